@@ -1,0 +1,11 @@
+#include "app/ColorScaleDialog.h"
+
+namespace velkaro {
+
+TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Set ColorScale"));
+    setModal(false);
+}
+
+} // namespace velkaro

@@ -1,0 +1,346 @@
+#include "app/MainWindow.h"
+
+#include "app/ColorScaleDialog.h"
+#include "app/HelpText.h"
+#include "app/ImageControl.h"
+#include "app/RegionalFormat.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QStyle>
+#include <QToolButton>
+
+#include <exception>
+
+namespace velkaro {
+
+namespace {
+
+template <typename Widget> Widget* Make(QWidget* parent, const char* name) {
+    auto* widget = new Widget(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// Places a control inside a group box at its position in the box's client area.
+void PlaceInGroup(QWidget* control, int left, int top, int width, int height) {
+    control->setGeometry(left, top + kGroupBoxClientTop, width, height);
+}
+
+QToolButton* MakeGlyphButton(QWidget* parent, const char* name, const QString& hint,
+                             QStyle::StandardPixmap glyph) {
+    auto* button = Make<QToolButton>(parent, name);
+    button->setToolTip(hint);
+    button->setIcon(button->style()->standardIcon(glyph));
+    return button;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, bool bold,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* label = Make<QLabel>(parent, name);
+    label->setText(caption);
+    label->setAlignment(alignment);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    return label;
+}
+
+} // namespace
+
+TForm1::TForm1(Prompts& prompts, QWidget* parent) : QWidget(parent), prompts_(prompts) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Velkaro"));
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+    resize(kDesignClientWidth, kDesignClientHeight);
+
+    OpenDialog1.Filters = {QStringLiteral("LAS file (*.las)"),
+                           QStringLiteral("OpendTect Log Export file (*.dat)")};
+    SaveDialog1.Filters = {QStringLiteral("LAS file (*.las)"), QStringLiteral("BMP file (*.bmp)")};
+
+    CreateControls();
+    WireEvents();
+    ReadRegionalFormat();
+    LayoutPlotArea();
+    OnFormCreate();
+
+    Form2 = new TForm2(this);
+    Form2->hide();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateControls() {
+    // The title sits under the control panel where the two overlap, so it is made first.
+    Label23 = MakeLabel(this, "Label23", QStringLiteral("EEI vs. Target"), true, Qt::AlignCenter);
+
+    Panel1 = Make<QWidget>(this, "Panel1");
+    Panel1->setPalette(QApplication::palette());
+    Panel1->setAutoFillBackground(true);
+
+    GroupBox1 = Make<QGroupBox>(Panel1, "GroupBox1");
+    GroupBox1->setTitle(QStringLiteral("Load Well log file"));
+    GroupBox1->setGeometry(8, 8, 305, 64);
+    Edit1 = Make<QLineEdit>(GroupBox1, "Edit1");
+    PlaceInGroup(Edit1, 6, 8, 224, 23);
+    SpeedButton2 = MakeGlyphButton(GroupBox1, "SpeedButton2", QStringLiteral("Load Well Log File"),
+                                   QStyle::SP_DialogOpenButton);
+    PlaceInGroup(SpeedButton2, 235, 8, 28, 27);
+    SpeedButton1 = MakeGlyphButton(GroupBox1, "SpeedButton1", QStringLiteral("Rename Logs"),
+                                   QStyle::SP_FileDialogDetailedView);
+    PlaceInGroup(SpeedButton1, 268, 8, 28, 27);
+
+    GroupBox2 = Make<QGroupBox>(Panel1, "GroupBox2");
+    GroupBox2->setTitle(QStringLiteral("Log Definition"));
+    GroupBox2->setGeometry(8, 80, 304, 184);
+    struct SelectorRow {
+        QLabel*& label;
+        const char* labelName;
+        const char* caption;
+        QComboBox*& selector;
+        const char* selectorName;
+        int top;
+    };
+    const SelectorRow rows[] = {
+        {Label1, "Label1", "Vp", ComboBox1, "ComboBox1", 8},
+        {Label2, "Label2", "Vs", ComboBox2, "ComboBox2", 40},
+        {Label3, "Label3", "Den", ComboBox3, "ComboBox3", 72},
+        {Label4, "Label4", "Target", ComboBox4, "ComboBox4", 104},
+        {Label5, "Label5", "Color", ComboBox5, "ComboBox5", 135},
+    };
+    for (const SelectorRow& row : rows) {
+        row.label = MakeLabel(GroupBox2, row.labelName, QString::fromLatin1(row.caption), false);
+        PlaceInGroup(row.label, 8, row.top, 44, 23);
+        row.selector = Make<QComboBox>(GroupBox2, row.selectorName);
+        row.selector->setEditable(false);
+        PlaceInGroup(row.selector, 56, row.top, 202, 23);
+    }
+    SpeedButton4 = MakeGlyphButton(GroupBox2, "SpeedButton4", QStringLiteral("Change Unit"),
+                                   QStyle::SP_BrowserReload);
+    PlaceInGroup(SpeedButton4, 264, 6, 28, 27);
+    SpeedButton5 = MakeGlyphButton(GroupBox2, "SpeedButton5", QStringLiteral("Change Unit"),
+                                   QStyle::SP_BrowserReload);
+    PlaceInGroup(SpeedButton5, 264, 38, 28, 27);
+
+    GroupBox3 = Make<QGroupBox>(Panel1, "GroupBox3");
+    GroupBox3->setTitle(QStringLiteral("Window"));
+    GroupBox3->setGeometry(9, 272, 304, 81);
+    const auto makeLabeledEdit = [this](QLineEdit*& edit, const char* name, const char* caption,
+                                        int left) {
+        edit = Make<QLineEdit>(GroupBox3, name);
+        PlaceInGroup(edit, left, 24, 96, 23);
+        auto* label = MakeLabel(GroupBox3, "", QString::fromLatin1(caption), false);
+        label->setObjectName(QString::fromLatin1(name) + QStringLiteral("Label"));
+        label->setBuddy(edit);
+        PlaceInGroup(label, left, 6, 96, 16);
+    };
+    makeLabeledEdit(LabeledEdit1, "LabeledEdit1", "Top", 6);
+    makeLabeledEdit(LabeledEdit2, "LabeledEdit2", "Bottom", 198);
+
+    GroupBox4 = Make<QGroupBox>(Panel1, "GroupBox4");
+    GroupBox4->setTitle(QStringLiteral("Set EEI Chi angle"));
+    GroupBox4->setGeometry(8, 360, 305, 56);
+    TrackBar1 = Make<QSlider>(GroupBox4, "TrackBar1");
+    TrackBar1->setOrientation(Qt::Horizontal);
+    TrackBar1->setRange(kChiMin, kChiMax);
+    TrackBar1->setValue(kChiMin);
+    TrackBar1->setTickPosition(QSlider::NoTicks);
+    TrackBar1->setEnabled(false);
+    PlaceInGroup(TrackBar1, -2, 8, 304, 25);
+
+    BitBtn2 = MakeGlyphButton(Panel1, "BitBtn2", QStringLiteral("Save LAS with EEI(selected)"),
+                              QStyle::SP_DialogSaveButton);
+    BitBtn2->setGeometry(8, 424, 28, 28);
+    BitBtn3 =
+        MakeGlyphButton(Panel1, "BitBtn3", QStringLiteral("Save Image"), QStyle::SP_DesktopIcon);
+    BitBtn3->setGeometry(40, 424, 28, 28);
+    SpeedButton3 = MakeGlyphButton(Panel1, "SpeedButton3", QStringLiteral("Change Colorscale"),
+                                   QStyle::SP_DriveDVDIcon);
+    SpeedButton3->setGeometry(72, 424, 28, 28);
+    // Flat (auto-raise) selects the EEI range of the selected angle, raised the global range.
+    SpeedButton7 = MakeGlyphButton(Panel1, "SpeedButton7",
+                                   QStringLiteral("Switch between local/global X axis"),
+                                   QStyle::SP_ArrowRight);
+    SpeedButton7->setAutoRaise(false);
+    SpeedButton7->setGeometry(104, 424, 28, 28);
+    SpeedButton6 = MakeGlyphButton(Panel1, "SpeedButton6", QStringLiteral("Help/About"),
+                                   QStyle::SP_MessageBoxQuestion);
+    SpeedButton6->setGeometry(136, 424, 28, 28);
+    BitBtn1 = Make<QPushButton>(Panel1, "BitBtn1");
+    BitBtn1->setText(QStringLiteral("Calc EEI"));
+    BitBtn1->setToolTip(QStringLiteral("Calculate EEI logs on all Chi angles"));
+    BitBtn1->setIcon(BitBtn1->style()->standardIcon(QStyle::SP_MediaPlay));
+    BitBtn1->setGeometry(168, 424, 144, 28);
+
+    Memo1 = Make<QPlainTextEdit>(Panel1, "Memo1");
+    Memo1->setReadOnly(true);
+    Memo1->setGeometry(9, 456, 303, 88);
+
+    Image1 = Make<ImageControl>(this, "Image1");
+    Image2 = Make<ImageControl>(this, "Image2");
+    Image3 = Make<ImageControl>(this, "Image3");
+    Image4 = Make<ImageControl>(this, "Image4");
+
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment centre = Qt::AlignCenter;
+    Label8 = MakeLabel(this, "Label8", QStringLiteral("Label8"), false);
+    Label9 = MakeLabel(this, "Label9", QStringLiteral("Label9"), false, right);
+    Label10 = MakeLabel(this, "Label10", QStringLiteral("Label10"), false, right);
+    Label11 = MakeLabel(this, "Label11", QStringLiteral("Label11"), false, right);
+    Label12 = MakeLabel(this, "Label12", QStringLiteral("-90"), false);
+    Label13 = MakeLabel(this, "Label13", QStringLiteral("90"), false, right);
+    Label14 = MakeLabel(this, "Label14", QStringLiteral("EEI Crossplot"), true);
+    Label15 = MakeLabel(this, "Label15", QStringLiteral("Cross Correlation"), true);
+    Label16 = MakeLabel(this, "Label16", QStringLiteral("Label16"), false, right);
+    Label17 = MakeLabel(this, "Label17", QStringLiteral("Chi"), false, centre);
+    Label18 = MakeLabel(this, "Label18", QStringLiteral("1"), false, right);
+    Label19 = MakeLabel(this, "Label19", QStringLiteral("-1"), false, right);
+    Label20 = MakeLabel(this, "Label20", QStringLiteral("Label20"), true, centre);
+    Label21 = MakeLabel(this, "Label21", QStringLiteral("Label21"), false, right);
+    Label22 = MakeLabel(this, "Label22", QStringLiteral("Label22"), false, right);
+    Label24 = MakeLabel(this, "Label24", QStringLiteral("Legend"), true);
+    Label25 = MakeLabel(this, "Label25", QStringLiteral("Rotation Plot"), true);
+    Label26 = MakeLabel(this, "Label26", QStringLiteral("G"), false);
+    Label27 = MakeLabel(this, "Label27", QStringLiteral("P"), false);
+    Label28 =
+        MakeLabel(this, "Label28", QStringLiteral("Label28"), true, Qt::AlignRight | Qt::AlignTop);
+    // Every plot label stays hidden until the first analysis has something to annotate.
+    for (QLabel* label : {Label8,  Label9,  Label10, Label11, Label12, Label13, Label14,
+                          Label15, Label16, Label17, Label18, Label19, Label20, Label21,
+                          Label22, Label23, Label24, Label25, Label26, Label27, Label28}) {
+        label->setVisible(false);
+    }
+}
+
+void TForm1::WireEvents() {
+    connect(SpeedButton6, &QToolButton::clicked, this,
+            [this] { RunHandler([this] { SpeedButton6Click(); }); });
+}
+
+void TForm1::RunHandler(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        prompts_.ShowError(this, QString::fromUtf8(error.what()));
+    }
+}
+
+void TForm1::OnFormCreate() {
+    MakeVector(State.ChiCorr, kChiCount - 1);
+    State.VpUnit = kVelocityUnchanged;
+    State.VsUnit = kVelocityUnchanged;
+}
+
+void TForm1::OnFormResize() {
+    if (!TrackBar1->isEnabled()) {
+        return;
+    }
+    // The plots and chi-dependent labels follow the new size once an analysis exists.
+}
+
+void TForm1::SpeedButton6Click() {
+    prompts_.ShowMessage(this, HelpText());
+}
+
+void TForm1::LayoutPlotArea() {
+    // The panel keeps its width and spans the height; the plots follow the window's edges:
+    // the crossplot grows both ways, the correlation plot in width, the legend in height, and
+    // the rotation plot keeps its size at the lower right.
+    const int dx = width() - kDesignClientWidth;
+    const int dy = height() - kDesignClientHeight;
+    Panel1->setGeometry(0, 0, kPanelWidth, height());
+    Image1->setGeometry(389, 40, 585 + dx, 288 + dy);
+    Image2->setGeometry(1088 + dx, 64, 40, 260 + dy);
+    Image3->setGeometry(389, 435 + dy, 585 + dx, 159);
+    Image4->setGeometry(1008 + dx, 435 + dy, 120, 159);
+
+    constexpr int kLineHeight = 16;
+    constexpr int kSideWidth = 70;
+    const QRect crossplot = Image1->geometry();
+    const QRect legend = Image2->geometry();
+    const QRect correlation = Image3->geometry();
+    const QRect rotation = Image4->geometry();
+    const auto leftOf = [&](QLabel* label, const QRect& image, int y) {
+        label->setGeometry(image.left() - kSideWidth - 4, y - kLineHeight / 2, kSideWidth,
+                           kLineHeight);
+    };
+    const auto below = [&](QLabel* label, const QRect& image, bool atRight) {
+        const int left = atRight ? image.right() + 1 - 2 * kSideWidth : image.left();
+        label->setGeometry(left, image.bottom() + 3, 2 * kSideWidth, kLineHeight);
+    };
+    const auto above = [&](QLabel* label, const QRect& image, bool atRight) {
+        const int left = atRight ? image.right() + 1 - 2 * kSideWidth : image.left();
+        label->setGeometry(left, image.top() - kLineHeight - 3, 2 * kSideWidth, kLineHeight);
+    };
+
+    Label23->setGeometry(201, 8, width() - 201, 20);
+    above(Label14, crossplot, false);
+    leftOf(Label11, crossplot, crossplot.top());
+    leftOf(Label10, crossplot, crossplot.bottom());
+    below(Label8, crossplot, false);
+    below(Label9, crossplot, true);
+
+    Label24->setGeometry(legend.left() - 20, crossplot.top() - kLineHeight - 3, 80, kLineHeight);
+    Label20->setGeometry(legend.center().x() - 60, legend.top() - kLineHeight - 2, 120,
+                         kLineHeight);
+    leftOf(Label22, legend, legend.top());
+    leftOf(Label21, legend, legend.bottom());
+
+    above(Label15, correlation, false);
+    above(Label16, correlation, true);
+    leftOf(Label18, correlation, correlation.top());
+    leftOf(Label19, correlation, correlation.bottom());
+    below(Label12, correlation, false);
+    below(Label13, correlation, true);
+    Label17->setGeometry(correlation.center().x() - 20, correlation.bottom() + 3, 40, kLineHeight);
+
+    above(Label25, rotation, false);
+    Label26->setGeometry(rotation.left() - 14, rotation.top() - kLineHeight / 2, 12, kLineHeight);
+    Label27->setGeometry(rotation.left() + rotation.width() + 4,
+                         rotation.center().y() - kLineHeight / 2, 12, kLineHeight);
+    Label28->setGeometry(rotation.right() + 1 - 2 * kSideWidth, rotation.bottom() + 3,
+                         2 * kSideWidth, 2 * kLineHeight);
+}
+
+void TForm1::ReadRegionalFormat() {
+    RegionalFormat = RegionalNumberFormat(locale());
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayoutPlotArea();
+    RunHandler([this] { OnFormResize(); });
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    // The regional separators are read again whenever the locale changes under the program.
+    if (event->type() == QEvent::LocaleChange) {
+        ReadRegionalFormat();
+    }
+    QWidget::changeEvent(event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!centredOnce_ && screen() != nullptr) {
+        centredOnce_ = true;
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen()->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+} // namespace velkaro

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "app/Prompts.h"
+#include "eei/AnalysisState.h"
+#include "welllog/NumberText.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+class QToolButton;
+
+namespace velkaro {
+
+class ImageControl;
+class TForm2;
+
+// Design size of the main window's client area and of its left control panel.
+constexpr int kDesignClientWidth = 1159;
+constexpr int kDesignClientHeight = 631;
+constexpr int kPanelWidth = 320;
+// Controls inside a group box are placed from the top of its client area, below the caption.
+constexpr int kGroupBoxClientTop = 18;
+
+// The main window: the control panel on the left (file, log selection, depth window, chi slider,
+// actions, report) and the four plot pictures with their labels on the right. Every control
+// carries its name as its Qt object name.
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(Prompts& prompts, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The one analysis of this window.
+    AnalysisState State;
+    // Separators of the numbers the user sees and types, from the regional settings.
+    NumberFormat RegionalFormat;
+    // The open and save dialogs remember their file name and filter between uses.
+    FileDialogSettings OpenDialog1;
+    FileDialogSettings SaveDialog1;
+
+    TForm2* Form2 = nullptr;
+
+    // Runs one event handler; an error that escapes it is shown in a modal box with its text and
+    // the program goes on.
+    void RunHandler(const std::function<void()>& handler);
+
+    // Handlers.
+    void OnFormCreate();
+    void OnFormResize();
+    void SpeedButton6Click();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateControls();
+    void WireEvents();
+    void LayoutPlotArea();
+    void ReadRegionalFormat();
+
+    Prompts& prompts_;
+    bool centredOnce_ = false;
+
+    // Control panel.
+    QWidget* Panel1 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QComboBox* ComboBox2 = nullptr;
+    QComboBox* ComboBox3 = nullptr;
+    QComboBox* ComboBox4 = nullptr;
+    QComboBox* ComboBox5 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;
+    QToolButton* SpeedButton5 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QLineEdit* LabeledEdit1 = nullptr;
+    QLineEdit* LabeledEdit2 = nullptr;
+    QGroupBox* GroupBox4 = nullptr;
+    QSlider* TrackBar1 = nullptr;
+    QToolButton* BitBtn2 = nullptr;
+    QToolButton* BitBtn3 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* SpeedButton7 = nullptr;
+    QToolButton* SpeedButton6 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+
+    // Plot area.
+    ImageControl* Image1 = nullptr;
+    ImageControl* Image2 = nullptr;
+    ImageControl* Image3 = nullptr;
+    ImageControl* Image4 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label13 = nullptr;
+    QLabel* Label14 = nullptr;
+    QLabel* Label15 = nullptr;
+    QLabel* Label16 = nullptr;
+    QLabel* Label17 = nullptr;
+    QLabel* Label18 = nullptr;
+    QLabel* Label19 = nullptr;
+    QLabel* Label20 = nullptr;
+    QLabel* Label21 = nullptr;
+    QLabel* Label22 = nullptr;
+    QLabel* Label23 = nullptr;
+    QLabel* Label24 = nullptr;
+    QLabel* Label25 = nullptr;
+    QLabel* Label26 = nullptr;
+    QLabel* Label27 = nullptr;
+    QLabel* Label28 = nullptr;
+};
+
+} // namespace velkaro

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// The errors the core raises. Every message is written for the user of the program: it says
+// what is wrong and, where known, where (file line, depth, curve) and what to do about it.
+
+namespace velkaro {
+
+class VelkaroError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A text that should hold a number does not. Carries the text as it was given.
+class InvalidNumberError : public VelkaroError {
+public:
+    explicit InvalidNumberError(std::string text)
+        : VelkaroError("\"" + text + "\" is an invalid float"), text_(std::move(text)) {}
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+// A well-log file that does not follow its format. Line numbers count from 1, as an editor
+// shows them; 0 means the fault belongs to no single line.
+class FileFormatError : public VelkaroError {
+public:
+    FileFormatError(int lineNumber, const std::string& message)
+        : VelkaroError(lineNumber > 0 ? "Line " + std::to_string(lineNumber) + ": " + message
+                                      : message),
+          lineNumber_(lineNumber) {}
+    int LineNumber() const { return lineNumber_; }
+
+private:
+    int lineNumber_;
+};
+
+// The analysis cannot go on with the chosen curves, window or units.
+class AnalysisError : public VelkaroError {
+public:
+    using VelkaroError::VelkaroError;
+};
+
+// Arithmetic that has no defined result, such as a mean over no samples (0/0) or a
+// correlation with a log that does not vary.
+class FloatingPointError : public AnalysisError {
+public:
+    using AnalysisError::AnalysisError;
+};
+
+// A file that cannot be read or written.
+class IoError : public VelkaroError {
+public:
+    using VelkaroError::VelkaroError;
+};
+
+} // namespace velkaro

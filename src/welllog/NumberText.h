@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The text forms of numbers: every number the program shows, writes or reads goes through
+// these routines, so that a label, a report line and a written LAS file agree to the digit.
+//
+// Rounding of the text forms is half away from zero, with the fraction nudged upwards by one
+// part in 2^52 for a double (2^63 for an extended value) before the decision; the decision is
+// taken on the exact decimal value of the binary number. Non-finite values are written "Nan",
+// "+Inf" and "-Inf". No form pads or inserts thousands separators.
+
+namespace velkaro {
+
+// The two separators of a number text. Files always use the plain form ("." and none), so a
+// well-log file reads the same on every machine; the window uses the user's regional form.
+struct NumberFormat {
+    std::string DecimalSeparator = ".";
+    std::string ThousandSeparator; // empty: none
+
+    static NumberFormat Plain() { return {}; }
+    bool operator==(const NumberFormat&) const = default;
+};
+
+// Decimal digits of i, "-" in front when negative.
+std::string IntegerText(std::int32_t i);
+
+// p significant digits: plain notation while the decimal exponent e satisfies -5 <= e < p,
+// otherwise exponent notation ('1E15', '6.1E-17'); trailing zeros removed.
+std::string GeneralText(double value, int p, const NumberFormat& format = {});
+// The same for an extended-precision value (cosines of chi, header values).
+std::string GeneralText(long double value, int p, const NumberFormat& format = {});
+
+// One digit, separator, p-1 digits, "E", sign, at least d exponent digits ('1.235E+3').
+std::string ExponentText(double value, int p, int d, const NumberFormat& format = {});
+
+// Plain notation with exactly n decimals ('1234.5678', '-0.0000').
+std::string FixedText(double value, int n, const NumberFormat& format = {});
+
+// Reads a number: optional sign, digits with at most one decimal separator, optional
+// exponent; blanks and control characters around it are ignored. Throws InvalidNumberError
+// ('"1.2.3" is an invalid float') for anything else.
+long double ParseNumber(std::string_view text, const NumberFormat& format = {});
+
+// Like ParseNumber, but only leading spaces and tabs are skipped and a trailing blank makes the
+// text fail; returns false instead of throwing. On false, value is not to be used.
+bool TryParseNumber(std::string_view text, double& value, const NumberFormat& format = {});
+
+// Fill text to n characters with ch in front or behind; a longer text is never cut.
+std::string PadLeft(char ch, std::string text, std::size_t n);
+std::string PadRight(char ch, std::string text, std::size_t n);
+
+} // namespace velkaro

@@ -1,0 +1,260 @@
+#include "app/MainWindow.h"
+#include "app/ImageControl.h"
+#include "app/ScriptedPrompts.h"
+#include "welllog/Errors.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << "QRect(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ")";
+}
+
+namespace velkaro {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    ScriptedPrompts prompts;
+    TForm1 form{prompts};
+
+    template <typename Widget = QWidget> Widget* Control(const char* name) {
+        auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    // Design position of a control inside a group box, counted from the box's client area.
+    QRect InGroup(const char* name) {
+        return Control(name)->geometry().translated(0, -kGroupBoxClientTop);
+    }
+};
+
+TEST_F(MainWindowTest, WindowHasItsCaptionSizeAndHiddenColourDialog) {
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Velkaro"));
+    EXPECT_EQ(form.size(), QSize(1159, 631));
+    auto* form2 = Control<QDialog>("Form2");
+    ASSERT_NE(form2, nullptr);
+    EXPECT_EQ(form2->windowTitle(), QStringLiteral("Set ColorScale"));
+    EXPECT_FALSE(form2->isVisible());
+    EXPECT_FALSE(form2->isModal());
+}
+
+TEST_F(MainWindowTest, PanelControlsSitWhereTheLayoutPutsThem) {
+    struct Placed {
+        const char* name;
+        QRect geometry;
+        bool inGroup;
+    };
+    const Placed controls[] = {
+        {"Panel1", {0, 0, 320, 631}, false},
+        {"GroupBox1", {8, 8, 305, 64}, false},
+        {"Edit1", {6, 8, 224, 23}, true},
+        {"SpeedButton2", {235, 8, 28, 27}, true},
+        {"SpeedButton1", {268, 8, 28, 27}, true},
+        {"GroupBox2", {8, 80, 304, 184}, false},
+        {"GroupBox3", {9, 272, 304, 81}, false},
+        {"LabeledEdit1", {6, 24, 96, 23}, true},
+        {"LabeledEdit2", {198, 24, 96, 23}, true},
+        {"GroupBox4", {8, 360, 305, 56}, false},
+        {"TrackBar1", {-2, 8, 304, 25}, true},
+        {"BitBtn2", {8, 424, 28, 28}, false},
+        {"BitBtn3", {40, 424, 28, 28}, false},
+        {"SpeedButton3", {72, 424, 28, 28}, false},
+        {"SpeedButton7", {104, 424, 28, 28}, false},
+        {"SpeedButton6", {136, 424, 28, 28}, false},
+        {"BitBtn1", {168, 424, 144, 28}, false},
+        {"Memo1", {9, 456, 303, 88}, false},
+        {"Image1", {389, 40, 585, 288}, false},
+        {"Image2", {1088, 64, 40, 260}, false},
+        {"Image3", {389, 435, 585, 159}, false},
+        {"Image4", {1008, 435, 120, 159}, false},
+    };
+    for (const Placed& c : controls) {
+        const QRect actual = c.inGroup ? InGroup(c.name) : Control(c.name)->geometry();
+        EXPECT_EQ(actual, c.geometry) << c.name;
+    }
+    // The five selector rows, each a label and a drop-down list at the same height.
+    const int rowTops[] = {8, 40, 72, 104, 135};
+    for (int row = 0; row < 5; ++row) {
+        const QByteArray selector = "ComboBox" + QByteArray::number(row + 1);
+        const QByteArray label = "Label" + QByteArray::number(row + 1);
+        EXPECT_EQ(InGroup(selector.constData()).top(), rowTops[row]) << selector.constData();
+        EXPECT_EQ(InGroup(label.constData()).top(), rowTops[row]) << label.constData();
+    }
+    EXPECT_EQ(InGroup("SpeedButton4").center().y(), InGroup("ComboBox1").center().y());
+    EXPECT_EQ(InGroup("SpeedButton5").center().y(), InGroup("ComboBox2").center().y());
+}
+
+TEST_F(MainWindowTest, CaptionsAndHintsReadAsDesigned) {
+    EXPECT_EQ(Control<QGroupBox>("GroupBox1")->title(), QStringLiteral("Load Well log file"));
+    EXPECT_EQ(Control<QGroupBox>("GroupBox2")->title(), QStringLiteral("Log Definition"));
+    EXPECT_EQ(Control<QGroupBox>("GroupBox3")->title(), QStringLiteral("Window"));
+    EXPECT_EQ(Control<QGroupBox>("GroupBox4")->title(), QStringLiteral("Set EEI Chi angle"));
+    EXPECT_EQ(Control<QPushButton>("BitBtn1")->text(), QStringLiteral("Calc EEI"));
+    EXPECT_EQ(Control<QLabel>("LabeledEdit1Label")->text(), QStringLiteral("Top"));
+    EXPECT_EQ(Control<QLabel>("LabeledEdit2Label")->text(), QStringLiteral("Bottom"));
+
+    const std::pair<const char*, const char*> hints[] = {
+        {"SpeedButton2", "Load Well Log File"},
+        {"SpeedButton1", "Rename Logs"},
+        {"SpeedButton4", "Change Unit"},
+        {"SpeedButton5", "Change Unit"},
+        {"BitBtn2", "Save LAS with EEI(selected)"},
+        {"BitBtn3", "Save Image"},
+        {"SpeedButton3", "Change Colorscale"},
+        {"SpeedButton7", "Switch between local/global X axis"},
+        {"SpeedButton6", "Help/About"},
+        {"BitBtn1", "Calculate EEI logs on all Chi angles"},
+    };
+    for (const auto& [name, hint] : hints) {
+        EXPECT_EQ(Control(name)->toolTip(), QString::fromLatin1(hint)) << name;
+    }
+    const std::pair<const char*, const char*> labels[] = {
+        {"Label1", "Vp"},
+        {"Label2", "Vs"},
+        {"Label3", "Den"},
+        {"Label4", "Target"},
+        {"Label5", "Color"},
+        {"Label8", "Label8"},
+        {"Label9", "Label9"},
+        {"Label10", "Label10"},
+        {"Label11", "Label11"},
+        {"Label12", "-90"},
+        {"Label13", "90"},
+        {"Label14", "EEI Crossplot"},
+        {"Label15", "Cross Correlation"},
+        {"Label16", "Label16"},
+        {"Label17", "Chi"},
+        {"Label18", "1"},
+        {"Label19", "-1"},
+        {"Label20", "Label20"},
+        {"Label21", "Label21"},
+        {"Label22", "Label22"},
+        {"Label23", "EEI vs. Target"},
+        {"Label24", "Legend"},
+        {"Label25", "Rotation Plot"},
+        {"Label26", "G"},
+        {"Label27", "P"},
+        {"Label28", "Label28"},
+    };
+    for (const auto& [name, caption] : labels) {
+        EXPECT_EQ(Control<QLabel>(name)->text(), QString::fromLatin1(caption)) << name;
+    }
+}
+
+TEST_F(MainWindowTest, FreshWindowHasNothingToShowYet) {
+    auto* slider = Control<QSlider>("TrackBar1");
+    EXPECT_FALSE(slider->isEnabled());
+    EXPECT_EQ(slider->minimum(), -90);
+    EXPECT_EQ(slider->maximum(), 90);
+    EXPECT_EQ(slider->value(), -90);
+    EXPECT_EQ(slider->orientation(), Qt::Horizontal);
+    EXPECT_EQ(slider->tickPosition(), QSlider::NoTicks);
+
+    for (int n = 8; n <= 28; ++n) {
+        const QByteArray name = "Label" + QByteArray::number(n);
+        EXPECT_TRUE(Control<QLabel>(name.constData())->isHidden()) << name.constData();
+    }
+    for (int n = 1; n <= 5; ++n) {
+        auto* selector = Control<QComboBox>(("ComboBox" + QByteArray::number(n)).constData());
+        EXPECT_EQ(selector->count(), 0);
+        EXPECT_FALSE(selector->isEditable()) << "the user picks curves, never types them";
+    }
+    EXPECT_TRUE(Control<QLineEdit>("Edit1")->text().isEmpty());
+    EXPECT_TRUE(Control<QLineEdit>("LabeledEdit1")->text().isEmpty());
+    EXPECT_TRUE(Control<QLineEdit>("LabeledEdit2")->text().isEmpty());
+    auto* memo = Control<QPlainTextEdit>("Memo1");
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_TRUE(memo->toPlainText().isEmpty());
+    EXPECT_FALSE(Control<QToolButton>("SpeedButton7")->autoRaise()) << "starts raised: global axis";
+
+    EXPECT_EQ(form.OpenDialog1.Filters,
+              QStringList({QStringLiteral("LAS file (*.las)"),
+                           QStringLiteral("OpendTect Log Export file (*.dat)")}));
+    EXPECT_EQ(form.OpenDialog1.FilterIndex, 1);
+}
+
+TEST_F(MainWindowTest, AnalysisStateStartsEmptyWithUnchangedUnits) {
+    const AnalysisState& state = form.State;
+    EXPECT_EQ(state.ChiCorr, TVector(181, 0.0));
+    EXPECT_EQ(state.VpUnit, 7);
+    EXPECT_EQ(state.VsUnit, 7);
+    EXPECT_TRUE(state.LogData.empty());
+    EXPECT_TRUE(state.EEIMatrix.empty());
+    EXPECT_TRUE(state.EEIMinByChi.empty());
+    EXPECT_TRUE(state.TargetWin.empty());
+    EXPECT_TRUE(state.CurveLines.empty());
+    EXPECT_FALSE(state.WrapMode);
+    EXPECT_EQ(state.NullValue, 0.0);
+}
+
+TEST_F(MainWindowTest, HelpShowsTheWorkingStepsAndChangesNothing) {
+    const QString expected =
+        QStringLiteral("Simple EEI Analysis\r\n\r\n"
+                       "1. Load your well log file (LAS or OpendTect export),\r\n"
+                       "2. Define Vp, Vs, Den and Target log,\r\n"
+                       "3. Define the window of the analysis\r\n"
+                       "4. Click on Calc EEI\r\n"
+                       "5. Rotate EEI with the slider");
+    Control<QToolButton>("SpeedButton6")->click();
+    Control<QToolButton>("SpeedButton6")->click();
+    ASSERT_EQ(prompts.Messages.size(), 2u);
+    EXPECT_EQ(prompts.Messages[0], expected);
+    EXPECT_EQ(prompts.Messages[1], expected);
+    EXPECT_EQ(prompts.Messages[0].split(QStringLiteral("\r\n")).size(), 7);
+    EXPECT_TRUE(prompts.Errors.empty());
+    EXPECT_FALSE(Control<QSlider>("TrackBar1")->isEnabled());
+    EXPECT_TRUE(Control<QLabel>("Label23")->isHidden());
+}
+
+TEST_F(MainWindowTest, EscapedErrorIsShownAndTheWindowGoesOn) {
+    form.RunHandler([] { throw FileFormatError(12, "\"1.2.3\" is an invalid float"); });
+    form.RunHandler([] { throw std::runtime_error("disk full"); });
+    ASSERT_EQ(prompts.Errors.size(), 2u);
+    EXPECT_EQ(prompts.Errors[0], QStringLiteral("Line 12: \"1.2.3\" is an invalid float"));
+    EXPECT_EQ(prompts.Errors[1], QStringLiteral("disk full"));
+    // The next action works as before.
+    Control<QToolButton>("SpeedButton6")->click();
+    EXPECT_EQ(prompts.Messages.size(), 1u);
+}
+
+TEST_F(MainWindowTest, PlotsFollowTheWindowEdges) {
+    form.show();
+    form.resize(1159 + 200, 631 + 100);
+    EXPECT_EQ(Control("Panel1")->geometry(), QRect(0, 0, 320, 731));
+    EXPECT_EQ(Control("Image1")->geometry(), QRect(389, 40, 785, 388)) << "grows both ways";
+    EXPECT_EQ(Control("Image2")->geometry(), QRect(1288, 64, 40, 360)) << "grows in height";
+    EXPECT_EQ(Control("Image3")->geometry(), QRect(389, 535, 785, 159)) << "grows in width";
+    EXPECT_EQ(Control("Image4")->geometry(), QRect(1208, 535, 120, 159)) << "keeps its size";
+    // Labels move with their images.
+    EXPECT_EQ(Control("Label27")->geometry().left(), 1208 + 120 + 4);
+    EXPECT_GT(Control("Label13")->geometry().top(), 535 + 159);
+    // Before an analysis, resizing draws nothing and shows no label.
+    for (const char* image : {"Image1", "Image2", "Image3", "Image4"}) {
+        EXPECT_TRUE(Control<ImageControl>(image)->Picture().isNull()) << image;
+    }
+    EXPECT_TRUE(Control<QLabel>("Label8")->isHidden());
+    EXPECT_TRUE(prompts.Errors.empty());
+}
+
+TEST_F(MainWindowTest, RegionalSeparatorsFollowLocaleChanges) {
+    form.setLocale(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(form.RegionalFormat.DecimalSeparator, ",");
+    EXPECT_EQ(form.RegionalFormat.ThousandSeparator, ".");
+    form.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(form.RegionalFormat.DecimalSeparator, ".");
+    EXPECT_EQ(form.RegionalFormat.ThousandSeparator, ",");
+}
+
+} // namespace
+} // namespace velkaro
