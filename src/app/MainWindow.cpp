@@ -88,7 +88,10 @@ void TForm1::CreateControls() {
     Label23 = MakeLabel(this, "Label23", QStringLiteral("EEI vs. Target"), true, Qt::AlignCenter);
 
     Panel1 = Make<QWidget>(this, "Panel1");
-    Panel1->setPalette(QApplication::palette());
+    // The panel keeps the platform's face colour; set explicitly, or it would inherit white.
+    QPalette face = QApplication::palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Window));
+    Panel1->setPalette(face);
     Panel1->setAutoFillBackground(true);
 
     GroupBox1 = Make<QGroupBox>(Panel1, "GroupBox1");
