@@ -213,6 +213,52 @@ std::string GeneralTextOf(long double value, int p, int nudgeBits, const NumberF
     return text;
 }
 
+// Checks the number grammar: sign? digits* ('.' digits*)? with at least one digit, then
+// optionally (e|E) sign? digits+; at most 255 characters. `start` skips a leading "+", which
+// the number reader does not take.
+bool MatchesNumberGrammar(std::string_view body, std::size_t& start) {
+    if (body.size() >= 256) {
+        return false;
+    }
+    const auto isDigit = [&](std::size_t at) {
+        return at < body.size() && body[at] >= '0' && body[at] <= '9';
+    };
+    std::size_t i = 0;
+    start = 0;
+    if (i < body.size() && (body[i] == '+' || body[i] == '-')) {
+        start = body[i] == '+' ? 1 : 0;
+        ++i;
+    }
+    std::size_t digits = 0;
+    while (isDigit(i)) {
+        ++i;
+        ++digits;
+    }
+    if (i < body.size() && body[i] == '.') {
+        ++i;
+        while (isDigit(i)) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0) {
+        return false;
+    }
+    if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
+        ++i;
+        if (i < body.size() && (body[i] == '+' || body[i] == '-')) {
+            ++i;
+        }
+        if (!isDigit(i)) {
+            return false;
+        }
+        while (isDigit(i)) {
+            ++i;
+        }
+    }
+    return i == body.size();
+}
+
 enum class Trim { ControlCharactersBothEnds, LeadingBlanksOnly };
 
 bool ParseInto(std::string_view given, const NumberFormat& format, Trim trim, long double& value) {
@@ -249,49 +295,8 @@ bool ParseInto(std::string_view given, const NumberFormat& format, Trim trim, lo
         }
     }
     const std::string_view body(text.data() + first, last - first);
-    if (body.size() >= 256) {
-        return false;
-    }
-    // sign? digits* ('.' digits*)? with at least one digit, then (e|E) sign? digits+
-    std::size_t i = 0;
-    const auto isDigit = [&](std::size_t at) {
-        return at < body.size() && body[at] >= '0' && body[at] <= '9';
-    };
     std::size_t start = 0;
-    if (i < body.size() && (body[i] == '+' || body[i] == '-')) {
-        if (body[i] == '+') {
-            start = 1; // the number reader takes no "+"
-        }
-        ++i;
-    }
-    std::size_t digits = 0;
-    while (isDigit(i)) {
-        ++i;
-        ++digits;
-    }
-    if (i < body.size() && body[i] == '.') {
-        ++i;
-        while (isDigit(i)) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0) {
-        return false;
-    }
-    if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
-        ++i;
-        if (i < body.size() && (body[i] == '+' || body[i] == '-')) {
-            ++i;
-        }
-        if (!isDigit(i)) {
-            return false;
-        }
-        while (isDigit(i)) {
-            ++i;
-        }
-    }
-    if (i != body.size()) {
+    if (!MatchesNumberGrammar(body, start)) {
         return false;
     }
     const char* begin = body.data() + start;
@@ -360,6 +365,16 @@ long double ParseNumber(std::string_view text, const NumberFormat& format) {
         throw InvalidNumberError(std::string(text));
     }
     return value;
+}
+
+bool ParseFileNumber(std::string_view word, double& value) {
+    std::size_t start = 0;
+    if (!MatchesNumberGrammar(word, start)) {
+        return false;
+    }
+    const char* end = word.data() + word.size();
+    auto [stop, ec] = std::from_chars(word.data() + start, end, value, std::chars_format::general);
+    return ec == std::errc{} && stop == end;
 }
 
 bool TryParseNumber(std::string_view text, double& value, const NumberFormat& format) {

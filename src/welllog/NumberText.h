@@ -44,6 +44,11 @@ std::string FixedText(double value, int n, const NumberFormat& format = {});
 // ('"1.2.3" is an invalid float') for anything else.
 long double ParseNumber(std::string_view text, const NumberFormat& format = {});
 
+// The number reader of file data: the grammar of ParseNumber with "." as decimal point, no
+// blanks around the word, and the value rounded once, to the nearest double. False when the word
+// is not a number.
+bool ParseFileNumber(std::string_view word, double& value);
+
 // Like ParseNumber, but only leading spaces and tabs are skipped and a trailing blank makes the
 // text fail; returns false instead of throwing. On false, value is not to be used.
 bool TryParseNumber(std::string_view text, double& value, const NumberFormat& format = {});

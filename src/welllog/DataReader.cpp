@@ -1,0 +1,235 @@
+#include "welllog/DataReader.h"
+
+#include "welllog/Errors.h"
+#include "welllog/TextLines.h"
+
+#include <algorithm>
+#include <string>
+
+namespace velkaro {
+
+namespace {
+
+bool IsLasDelimiter(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+// Cuts a line into words at runs of delimiters and hands each word to `take`, which returns
+// false to stop early.
+template <typename IsDelimiter, typename Take>
+void ForEachWord(std::string_view line, IsDelimiter isDelimiter, Take take) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (p < end) {
+        while (p < end && isDelimiter(*p)) {
+            ++p;
+        }
+        if (p == end) {
+            return;
+        }
+        const char* wordStart = p;
+        while (p < end && !isDelimiter(*p)) {
+            ++p;
+        }
+        if (!take(std::string_view(wordStart, static_cast<std::size_t>(p - wordStart)))) {
+            return;
+        }
+    }
+}
+
+// An export field may carry blanks around its number, as the number reader allows.
+std::string_view TrimBlanks(std::string_view word) {
+    while (!word.empty() && static_cast<unsigned char>(word.front()) <= 32) {
+        word.remove_prefix(1);
+    }
+    while (!word.empty() && static_cast<unsigned char>(word.back()) <= 32) {
+        word.remove_suffix(1);
+    }
+    return word;
+}
+
+double ParseValue(std::string_view word, int lineNumber) {
+    double value = 0;
+    if (!ParseFileNumber(word, value)) {
+        throw FileFormatError(lineNumber, "\"" + std::string(word) + "\" is an invalid float");
+    }
+    return value;
+}
+
+std::size_t CountLines(std::string_view text) {
+    const auto newlines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    const auto returns = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r'));
+    return std::max(newlines, returns) + 1;
+}
+
+std::string CurveCountText(int count) {
+    return std::to_string(count) + (count == 1 ? " curve" : " curves");
+}
+
+// One record per line: the first curveCount words; further words are ignored.
+void ReadRecordPerLine(TextLines& lines, std::string_view rest, int curveCount,
+                       std::vector<std::vector<double>>& curves, bool (*isDelimiter)(char),
+                       bool trimWords) {
+    const std::size_t expected = CountLines(rest);
+    for (auto& curve : curves) {
+        curve.reserve(expected);
+    }
+    const auto count = static_cast<std::size_t>(curveCount);
+    while (lines.Next()) {
+        const std::string_view line = lines.Line();
+        if (IsBlankLine(line)) {
+            continue;
+        }
+        std::size_t taken = 0;
+        ForEachWord(line, isDelimiter, [&](std::string_view word) {
+            curves[taken].push_back(
+                ParseValue(trimWords ? TrimBlanks(word) : word, lines.Number()));
+            return ++taken < count;
+        });
+        if (taken < count) {
+            throw FileFormatError(lines.Number(), std::to_string(taken) +
+                                                      " values where the header defines " +
+                                                      CurveCountText(curveCount) + ".");
+        }
+    }
+}
+
+// Wrapped LAS: values fill one record after the other; a record ends at the end of the line on
+// which its last value stands.
+void ReadWrappedRecords(TextLines& lines, int curveCount,
+                        std::vector<std::vector<double>>& curves) {
+    const auto count = static_cast<std::size_t>(curveCount);
+    std::size_t filled = 0;
+    int recordLine = 0;
+    while (lines.Next()) {
+        ForEachWord(lines.Line(), IsLasDelimiter, [&](std::string_view word) {
+            if (filled == count) {
+                throw FileFormatError(lines.Number(),
+                                      "a wrapped record holds more values than the " +
+                                          CurveCountText(curveCount) + " of the header.");
+            }
+            if (filled == 0) {
+                recordLine = lines.Number();
+            }
+            curves[filled++].push_back(ParseValue(word, lines.Number()));
+            return true;
+        });
+        if (filled == count) {
+            filled = 0;
+        }
+    }
+    if (filled != 0) {
+        throw FileFormatError(recordLine,
+                              "the last wrapped record is incomplete: " + std::to_string(filled) +
+                                  " values where the header "
+                                  "defines " +
+                                  CurveCountText(curveCount) + ".");
+    }
+    for (auto& curve : curves) {
+        curve.shrink_to_fit();
+    }
+}
+
+// Depth must run one way: a log recorded upwards is turned round, anything else is refused.
+bool PutDepthInOrder(std::vector<std::vector<double>>& curves) {
+    const std::vector<double>& depth = curves[0];
+    const std::size_t n = depth.size();
+    if (n < 2) {
+        return false;
+    }
+    const bool decreasing = depth[n - 1] < depth[0];
+    for (std::size_t i = 1; i < n; ++i) {
+        const bool wrongWay = decreasing ? depth[i] > depth[i - 1] : depth[i] < depth[i - 1];
+        if (wrongWay) {
+            throw FileFormatError(
+                0, "The depth curve is not in order: depth " + GeneralText(depth[i], 15) +
+                       " follows " + GeneralText(depth[i - 1], 15) + " (sample " +
+                       std::to_string(i + 1) + "). Depths must increase or decrease throughout.");
+        }
+    }
+    if (decreasing) {
+        for (auto& curve : curves) {
+            std::reverse(curve.begin(), curve.end());
+        }
+    }
+    return decreasing;
+}
+
+} // namespace
+
+LogFileFormat FormatForFileName(std::string_view fileName) {
+    const auto dot = fileName.rfind('.');
+    const auto slash = fileName.find_last_of("/\\");
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
+        return LogFileFormat::Export;
+    }
+    std::string extension(fileName.substr(dot + 1));
+    for (char& c : extension) {
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return extension == "las" ? LogFileFormat::Las : LogFileFormat::Export;
+}
+
+LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount, bool wrapMode) {
+    if (curveCount < 1) {
+        throw FileFormatError(0, "The file defines no curves.");
+    }
+    LogData data;
+    data.Curves.resize(static_cast<std::size_t>(curveCount));
+    TextLines lines(text);
+    if (format == LogFileFormat::Las) {
+        bool found = false;
+        while (!found && lines.Next()) {
+            found = lines.Line().substr(0, 2) == "~A";
+        }
+        if (!found) {
+            throw FileFormatError(0, "The file has no ~A (log data) section.");
+        }
+        if (wrapMode) {
+            ReadWrappedRecords(lines, curveCount, data.Curves);
+        } else {
+            ReadRecordPerLine(lines, text, curveCount, data.Curves, IsLasDelimiter, false);
+        }
+    } else {
+        lines.Next(); // the column names
+        ReadRecordPerLine(
+            lines, text, curveCount, data.Curves, [](char c) { return c == '\t'; }, true);
+    }
+    data.Reversed = PutDepthInOrder(data.Curves);
+    return data;
+}
+
+DepthWindow FindDepthWindow(const std::vector<double>& depth, double top, double bottom,
+                            const NumberFormat& format) {
+    const std::size_t n = depth.size();
+    if (n < 2) {
+        throw AnalysisError("The file holds " + std::to_string(n) +
+                            " depth samples; a window needs at least two.");
+    }
+    const std::string window = "The window Top " + GeneralText(top, 15, format) + " / Bottom " +
+                               GeneralText(bottom, 15, format);
+    if (top > bottom) {
+        throw AnalysisError(window + " is empty: Top must be above Bottom.");
+    }
+    if (top >= depth[n - 1]) {
+        throw AnalysisError(window + " lies below the log: Top must be above the last depth, " +
+                            GeneralText(depth[n - 1], 15, format) + ".");
+    }
+    if (bottom < depth[0]) {
+        throw AnalysisError(window +
+                            " lies above the log: Bottom must be at or below the first "
+                            "depth, " +
+                            GeneralText(depth[0], 15, format) + ".");
+    }
+    // The last sample at or above a depth: one before the first sample below it.
+    const auto lastAtOrAbove = [&](double d) {
+        return static_cast<int>(std::upper_bound(depth.begin(), depth.end(), d) - depth.begin()) -
+               1;
+    };
+    DepthWindow result;
+    result.TopIndex = top <= depth[0] ? 0 : lastAtOrAbove(top);
+    result.BottomIndex = bottom >= depth[n - 2] ? static_cast<int>(n) - 1 : lastAtOrAbove(bottom);
+    return result;
+}
+
+} // namespace velkaro

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "welllog/NumberText.h"
+
+#include <string_view>
+#include <vector>
+
+namespace velkaro {
+
+enum class LogFileFormat { Las, Export };
+
+// The format a file name suggests: ".las" in any case is LAS, anything else an OpendTect export.
+LogFileFormat FormatForFileName(std::string_view fileName);
+
+// The data section of a well-log file, one vector per curve, curve 0 the depth.
+struct LogData {
+    std::vector<std::vector<double>> Curves;
+    // The file was logged upwards (depth decreasing); every curve has been turned round so that
+    // depth increases with the sample index.
+    bool Reversed = false;
+};
+
+// Reads every data value of a file whose header declared `curveCount` curves. LAS data follow
+// the ~A line, one record per line or, with wrapMode, one record over several lines; values are
+// separated by blanks or tabs. Export data follow the column-name line, tab-separated. Blank
+// lines carry no data. Values are stored exactly as read: null markers stay.
+// Throws FileFormatError naming the line for a value that is not a number, a record with too few
+// values, a missing ~A line or a depth curve that is not in order.
+LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount, bool wrapMode);
+
+// The samples from the top to the bottom of the analysis window.
+struct DepthWindow {
+    int TopIndex = 0;
+    int BottomIndex = 0;
+};
+
+// Finds the analysis window on an increasing depth curve: it starts at the last sample at or
+// above Top and ends at the last sample at or above Bottom; a Bottom at or below the
+// second-to-last depth takes the window to the last sample. Throws AnalysisError when the window
+// would be empty (Top at or below the last depth, Bottom above the first, Top below Bottom) or
+// the curve has fewer than two samples. Depths in messages are written in `format`.
+DepthWindow FindDepthWindow(const std::vector<double>& depth, double top, double bottom,
+                            const NumberFormat& format = {});
+
+} // namespace velkaro

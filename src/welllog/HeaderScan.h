@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velkaro {
+
+// One item line of a LAS header section: "MNEM.UNIT  VALUE : DESCRIPTION".
+struct HeaderItem {
+    std::string Mnemonic;    // text before the first ".", trimmed
+    std::string Unit;        // from that dot to the first blank
+    std::string Value;       // up to the first ":" after the unit, trimmed
+    std::string Description; // the rest; it may hold more colons
+};
+
+// Splits a header item line; empty when the line has no "." (not an item).
+std::optional<HeaderItem> ParseHeaderLine(std::string_view line);
+
+// The value text of a header item line ("" when the line is not an item).
+std::string HeaderValue(std::string_view line);
+
+// What opening a well-log file tells before any data is read. Values a file does not declare
+// are empty; the window then keeps what it had.
+struct LogFileHeader {
+    // One entry per data column, in column order, column 0 the depth: the whole curve line of a
+    // LAS file, the column name of an export file.
+    std::vector<std::string> CurveLines;
+    // The depth range for the window edits, upper end first (the smaller depth).
+    std::optional<long double> Top;
+    std::optional<long double> Bottom;
+    std::optional<double> DepthStep;
+    std::optional<double> NullValue;
+    std::optional<bool> WrapMode;
+    // The VERS item does not say 2.0: the file may not read correctly.
+    bool NotVersion2 = false;
+};
+
+// Absent-value marker of OpendTect log exports.
+constexpr double kExportNullValue = 1e30;
+
+// Reads the header of a LAS file: the ~V, ~W and ~C sections, up to the ~A line. Data values are
+// not looked at. Throws FileFormatError for a header value that is not a number, a missing ~C or
+// ~A section, or a file without curves.
+LogFileHeader ScanLasHeader(std::string_view text);
+
+// Reads the header of an OpendTect log export: the tab-separated column names of the first line,
+// and the depths of the first and last data lines for the window. Throws FileFormatError when
+// there are no names or no data line, or a depth is not a number.
+LogFileHeader ScanExportHeader(std::string_view text);
+
+} // namespace velkaro

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string_view>
+
+namespace velkaro {
+
+// Walks the lines of a file's text without copying: a line ends at CR LF, LF or CR, and a final
+// line break adds no empty line. Line numbers count from 1, as an editor shows them.
+class TextLines {
+public:
+    explicit TextLines(std::string_view text) : text_(text) {}
+
+    // Moves to the next line; false at the end of the text.
+    bool Next() {
+        if (pos_ >= text_.size()) {
+            return false;
+        }
+        const std::size_t start = pos_;
+        std::size_t end = start;
+        const char* data = text_.data();
+        const std::size_t size = text_.size();
+        while (end < size && data[end] != '\n' && data[end] != '\r') {
+            ++end;
+        }
+        line_ = text_.substr(start, end - start);
+        pos_ = end;
+        if (pos_ < size && data[pos_] == '\r') {
+            ++pos_;
+        }
+        if (pos_ < size && data[pos_] == '\n' && (pos_ == end || data[end] == '\r')) {
+            ++pos_;
+        }
+        ++number_;
+        return true;
+    }
+
+    std::string_view Line() const { return line_; }
+    int Number() const { return number_; }
+
+private:
+    std::string_view text_;
+    std::string_view line_;
+    std::size_t pos_ = 0;
+    int number_ = 0;
+};
+
+// True when a line holds nothing but blanks and control characters (a CR left by odd line ends).
+inline bool IsBlankLine(std::string_view line) {
+    for (const char c : line) {
+        if (static_cast<unsigned char>(c) > 32) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace velkaro

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace velkaro {
+
+// Fixture files of the tests, and the shared real wells, found through compile definitions.
+inline std::string TestFilePath(const std::string& name) {
+    return std::string(VELKARO_TEST_DATA_DIR) + "/" + name;
+}
+inline std::string SharedWellPath(const std::string& name) {
+    return std::string(VELKARO_SHARED_DATA_DIR) + "/" + name;
+}
+
+inline std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot open " + path);
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline std::string ReadTestFile(const std::string& name) {
+    return ReadWholeFile(TestFilePath(name));
+}
+
+} // namespace velkaro

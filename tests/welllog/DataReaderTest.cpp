@@ -1,0 +1,207 @@
+#include "welllog/DataReader.h"
+#include "welllog/Errors.h"
+#include "welllog/HeaderScan.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velkaro {
+namespace {
+
+using Curves = std::vector<std::vector<double>>;
+
+TEST(ReadLogDataCases, WrappedRecordsStartWithADepthLine) {
+    const LogData data =
+        ReadLogData(ReadTestFile("wrapped_depth_own_line.las"), LogFileFormat::Las, 4, true);
+    EXPECT_EQ(data.Curves, (Curves{{1500.0, 1500.25, 1500.5},
+                                   {100.0, 101.0, 102.0},
+                                   {180.0, -999.25, 182.0},
+                                   {2.30, 2.31, 2.32}}));
+    EXPECT_FALSE(data.Reversed);
+}
+
+TEST(ReadLogDataCases, TabsBlankLinesAndExtraWordsInUnwrappedData) {
+    const LogData data =
+        ReadLogData(ReadTestFile("version_1_2_comments.las"), LogFileFormat::Las, 2, false);
+    EXPECT_EQ(data.Curves, (Curves{{5000.0, 5000.5, 5001.0}, {45.5, 999.25, 47.0}}));
+}
+
+TEST(ReadLogDataCases, LogRecordedUpwardsIsTurnedRound) {
+    const LogData data =
+        ReadLogData(ReadTestFile("recorded_upwards.las"), LogFileFormat::Las, 2, false);
+    EXPECT_EQ(data.Curves, (Curves{{1500.0, 1500.5, 1501.0}, {10, 20, 30}}));
+    EXPECT_TRUE(data.Reversed);
+}
+
+TEST(ReadLogDataCases, ExportFileIsTabSeparated) {
+    const LogData data =
+        ReadLogData(ReadTestFile("export_md_vp_vs_rho.dat"), LogFileFormat::Export, 4, false);
+    EXPECT_EQ(
+        data.Curves,
+        (Curves{
+            {1500.0, 1500.5, 1501.0}, {3000, 3100, 3200}, {1500, 1550, 1600}, {2.3, 2.35, 1e30}}));
+}
+
+TEST(ReadLogDataCases, LineEndsOfEveryKind) {
+    const std::string body = "~A\r\n1 2\r\n3 4\n5 6\r7 8";
+    const LogData data = ReadLogData(body, LogFileFormat::Las, 2, false);
+    EXPECT_EQ(data.Curves, (Curves{{1, 3, 5, 7}, {2, 4, 6, 8}}));
+}
+
+TEST(ReadLogDataCases, RefusesWithTheLineThatIsWrong) {
+    struct Case {
+        const char* text;
+        LogFileFormat format;
+        int curves;
+        bool wrap;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"~C\n A.M :\n~A\n1 2\n3 1.2.3\n", LogFileFormat::Las, 2, false,
+         "Line 5: \"1.2.3\" is an invalid float"},
+        {"~A\n1 2\n3\n", LogFileFormat::Las, 2, false,
+         "Line 3: 1 values where the header defines 2 curves."},
+        {"~C\n", LogFileFormat::Las, 2, false, "The file has no ~A (log data) section."},
+        {" ~A\n1 2\n", LogFileFormat::Las, 2, false, "The file has no ~A (log data) section."},
+        {"~A\n1\n2 3 4\n", LogFileFormat::Las, 3, true,
+         "Line 3: a wrapped record holds more values than the 3 curves of the header."},
+        {"~A\n1\n2 3\n4\n5\n", LogFileFormat::Las, 3, true,
+         "Line 4: the last wrapped record is incomplete: 2 values where the header defines 3 "
+         "curves."},
+        {"~A\n1 2\n3 4\n2 5\n", LogFileFormat::Las, 2, false,
+         "The depth curve is not in order: depth 2 follows 3 (sample 3). Depths must increase or "
+         "decrease throughout."},
+        {"MD\tVp\n1500\t2000\n1501 2100\n", LogFileFormat::Export, 2, false,
+         "Line 3: \"1501 2100\" is an invalid float"},
+        {"MD\tVp\n1500\t2000\n1501\t\n", LogFileFormat::Export, 2, false,
+         "Line 3: 1 values where the header defines 2 curves."},
+        {"~A\n1 nan\n", LogFileFormat::Las, 2, false, "Line 2: \"nan\" is an invalid float"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ReadLogData(c.text, c.format, c.curves, c.wrap);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const FileFormatError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message) << c.text;
+        }
+    }
+}
+
+TEST(ReadLogDataCases, SharedWellsOpenAndRead) {
+    struct Case {
+        const char* file;
+        std::size_t curves;
+        std::size_t samples;
+        double firstDepth;
+        double lastDepth;
+        bool reversed;
+    };
+    const std::vector<Case> cases = {
+        {"P-135_out.LAS", 23, 4951, 197.5104, 951.8904, false},
+        {"15_9-F-4_INPUT.las", 10, 21822, 657.0, 11567.5, false},
+        {"sample_wrapped.las", 36, 5, 909.5, 910.0, true},
+        {"sample_2.0_tab_dlm.las", 8, 3, 1669.75, 1670.0, true},
+        {"index_null.las", 4, 3, 999.0, 999.5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string text = ReadWholeFile(SharedWellPath(c.file));
+        const LogFileHeader header = ScanLasHeader(text);
+        ASSERT_EQ(header.CurveLines.size(), c.curves);
+        const LogData data =
+            ReadLogData(text, FormatForFileName(c.file), static_cast<int>(header.CurveLines.size()),
+                        header.WrapMode.value_or(false));
+        ASSERT_EQ(data.Curves.size(), c.curves);
+        for (const auto& curve : data.Curves) {
+            EXPECT_EQ(curve.size(), c.samples);
+        }
+        EXPECT_EQ(data.Curves[0].front(), c.firstDepth);
+        EXPECT_EQ(data.Curves[0].back(), c.lastDepth);
+        EXPECT_EQ(data.Reversed, c.reversed);
+        EXPECT_EQ(static_cast<double>(header.Top.value()), c.firstDepth);
+        EXPECT_EQ(static_cast<double>(header.Bottom.value()), c.lastDepth);
+    }
+}
+
+TEST(FormatForFileNameCases, LasByExtensionInAnyCase) {
+    EXPECT_EQ(FormatForFileName("well.las"), LogFileFormat::Las);
+    EXPECT_EQ(FormatForFileName("/data/P-135_out.LAS"), LogFileFormat::Las);
+    EXPECT_EQ(FormatForFileName("export.dat"), LogFileFormat::Export);
+    EXPECT_EQ(FormatForFileName("las"), LogFileFormat::Export);
+    EXPECT_EQ(FormatForFileName("/data.las/well"), LogFileFormat::Export);
+}
+
+TEST(FindDepthWindowCases, SnapsToSamplesInsideTheLog) {
+    const std::vector<double> depth = {9.5, 10.5, 11.5, 12.5, 13.5};
+    struct Case {
+        double top;
+        double bottom;
+        int topIndex;
+        int bottomIndex;
+    };
+    const std::vector<Case> cases = {
+        {9.5, 13.5, 0, 4},  // the edits as a scan fills them
+        {10.0, 13.5, 0, 4}, // Top snaps to the sample at or above it
+        {9.0, 11.0, 0, 1},  // Top above the first sample
+        {10.5, 12.4, 1, 2}, // Bottom just above the second-to-last depth
+        {10.5, 12.5, 1, 4}, // Bottom at the second-to-last depth takes the last
+        {10.5, 13.0, 1, 4}, // Bottom between the last two samples takes the last
+        {11.0, 11.2, 1, 1}, // one sample
+        {11.5, 11.5, 2, 2}, {12.0, 99.0, 2, 4},
+    };
+    for (const Case& c : cases) {
+        const DepthWindow window = FindDepthWindow(depth, c.top, c.bottom);
+        EXPECT_EQ(window.TopIndex, c.topIndex) << c.top << " / " << c.bottom;
+        EXPECT_EQ(window.BottomIndex, c.bottomIndex) << c.top << " / " << c.bottom;
+    }
+    // Bottom 20.0 on 19.5, 20.5, ... where 20.5 is not among the last two samples.
+    const DepthWindow window = FindDepthWindow({18.5, 19.5, 20.5, 21.5, 22.5}, 18.5, 20.0);
+    EXPECT_EQ(window.BottomIndex, 1);
+}
+
+TEST(FindDepthWindowCases, RefusesWindowsThatHoldNoSample) {
+    const std::vector<double> depth = {1500, 1600, 1700, 1800};
+    struct Case {
+        std::vector<double> depth;
+        double top;
+        double bottom;
+        NumberFormat format;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {depth,
+         1800,
+         1500,
+         {},
+         "The window Top 1800 / Bottom 1500 is empty: Top must be above "
+         "Bottom."},
+        {depth,
+         1800,
+         1900,
+         {},
+         "The window Top 1800 / Bottom 1900 lies below the log: Top must "
+         "be above the last depth, 1800."},
+        {depth,
+         1000,
+         1499.5,
+         {",", "."},
+         "The window Top 1000 / Bottom 1499,5 lies above the "
+         "log: Bottom must be at or below the first depth, 1500."},
+        {{1500}, 1400, 1600, {}, "The file holds 1 depth samples; a window needs at least two."},
+    };
+    for (const Case& c : cases) {
+        try {
+            FindDepthWindow(c.depth, c.top, c.bottom, c.format);
+            ADD_FAILURE() << "accepted " << c.top << " / " << c.bottom;
+        } catch (const AnalysisError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+    }
+}
+
+} // namespace
+} // namespace velkaro
