@@ -4,10 +4,14 @@
 #include "app/HelpText.h"
 #include "app/ImageControl.h"
 #include "app/RegionalFormat.h"
+#include "welllog/DataReader.h"
+#include "welllog/FileText.h"
+#include "welllog/HeaderScan.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -229,6 +233,8 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::WireEvents() {
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            [this] { RunHandler([this] { OnButtomClick(); }); });
     connect(SpeedButton6, &QToolButton::clicked, this,
             [this] { RunHandler([this] { SpeedButton6Click(); }); });
 }
@@ -256,6 +262,61 @@ void TForm1::OnFormResize() {
 
 void TForm1::SpeedButton6Click() {
     prompts_.ShowMessage(this, HelpText());
+}
+
+void TForm1::OnButtomClick() {
+    FileDialogSettings chosen = OpenDialog1;
+    if (!prompts_.ExecuteOpen(this, chosen)) {
+        return;
+    }
+    LoadLogFile(chosen);
+}
+
+void TForm1::OpenLogFile(const QString& fileName) {
+    FileDialogSettings chosen = OpenDialog1;
+    chosen.FileName = fileName;
+    const bool las =
+        FormatForFileName(QFile::encodeName(fileName).toStdString()) == LogFileFormat::Las;
+    chosen.FilterIndex = las ? 1 : 2;
+    LoadLogFile(chosen);
+}
+
+void TForm1::LoadLogFile(const FileDialogSettings& chosen) {
+    const std::string text = ReadFileText(QFile::encodeName(chosen.FileName).toStdString());
+    const bool isLas = chosen.FilterIndex == 1;
+    const LogFileHeader header = isLas ? ScanLasHeader(text) : ScanExportHeader(text);
+    if (header.NotVersion2) {
+        prompts_.ShowMessage(this, QStringLiteral("The file is not in LOG ASCII standard 2.0! It "
+                                                  "may not work correctly"));
+    }
+
+    OpenDialog1 = chosen;
+    Edit1->setText(chosen.FileName);
+    QStringList curves;
+    for (const std::string& line : header.CurveLines) {
+        curves << QString::fromStdString(line);
+    }
+    for (QComboBox* selector : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5}) {
+        selector->clear();
+        selector->addItems(curves);
+        selector->setCurrentIndex(-1);
+    }
+    ComboBox5->addItem(QStringLiteral("No Color Log"));
+    ComboBox5->setCurrentIndex(ComboBox5->count() - 1);
+    const auto depthText = [this](long double depth) {
+        return QString::fromStdString(GeneralText(depth, 15, RegionalFormat));
+    };
+    if (header.Top) {
+        LabeledEdit1->setText(depthText(*header.Top));
+    }
+    if (header.Bottom) {
+        LabeledEdit2->setText(depthText(*header.Bottom));
+    }
+    State.CurveLines = header.CurveLines;
+    State.NullValue = header.NullValue.value_or(State.NullValue);
+    State.WrapMode = header.WrapMode.value_or(State.WrapMode);
+    declaredDepthStep_ = header.DepthStep.value_or(declaredDepthStep_);
+    State.DepthStep = declaredDepthStep_;
 }
 
 void TForm1::LayoutPlotArea() {

@@ -56,7 +56,12 @@ public:
     // Handlers.
     void OnFormCreate();
     void OnFormResize();
+    void OnButtomClick();
     void SpeedButton6Click();
+
+    // Opens a well-log file as if it had been chosen in the open dialog, the format taken from
+    // its extension (".las" in any case: LAS; anything else: OpendTect export).
+    void OpenLogFile(const QString& fileName);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -68,9 +73,15 @@ private:
     void WireEvents();
     void LayoutPlotArea();
     void ReadRegionalFormat();
+    // Scans the file the dialog settings name and, only when that succeeded, puts its curves,
+    // depth range and settings into the window and remembers the dialog settings.
+    void LoadLogFile(const FileDialogSettings& chosen);
 
     Prompts& prompts_;
     bool centredOnce_ = false;
+    // The depth step as the open file declares it; a log recorded upwards is turned round when
+    // read, and the step then changes sign.
+    double declaredDepthStep_ = 0.0;
 
     // Control panel.
     QWidget* Panel1 = nullptr;

@@ -1,0 +1,166 @@
+#include "app/MainWindow.h"
+#include "app/ScriptedPrompts.h"
+
+#include "TestFiles.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace velkaro {
+namespace {
+
+class OpenLogFileTest : public ::testing::Test {
+protected:
+    ScriptedPrompts prompts;
+    TForm1 form{prompts};
+
+    template <typename Widget = QWidget> Widget* Control(const char* name) {
+        auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QComboBox* Selector(int n) {
+        return Control<QComboBox>(("ComboBox" + QByteArray::number(n)).constData());
+    }
+    QStringList Entries(int n) {
+        QStringList entries;
+        for (int i = 0; i < Selector(n)->count(); ++i) {
+            entries << Selector(n)->itemText(i);
+        }
+        return entries;
+    }
+    QString EditText(const char* name) { return Control<QLineEdit>(name)->text(); }
+    void ChooseInDialog(const std::string& path, int filterIndex) {
+        prompts.OpenAnswers.push_back(
+            ScriptedPrompts::FileAnswer{QString::fromStdString(path), filterIndex});
+        Control<QToolButton>("SpeedButton2")->click();
+    }
+};
+
+TEST_F(OpenLogFileTest, LasFileFillsSelectorsEditsAndSettings) {
+    const std::string path = TestFilePath("wrapped_depth_own_line.las");
+    ChooseInDialog(path, 1);
+    EXPECT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
+    EXPECT_TRUE(prompts.Messages.empty()) << "a 2.0 file raises no version warning";
+
+    const QStringList curves = {
+        QStringLiteral(" DEPT.M     : Depth"), QStringLiteral(" DT  .US/F  : Sonic"),
+        QStringLiteral(" DTS .US/F  : Shear sonic"), QStringLiteral(" RHOB.G/C3  : Density")};
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_EQ(Entries(n), curves) << n;
+        EXPECT_EQ(Selector(n)->currentIndex(), -1) << "the user picks every curve";
+    }
+    EXPECT_EQ(Entries(5), curves + QStringList{QStringLiteral("No Color Log")});
+    EXPECT_EQ(Selector(5)->currentText(), QStringLiteral("No Color Log"));
+    EXPECT_EQ(EditText("Edit1"), QString::fromStdString(path));
+    EXPECT_EQ(EditText("LabeledEdit1"), QStringLiteral("1500"));
+    EXPECT_EQ(EditText("LabeledEdit2"), QStringLiteral("1500.5"));
+
+    EXPECT_EQ(form.State.NullValue, -999.25);
+    EXPECT_TRUE(form.State.WrapMode);
+    EXPECT_EQ(form.State.DepthStep, 0.25);
+    EXPECT_EQ(form.State.CurveLines.size(), 4u);
+    EXPECT_EQ(form.OpenDialog1.FileName, QString::fromStdString(path));
+    EXPECT_EQ(form.OpenDialog1.FilterIndex, 1);
+    EXPECT_TRUE(form.State.LogData.empty()) << "opening reads no data";
+}
+
+TEST_F(OpenLogFileTest, OldVersionWarnsAndStillOpens) {
+    ChooseInDialog(TestFilePath("version_1_2_comments.las"), 1);
+    ASSERT_EQ(prompts.Messages.size(), 1u);
+    EXPECT_EQ(
+        prompts.Messages[0],
+        QStringLiteral("The file is not in LOG ASCII standard 2.0! It may not work correctly"));
+    EXPECT_EQ(Entries(1).size(), 2);
+    EXPECT_EQ(EditText("LabeledEdit1"), QStringLiteral("5000"));
+    EXPECT_EQ(form.State.NullValue, 999.25);
+}
+
+TEST_F(OpenLogFileTest, ExportFileTakesTheFilterNotTheExtension) {
+    ChooseInDialog(TestFilePath("export_md_vp_vs_rho.dat"), 2);
+    EXPECT_EQ(Entries(1), (QStringList{QStringLiteral("MD"), QStringLiteral("Vp"),
+                                       QStringLiteral("Vs"), QStringLiteral("Rho")}));
+    EXPECT_EQ(EditText("LabeledEdit1"), QStringLiteral("1500"));
+    EXPECT_EQ(EditText("LabeledEdit2"), QStringLiteral("1501"));
+    EXPECT_EQ(form.State.NullValue, 1e30);
+    EXPECT_EQ(form.OpenDialog1.FilterIndex, 2);
+
+    // The same LAS file chosen under the export filter is read as an export file and refused.
+    ChooseInDialog(TestFilePath("recorded_upwards.las"), 2);
+    ASSERT_EQ(prompts.Errors.size(), 1u);
+    EXPECT_EQ(prompts.Errors[0], QStringLiteral("Line 2: \"VERS. 2.0 :\" is an invalid float"));
+}
+
+TEST_F(OpenLogFileTest, DepthsShowInTheRegionalForm) {
+    form.setLocale(QLocale(QLocale::German, QLocale::Germany));
+    ChooseInDialog(TestFilePath("wrapped_depth_own_line.las"), 1);
+    EXPECT_EQ(EditText("LabeledEdit2"), QStringLiteral("1500,5"));
+}
+
+TEST_F(OpenLogFileTest, CancelledDialogChangesNothing) {
+    ChooseInDialog(TestFilePath("wrapped_depth_own_line.las"), 1);
+    prompts.OpenAnswers.push_back(std::nullopt);
+    Control<QToolButton>("SpeedButton2")->click();
+    EXPECT_EQ(Entries(1).size(), 4);
+    EXPECT_EQ(form.OpenDialog1.FileName,
+              QString::fromStdString(TestFilePath("wrapped_depth_own_line.las")));
+    EXPECT_TRUE(prompts.Errors.empty());
+}
+
+TEST_F(OpenLogFileTest, RegressionFailedOpenLeavesThePreviousFileInPlace) {
+    const std::string good = TestFilePath("wrapped_depth_own_line.las");
+    ChooseInDialog(good, 1);
+    Selector(1)->setCurrentIndex(1);
+
+    const struct {
+        std::string path;
+        QString message;
+    } failures[] = {
+        {TestFilePath("no_such_file.las"),
+         QStringLiteral("Cannot read \"") +
+             QString::fromStdString(TestFilePath("no_such_file.las")) +
+             QStringLiteral("\": No such file or directory.")},
+        {TestFilePath("export_md_vp_vs_rho.dat"),
+         QStringLiteral("The file has no ~C (curve information) section, so its curves are "
+                        "unknown. Is it a LAS file?")},
+    };
+    for (const auto& failure : failures) {
+        ChooseInDialog(failure.path, 1);
+        ASSERT_FALSE(prompts.Errors.empty());
+        EXPECT_EQ(prompts.Errors.back(), failure.message);
+        EXPECT_EQ(Entries(1).size(), 4) << "selectors keep the previous file's curves";
+        EXPECT_EQ(Selector(1)->currentIndex(), 1) << "and their selections";
+        EXPECT_EQ(Entries(5).size(), 5);
+        EXPECT_EQ(EditText("Edit1"), QString::fromStdString(good));
+        EXPECT_EQ(EditText("LabeledEdit2"), QStringLiteral("1500.5"));
+        EXPECT_EQ(form.OpenDialog1.FileName, QString::fromStdString(good));
+        EXPECT_EQ(form.State.CurveLines.size(), 4u);
+        EXPECT_EQ(form.State.NullValue, -999.25);
+    }
+}
+
+TEST_F(OpenLogFileTest, FileNamedAtStartTakesItsFormatFromTheExtension) {
+    form.OpenLogFile(QString::fromStdString(SharedWellPath("P-135_out.LAS")));
+    EXPECT_EQ(form.OpenDialog1.FilterIndex, 1);
+    EXPECT_EQ(Entries(1).size(), 23);
+    EXPECT_EQ(EditText("LabeledEdit1"), QStringLiteral("197.5104"));
+    EXPECT_EQ(EditText("LabeledEdit2"), QStringLiteral("951.8904"));
+    EXPECT_TRUE(form.State.WrapMode);
+
+    form.OpenLogFile(QString::fromStdString(TestFilePath("export_md_vp_vs_rho.dat")));
+    EXPECT_EQ(form.OpenDialog1.FilterIndex, 2);
+    EXPECT_EQ(Entries(1).size(), 4);
+    EXPECT_TRUE(form.State.WrapMode) << "an export file leaves the wrap setting alone";
+}
+
+TEST_F(OpenLogFileTest, RecordedUpwardsPutsTheSmallerDepthOnTop) {
+    ChooseInDialog(TestFilePath("recorded_upwards.las"), 1);
+    EXPECT_EQ(EditText("LabeledEdit1"), QStringLiteral("1500"));
+    EXPECT_EQ(EditText("LabeledEdit2"), QStringLiteral("1501"));
+}
+
+} // namespace
+} // namespace velkaro
