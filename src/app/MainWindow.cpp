@@ -282,7 +282,8 @@ void TForm1::OpenLogFile(const QString& fileName) {
 }
 
 void TForm1::LoadLogFile(const FileDialogSettings& chosen) {
-    const std::string text = ReadFileText(QFile::encodeName(chosen.FileName).toStdString());
+    const FileText file(QFile::encodeName(chosen.FileName).toStdString());
+    const std::string_view text = file.View();
     const bool isLas = chosen.FilterIndex == 1;
     const LogFileHeader header = isLas ? ScanLasHeader(text) : ScanExportHeader(text);
     if (header.NotVersion2) {

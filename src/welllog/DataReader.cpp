@@ -67,8 +67,9 @@ std::string CurveCountText(int count) {
 }
 
 // One record per line: the first curveCount words; further words are ignored.
+template <typename IsDelimiter>
 void ReadRecordPerLine(TextLines& lines, std::string_view rest, int curveCount,
-                       std::vector<std::vector<double>>& curves, bool (*isDelimiter)(char),
+                       std::vector<std::vector<double>>& curves, IsDelimiter isDelimiter,
                        bool trimWords) {
     const std::size_t expected = CountLines(rest);
     for (auto& curve : curves) {

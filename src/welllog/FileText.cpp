@@ -3,52 +3,59 @@
 #include "welllog/Errors.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace velkaro {
 
 namespace {
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-[[noreturn]] void Fail(const std::string& path, int error) {
-    throw IoError("Cannot read \"" + path + "\": " + std::strerror(error) + ".");
+[[noreturn]] void Fail(const std::string& path, const std::string& reason) {
+    throw IoError("Cannot read \"" + path + "\": " + reason + ".");
 }
+
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+};
 } // namespace
 
-std::string ReadFileText(const std::string& path) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        Fail(path, errno);
+FileText::FileText(const std::string& path) {
+    const Descriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) {
+        Fail(path, std::strerror(errno));
     }
     struct stat info {};
-    if (fstat(fileno(file.get()), &info) != 0) {
-        Fail(path, errno);
+    if (fstat(file.fd, &info) != 0) {
+        Fail(path, std::strerror(errno));
     }
     if (!S_ISREG(info.st_mode)) {
-        throw IoError("Cannot read \"" + path + "\": it is not a file.");
+        Fail(path, "it is not a file");
     }
-    // One allocation of the file's size; well logs run to hundreds of megabytes.
-    if (std::fseek(file.get(), 0, SEEK_END) != 0) {
-        Fail(path, errno);
+    size_ = static_cast<std::size_t>(info.st_size);
+    if (size_ == 0) {
+        data_ = "";
+        return;
     }
-    const long size = std::ftell(file.get());
-    if (size < 0) {
-        Fail(path, errno);
+    mapping_ = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.fd, 0);
+    if (mapping_ == MAP_FAILED) {
+        mapping_ = nullptr;
+        Fail(path, std::strerror(errno));
     }
-    std::rewind(file.get());
-    std::string text(static_cast<std::size_t>(size), '\0');
-    const std::size_t read = std::fread(text.data(), 1, text.size(), file.get());
-    if (read != text.size() && std::ferror(file.get())) {
-        Fail(path, errno);
+    data_ = static_cast<const char*>(mapping_);
+}
+
+FileText::~FileText() {
+    if (mapping_ != nullptr) {
+        munmap(mapping_, size_);
     }
-    text.resize(read);
-    return text;
 }
 
 } // namespace velkaro
