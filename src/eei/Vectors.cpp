@@ -40,7 +40,8 @@ void MakeMatrix(TMatrix& m, int r, int c) {
 }
 
 double MeanSkipNull(int lo, int hi, double null, const TVector& v) {
-    double sum = 0.0;
+    // Summed in extended precision: a window of a million samples keeps every digit of its mean.
+    long double sum = 0.0;
     int used = 0;
     for (int i = lo; i <= hi; ++i) {
         const double value = v[static_cast<std::size_t>(i)];
@@ -49,7 +50,10 @@ double MeanSkipNull(int lo, int hi, double null, const TVector& v) {
             ++used;
         }
     }
-    return Divide(sum, used);
+    if (used == 0) {
+        throw FloatingPointError(kInvalidOperation); // 0 / 0
+    }
+    return static_cast<double>(sum / used);
 }
 
 double CorrelSkipNull(int lo, int hi, double null, const TVector& x, const TVector& y) {

@@ -190,7 +190,7 @@ TEST_F(MainWindowTest, AnalysisStateStartsEmptyWithUnchangedUnits) {
     EXPECT_EQ(state.VpUnit, 7);
     EXPECT_EQ(state.VsUnit, 7);
     EXPECT_TRUE(state.LogData.empty());
-    EXPECT_TRUE(state.EEIMatrix.empty());
+    EXPECT_TRUE(state.EEIRows.Row(0).empty());
     EXPECT_TRUE(state.EEIMinByChi.empty());
     EXPECT_TRUE(state.TargetWin.empty());
     EXPECT_TRUE(state.CurveLines.empty());

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "eei/Vectors.h"
+#include "welllog/NumberText.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace velkaro {
+
+// Number of whole chi angles from -90 to +90; per-angle arrays hold chi at index chi + 90.
+constexpr int kChiCount = 181;
+constexpr int kChiMin = -90;
+constexpr int kChiMax = 90;
+
+// The exponents of the three normalised logs in EEI at one angle (Whitcombe et al., 2002):
+// EEI(chi) = (AvgVp AvgDen) (Vp/AvgVp)^p (Vs/AvgVs)^q (Den/AvgDen)^r with
+// p = cos chi + sin chi, q = -8 K sin chi, r = cos chi - 4 K sin chi. The angle is converted to
+// radians and the sine and cosine taken in extended precision; each exponent is kept as a double.
+struct EEIExponents {
+    double p = 0;
+    double q = 0;
+    double r = 0;
+};
+EEIExponents ExponentsAt(int chi, double k);
+
+// The angle chi in radians, as a double: chi * pi / 180 formed in extended precision.
+double ChiRadians(int chi);
+
+// EEI logs of single angles, computed on demand from the window's logs: a 181 x N matrix of a
+// long window would not fit in memory. The last angle asked for is kept.
+class EEILogs {
+public:
+    EEILogs() = default;
+    // lnVp, lnVs, lnDen: natural logarithms of each sample's ratio to its window mean, NaN where
+    // any of the three logs is null. scale = AvgVp * AvgDen.
+    EEILogs(std::vector<double> lnVp, std::vector<double> lnVs, std::vector<double> lnDen,
+            double scale, double k, double nullValue);
+
+    // The EEI log at chi over the window, NullValue where Vp, Vs or density is null. Empty
+    // before an analysis.
+    const TVector& Row(int chi) const;
+    std::size_t Size() const { return lnVp_.size(); }
+
+private:
+    std::vector<double> lnVp_, lnVs_, lnDen_;
+    double scale_ = 0;
+    double k_ = 0;
+    double null_ = 0;
+    mutable int cachedChi_ = kChiMin - 1;
+    mutable TVector cache_;
+};
+
+// Everything one analysis computes over its depth window.
+struct WindowAnalysis {
+    std::int32_t WindowLast = 0; // highest index of every windowed vector
+    TVector DepthWin, VpWin, VsWin, DenWin, TargetWin;
+    TVector ColorWin; // empty when no colour log is chosen
+    double FirstDepth = 0.0, LastDepth = 0.0;
+    // Window means of the logs after unit conversion, each over its own non-null samples.
+    double AvgVp = 0.0, AvgVs = 0.0, AvgDen = 0.0;
+    // Mean of (Vs/Vp)^2 over the samples where both are valid.
+    double K = 0.0;
+    // Extremes of the non-null samples; an empty range (nothing qualifies, or no colour log) has
+    // min > max.
+    double TargetMin = 0.0, TargetMax = 0.0;
+    double ColorMin = 0.0, ColorMax = 0.0;
+    // Per angle, the extremes of EEI over the samples whose target is valid, and over all angles.
+    TVector EEIMinByChi, EEIMaxByChi;
+    double EEIMin = 0.0, EEIMax = 0.0;
+    // Per angle, the correlation of EEI with the target.
+    TVector ChiCorr;
+    // The EEI log of any angle.
+    EEILogs EEIRows;
+    // Samples that take part in the correlations: Vp, Vs, density and target all valid.
+    std::int32_t UsedSamples = 0;
+};
+
+// True when a range holds at least one value.
+inline bool HasRange(double min, double max) {
+    return min <= max;
+}
+
+// The logs of one depth window, as cut from the file, and how to read them.
+struct ScanInput {
+    std::span<const double> Depth, Vp, Vs, Den, Target;
+    std::span<const double> Color; // empty: no colour log
+    double NullValue = 0.0;
+    int VpUnit = 7;
+    int VsUnit = 7;
+    NumberFormat MessageFormat; // for depths quoted in messages
+};
+
+// Computes EEI for every whole chi from -90 to 90 over the window and correlates each with the
+// target. Throws AnalysisError, saying what is wrong and where, for a window of one sample, a
+// log without a valid sample, a velocity or density of 0 or below, or a target that does not
+// vary.
+WindowAnalysis ScanChiAngles(const ScanInput& input);
+
+} // namespace velkaro

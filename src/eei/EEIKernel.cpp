@@ -1,0 +1,46 @@
+#include "eei/EEIKernel.h"
+
+#include <limits>
+
+// glibc's vector exp (libmvec, 2 to 8 lanes) is declared only under -ffast-math, which the
+// analysis must not use: declaring exp as side-effect free and SIMD-callable lets the vectoriser
+// call it (4 ulp at most, well inside what the EEI ranges and correlations need).
+extern "C" double VectorExp(double) __asm__("exp")
+    __attribute__((const, nothrow, simd("notinbranch")));
+
+namespace velkaro {
+
+// The AVX2 clone runs about twice as fast as the SSE2 one; the loader picks the clone the CPU
+// supports.
+__attribute__((target_clones("arch=x86-64-v3", "default"))) EEIBlockSums
+SumEEIBlock(const double* a, const double* b, const double* c, const double* dy, std::size_t n,
+            double p, double q, double r, double scale, double shift) {
+    double sumU = 0;
+    double sumUU = 0;
+    double sumUDy = 0;
+    double min = std::numeric_limits<double>::infinity();
+    double max = -std::numeric_limits<double>::infinity();
+#pragma omp simd reduction(+ : sumU, sumUU, sumUDy) reduction(min : min) reduction(max : max)
+    for (std::size_t j = 0; j < n; ++j) {
+        const double e = scale * VectorExp(p * a[j] + q * b[j] + r * c[j]);
+        const double u = e - shift;
+        sumU += u;
+        sumUU += u * u;
+        sumUDy += u * dy[j];
+        min = e < min ? e : min;
+        max = e > max ? e : max;
+    }
+    return {sumU, sumUU, sumUDy, min, max};
+}
+
+__attribute__((target_clones("arch=x86-64-v3", "default"))) void
+EEIRowKernel(const double* a, const double* b, const double* c, std::size_t n, double p, double q,
+             double r, double scale, double nullValue, double* out) {
+#pragma omp simd
+    for (std::size_t j = 0; j < n; ++j) {
+        const double e = scale * VectorExp(p * a[j] + q * b[j] + r * c[j]);
+        out[j] = a[j] != a[j] ? nullValue : e;
+    }
+}
+
+} // namespace velkaro

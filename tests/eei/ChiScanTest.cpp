@@ -1,0 +1,385 @@
+#include "eei/ChiScan.h"
+#include "welllog/Errors.h"
+#include "welllog/NumberText.h"
+#include "welllog/VelocityUnits.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace velkaro {
+namespace {
+
+constexpr double kNull = -999.25;
+using Extended = long double;
+
+// ---------------------------------------------------------------------------------------------
+// The oracle: EEI and its correlations evaluated straight from the formulas, in extended
+// precision, one power at a time, without any of the scan's shortcuts.
+
+Extended PowerOf(Extended base, Extended exponent) {
+    if (exponent == 0) {
+        return 1;
+    }
+    if (base == 0 && exponent > 0) {
+        return 0;
+    }
+    if (exponent == std::floor(exponent) && std::fabs(exponent) <= 2147483647.0L) {
+        unsigned long long n = static_cast<unsigned long long>(std::fabs(exponent));
+        Extended result = 1;
+        Extended square = base;
+        while (n != 0) {
+            if (n & 1u) {
+                result *= square;
+            }
+            square *= square;
+            n >>= 1u;
+        }
+        return exponent < 0 ? 1 / result : result;
+    }
+    if (base > 0) {
+        return std::exp(exponent * std::log(base));
+    }
+    throw std::domain_error("Invalid argument");
+}
+
+struct Oracle {
+    Extended avgVp = 0, avgVs = 0, avgDen = 0, k = 0;
+    std::vector<std::vector<Extended>> eei; // [chi + 90][sample], NaN where null
+    std::vector<Extended> corr, min, max;
+};
+
+Extended MeanOf(const std::vector<double>& log) {
+    Extended sum = 0;
+    int count = 0;
+    for (double v : log) {
+        if (v != kNull) {
+            sum += v;
+            ++count;
+        }
+    }
+    return sum / count;
+}
+
+Oracle Evaluate(const std::vector<double>& vp, const std::vector<double>& vs,
+                const std::vector<double>& den, const std::vector<double>& target) {
+    Oracle o;
+    o.avgVp = MeanOf(vp);
+    o.avgVs = MeanOf(vs);
+    o.avgDen = MeanOf(den);
+    Extended sumRatio = 0;
+    int ratios = 0;
+    for (std::size_t j = 0; j < vp.size(); ++j) {
+        if (vp[j] != kNull && vs[j] != kNull) {
+            const Extended ratio = static_cast<Extended>(vs[j]) / vp[j];
+            sumRatio += ratio * ratio;
+            ++ratios;
+        }
+    }
+    o.k = sumRatio / ratios;
+    const double k = static_cast<double>(o.k);
+    const Extended pi = 3.141592653589793238462643383279502884L;
+    for (int chi = -90; chi <= 90; ++chi) {
+        const double a = static_cast<double>(chi * pi / 180);
+        const double p = static_cast<double>(std::cos(static_cast<Extended>(a)) +
+                                             std::sin(static_cast<Extended>(a)));
+        const double q = static_cast<double>((k * -8.0) * std::sin(static_cast<Extended>(a)));
+        const double r = static_cast<double>(std::cos(static_cast<Extended>(a)) -
+                                             (k * 4.0) * std::sin(static_cast<Extended>(a)));
+        std::vector<Extended> row(vp.size(), NAN);
+        Extended sx = 0, sy = 0, lo = INFINITY, hi = -INFINITY;
+        int used = 0;
+        for (std::size_t j = 0; j < vp.size(); ++j) {
+            if (vp[j] == kNull || vs[j] == kNull || den[j] == kNull) {
+                continue;
+            }
+            const Extended scale =
+                static_cast<Extended>(static_cast<double>(o.avgDen)) * static_cast<double>(o.avgVp);
+            row[j] = ((PowerOf(vp[j] / o.avgVp, p) * scale) * PowerOf(vs[j] / o.avgVs, q)) *
+                     PowerOf(den[j] / o.avgDen, r);
+            if (target[j] != kNull) {
+                sx += row[j];
+                sy += target[j];
+                lo = std::min(lo, row[j]);
+                hi = std::max(hi, row[j]);
+                ++used;
+            }
+        }
+        const Extended mx = sx / used, my = sy / used;
+        Extended sxx = 0, syy = 0, sxy = 0;
+        for (std::size_t j = 0; j < vp.size(); ++j) {
+            if (!std::isnan(row[j]) && target[j] != kNull) {
+                const Extended dx = row[j] - mx, dy = target[j] - my;
+                sxx += dx * dx;
+                syy += dy * dy;
+                sxy += dx * dy;
+            }
+        }
+        o.eei.push_back(std::move(row));
+        o.corr.push_back(sxy / std::sqrt(syy * sxx));
+        o.min.push_back(lo);
+        o.max.push_back(hi);
+    }
+    return o;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Synthetic wells: a sand-shale-like sequence where the target follows the logs loosely.
+
+struct Well {
+    std::vector<double> depth, vp, vs, den, target, color;
+};
+
+Well MakeWell(std::size_t n, unsigned seed, double nullFraction, double vpScale = 1.0,
+              double denScale = 1.0, double targetOffset = 0.0) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    Well w;
+    double shale = 0.5;
+    for (std::size_t j = 0; j < n; ++j) {
+        shale = std::clamp(shale + 0.08 * (unit(random) - 0.5), 0.0, 1.0);
+        const double porosity = 0.3 - 0.2 * shale + 0.02 * unit(random);
+        const double vp = (5590 - 6930 * porosity - 2180 * shale) * (1 + 0.03 * unit(random));
+        w.depth.push_back(1500.0 + 0.1524 * static_cast<double>(j));
+        w.vp.push_back(vp * vpScale);
+        w.vs.push_back((0.8 * vp / 1000 - 0.86) * 1000 * (1 + 0.03 * unit(random)) * vpScale);
+        w.den.push_back((2.65 * (1 - porosity) + 1.05 * porosity) * denScale);
+        w.target.push_back(targetOffset + porosity * (1 - 0.5 * shale) + 0.02 * unit(random));
+        w.color.push_back(shale);
+    }
+    for (auto* log : {&w.vp, &w.vs, &w.den, &w.target, &w.color}) {
+        for (double& v : *log) {
+            if (unit(random) < nullFraction) {
+                v = kNull;
+            }
+        }
+    }
+    return w;
+}
+
+ScanInput InputOf(const Well& w, bool withColor = true) {
+    ScanInput in;
+    in.Depth = w.depth;
+    in.Vp = w.vp;
+    in.Vs = w.vs;
+    in.Den = w.den;
+    in.Target = w.target;
+    if (withColor) {
+        in.Color = w.color;
+    }
+    in.NullValue = kNull;
+    in.VpUnit = kVelocityUnchanged;
+    in.VsUnit = kVelocityUnchanged;
+    return in;
+}
+
+Extended RelativeError(Extended actual, Extended expected) {
+    return std::fabs(actual - expected) / std::fabs(expected);
+}
+
+struct OracleCase {
+    const char* name;
+    std::size_t samples;
+    unsigned seed;
+    double nullFraction;
+    double vpScale;
+    double denScale;
+    double targetOffset;
+};
+
+class ScanAgainstOracle : public ::testing::TestWithParam<OracleCase> {};
+
+TEST_P(ScanAgainstOracle, EveryValueAgreesWithTheExtendedPrecisionFormulas) {
+    const OracleCase& c = GetParam();
+    const Well well =
+        MakeWell(c.samples, c.seed, c.nullFraction, c.vpScale, c.denScale, c.targetOffset);
+    const WindowAnalysis scan = ScanChiAngles(InputOf(well));
+    const Oracle oracle = Evaluate(well.vp, well.vs, well.den, well.target);
+
+    EXPECT_LE(RelativeError(scan.AvgVp, oracle.avgVp), 1e-13);
+    EXPECT_LE(RelativeError(scan.AvgVs, oracle.avgVs), 1e-13);
+    EXPECT_LE(RelativeError(scan.AvgDen, oracle.avgDen), 1e-13);
+    EXPECT_LE(RelativeError(scan.K, oracle.k), 1e-13);
+
+    Extended worstEEI = 0, worstCorr = 0, worstRange = 0;
+    for (int chi = -90; chi <= 90; ++chi) {
+        const auto c90 = static_cast<std::size_t>(chi + 90);
+        const TVector& row = scan.EEIRows.Row(chi);
+        ASSERT_EQ(row.size(), c.samples);
+        for (std::size_t j = 0; j < row.size(); ++j) {
+            const Extended expected = oracle.eei[c90][j];
+            if (std::isnan(expected)) {
+                ASSERT_EQ(row[j], kNull) << "chi " << chi << " sample " << j;
+            } else {
+                worstEEI = std::max(worstEEI, RelativeError(row[j], expected));
+            }
+        }
+        worstCorr = std::max(worstCorr, std::fabs(scan.ChiCorr[c90] - oracle.corr[c90]));
+        worstRange = std::max(worstRange, RelativeError(scan.EEIMinByChi[c90], oracle.min[c90]));
+        worstRange = std::max(worstRange, RelativeError(scan.EEIMaxByChi[c90], oracle.max[c90]));
+    }
+    EXPECT_LE(worstEEI, 1e-13);
+    EXPECT_LE(worstCorr, 1e-12);
+    EXPECT_LE(worstRange, 1e-13);
+    RecordProperty("worst_eei_relative_error", ExponentText(static_cast<double>(worstEEI), 4, 1));
+    RecordProperty("worst_corr_error", ExponentText(static_cast<double>(worstCorr), 4, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SyntheticWells, ScanAgainstOracle,
+    ::testing::Values(
+        OracleCase{"Clean", 2000, 1, 0.0, 1.0, 1.0, 0.0},
+        OracleCase{"NullsInEveryLog", 2500, 2, 0.03, 1.0, 1.0, 0.0},
+        // m/s and kg/m3: EEI values above 1E7, and a target that is negative throughout.
+        OracleCase{"LargeImpedanceNegativeTarget", 1500, 3, 0.01, 1.0, 1000.0, -5.0},
+        // Velocities in km/s and density in g/cm3: EEI values of a few units.
+        OracleCase{"SmallUnits", 1200, 4, 0.02, 0.001, 1.0, 0.0}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST(ChiScanPhysics, EEIAtChiZeroIsAcousticImpedance) {
+    const Well well = MakeWell(3000, 5, 0.02);
+    const WindowAnalysis scan = ScanChiAngles(InputOf(well));
+    const TVector& row = scan.EEIRows.Row(0);
+    for (std::size_t j = 0; j < row.size(); ++j) {
+        if (well.vp[j] == kNull || well.vs[j] == kNull || well.den[j] == kNull) {
+            EXPECT_EQ(row[j], kNull);
+        } else {
+            EXPECT_NEAR(row[j] / (well.vp[j] * well.den[j]), 1.0, 1e-14) << j;
+        }
+    }
+}
+
+TEST(ChiScanPhysics, RangesAreTheTrueExtremes) {
+    const Well well = MakeWell(1000, 6, 0.02, 1.6, 1000.0, -5.0);
+    const WindowAnalysis scan = ScanChiAngles(InputOf(well));
+    double targetMax = -INFINITY;
+    for (double t : well.target) {
+        if (t != kNull) {
+            targetMax = std::max(targetMax, t);
+        }
+    }
+    EXPECT_EQ(scan.TargetMax, targetMax) << "a negative target keeps its true maximum";
+    EXPECT_LT(scan.TargetMax, 0.0);
+    EXPECT_GT(scan.EEIMax, 1e7) << "impedances in m/s x kg/m3 are not clipped";
+    EXPECT_GT(scan.EEIMinByChi[90], 1e6);
+    EXPECT_EQ(scan.EEIMin, *std::min_element(scan.EEIMinByChi.begin(), scan.EEIMinByChi.end()));
+    EXPECT_EQ(scan.EEIMax, *std::max_element(scan.EEIMaxByChi.begin(), scan.EEIMaxByChi.end()));
+    EXPECT_EQ(scan.ColorMin, 0.0);
+}
+
+TEST(ChiScanPhysics, NoColourLogLeavesAnEmptyColourRange) {
+    const Well well = MakeWell(500, 7, 0.0);
+    const WindowAnalysis scan = ScanChiAngles(InputOf(well, false));
+    EXPECT_TRUE(scan.ColorWin.empty());
+    EXPECT_FALSE(HasRange(scan.ColorMin, scan.ColorMax));
+    EXPECT_TRUE(HasRange(scan.TargetMin, scan.TargetMax));
+}
+
+TEST(ChiScanPhysics, UnitsAreConvertedBeforeTheMeans) {
+    Well well = MakeWell(800, 8, 0.01);
+    Well slowness = well;
+    for (auto* log : {&slowness.vp, &slowness.vs}) {
+        for (double& v : *log) {
+            if (v != kNull) {
+                v = 304800.0 / v; // m/s -> us/ft
+            }
+        }
+    }
+    ScanInput in = InputOf(slowness);
+    in.VpUnit = 0;
+    in.VsUnit = 0;
+    const WindowAnalysis converted = ScanChiAngles(in);
+    const WindowAnalysis direct = ScanChiAngles(InputOf(well));
+    EXPECT_NEAR(converted.AvgVp / direct.AvgVp, 1.0, 1e-14);
+    EXPECT_NEAR(converted.K / direct.K, 1.0, 1e-13);
+    for (std::size_t c = 0; c < 181; ++c) {
+        EXPECT_NEAR(converted.ChiCorr[c], direct.ChiCorr[c], 1e-12);
+    }
+    EXPECT_EQ(converted.VpWin[0], ConvertVelocity(0, slowness.vp[0]));
+}
+
+TEST(ChiScanPhysics, CorrelationPeaksWhereTheTargetIsBuilt) {
+    // A target made from EEI at chi = 30 itself correlates perfectly there.
+    Well well = MakeWell(2000, 9, 0.0);
+    const WindowAnalysis first = ScanChiAngles(InputOf(well));
+    const TVector& eei30 = first.EEIRows.Row(30);
+    well.target.assign(eei30.begin(), eei30.end());
+    const WindowAnalysis scan = ScanChiAngles(InputOf(well));
+    const auto best = std::max_element(scan.ChiCorr.begin(), scan.ChiCorr.end());
+    EXPECT_EQ(best - scan.ChiCorr.begin(), 30 + 90);
+    EXPECT_NEAR(*best, 1.0, 1e-12);
+    EXPECT_LT(scan.ChiCorr[60], *best);
+}
+
+TEST(ChiScanErrors, SayWhatIsWrongAndWhere) {
+    const Well base = MakeWell(6, 10, 0.0);
+    struct Case {
+        const char* name;
+        std::function<void(Well&, ScanInput&)> spoil;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"one sample",
+         [](Well& w, ScanInput&) {
+             for (auto* log : {&w.depth, &w.vp, &w.vs, &w.den, &w.target, &w.color}) {
+                 log->resize(1);
+             }
+         },
+         "The window holds a single sample, at depth 1500: a correlation needs more. Widen the "
+         "window."},
+        {"all Vs null", [](Well& w, ScanInput&) { w.vs.assign(6, kNull); },
+         "The window from depth 1500 to 1500.762 holds no valid Vs sample: all are null. Choose "
+         "another curve or window."},
+        {"zero density", [](Well& w, ScanInput&) { w.den[2] = 0.0; },
+         "The density value 0 is 0 or below after unit conversion at depth 1500.3048. Narrow the "
+         "window to exclude it, or set such samples to the null value in the file."},
+        {"negative Vp", [](Well& w, ScanInput&) { w.vp[4] = -12.5; },
+         "The Vp value -12.5 is 0 or below after unit conversion at depth 1500.6096. Narrow the "
+         "window to exclude it, or set such samples to the null value in the file."},
+        {"zero slowness",
+         [](Well& w, ScanInput& in) {
+             for (double& v : w.vs) {
+                 v = 304800.0 / v;
+             }
+             w.vs[1] = 0.0;
+             in.VsUnit = 0;
+         },
+         "The Vs value has no finite velocity (a slowness of 0) after unit conversion at depth "
+         "1500.1524. Narrow the window to exclude it, or set such samples to the null value in "
+         "the file."},
+        {"constant target", [](Well& w, ScanInput&) { w.target.assign(6, 0.25); },
+         "The target log does not vary over the window (every valid sample is 0.25): there is "
+         "nothing to correlate with."},
+        {"no complete sample", [](Well& w, ScanInput&) { w.target.assign(6, kNull); },
+         "No depth in the window has Vp, Vs, density and target all valid."},
+        {"no Vp with Vs",
+         [](Well& w, ScanInput&) {
+             w.vp = {1, 2, 3, kNull, kNull, kNull};
+             w.vs = {kNull, kNull, kNull, 4, 5, 6};
+         },
+         "No depth in the window has both a valid Vp and a valid Vs sample."},
+    };
+    for (const Case& c : cases) {
+        Well well = base;
+        ScanInput in;
+        c.spoil(well, in);
+        ScanInput input = InputOf(well);
+        input.VpUnit = in.VpUnit;
+        input.VsUnit = in.VsUnit;
+        try {
+            ScanChiAngles(input);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const AnalysisError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message) << c.name;
+        }
+    }
+}
+
+} // namespace
+} // namespace velkaro
