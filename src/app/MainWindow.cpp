@@ -4,6 +4,7 @@
 #include "app/HelpText.h"
 #include "app/ImageControl.h"
 #include "app/RegionalFormat.h"
+#include "eei/Analysis.h"
 #include "welllog/DataReader.h"
 #include "welllog/FileText.h"
 #include "welllog/HeaderScan.h"
@@ -235,6 +236,8 @@ void TForm1::CreateControls() {
 void TForm1::WireEvents() {
     connect(SpeedButton2, &QToolButton::clicked, this,
             [this] { RunHandler([this] { OnButtomClick(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { BitBtn1Click(); }); });
     connect(SpeedButton6, &QToolButton::clicked, this,
             [this] { RunHandler([this] { SpeedButton6Click(); }); });
 }
@@ -262,6 +265,83 @@ void TForm1::OnFormResize() {
 
 void TForm1::SpeedButton6Click() {
     prompts_.ShowMessage(this, HelpText());
+}
+
+void TForm1::BitBtn1Click() {
+    const std::pair<QComboBox*, const char*> required[] = {
+        {ComboBox1, "Choose Log for P-wave!"},
+        {ComboBox2, "Choose Log for S-wave!"},
+        {ComboBox3, "Choose Log for Density!"},
+        {ComboBox4, "Choose Log for Target!"},
+    };
+    for (const auto& [selector, message] : required) {
+        if (selector->currentIndex() < 0) {
+            prompts_.ShowMessage(this, QString::fromLatin1(message));
+            return;
+        }
+    }
+    AnalysisRequest request;
+    request.Format = OpenDialog1.FilterIndex == 1 ? LogFileFormat::Las : LogFileFormat::Export;
+    request.CurveCount = ComboBox1->count();
+    request.WrapMode = State.WrapMode;
+    request.NullValue = State.NullValue;
+    request.Vp = ComboBox1->currentIndex();
+    request.Vs = ComboBox2->currentIndex();
+    request.Den = ComboBox3->currentIndex();
+    request.Target = ComboBox4->currentIndex();
+    // The last colour entry is "No Color Log".
+    const int color = ComboBox5->currentIndex();
+    request.Color = color == ComboBox5->count() - 1 ? -1 : color;
+    request.Top =
+        static_cast<double>(ParseNumber(LabeledEdit1->text().toStdString(), RegionalFormat));
+    request.Bottom =
+        static_cast<double>(ParseNumber(LabeledEdit2->text().toStdString(), RegionalFormat));
+    request.VpUnit = State.VpUnit;
+    request.VsUnit = State.VsUnit;
+    request.MessageFormat = RegionalFormat;
+
+    AnalysisOutcome outcome = [&] {
+        const FileText file(QFile::encodeName(OpenDialog1.FileName).toStdString());
+        return AnalyseLogText(file.View(), request);
+    }();
+
+    // Only a complete analysis reaches the state and the display.
+    State.LogData = std::move(outcome.Data.Curves);
+    State.TopIndex = outcome.Window.TopIndex;
+    State.BottomIndex = outcome.Window.BottomIndex;
+    State.DepthStep = outcome.Data.Reversed ? -declaredDepthStep_ : declaredDepthStep_;
+    static_cast<WindowAnalysis&>(State) = std::move(outcome.Result);
+
+    TrackBar1->setEnabled(true);
+    ShowScanLabels();
+    Memo1->clear();
+    for (const std::string& line : ParametersReport(State, RegionalFormat)) {
+        Memo1->appendPlainText(QString::fromStdString(line));
+    }
+}
+
+AxisMode TForm1::XAxisMode() const {
+    return SpeedButton7->autoRaise() ? AxisMode::Local : AxisMode::Global;
+}
+
+void TForm1::ShowScanLabels() {
+    const ScanLabelTexts texts = TextsAfterScan(
+        State, TrackBar1->value(), XAxisMode(), ComboBox4->currentText().toStdString(),
+        ComboBox5->currentText().toStdString(), RegionalFormat);
+    const std::pair<QLabel*, const std::string*> written[] = {
+        {Label8, &texts.Label8},   {Label9, &texts.Label9},   {Label10, &texts.Label10},
+        {Label11, &texts.Label11}, {Label16, &texts.Label16}, {Label20, &texts.Label20},
+        {Label21, &texts.Label21}, {Label22, &texts.Label22}, {Label23, &texts.Label23},
+        {Label28, &texts.Label28},
+    };
+    for (const auto& [label, text] : written) {
+        label->setText(QString::fromStdString(*text));
+    }
+    for (QLabel* label : {Label8,  Label9,  Label10, Label11, Label12, Label13, Label14,
+                          Label15, Label16, Label17, Label18, Label19, Label20, Label21,
+                          Label22, Label23, Label24, Label25, Label26, Label27, Label28}) {
+        label->setVisible(true);
+    }
 }
 
 void TForm1::OnButtomClick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Prompts.h"
+#include "display/PlotLabels.h"
 #include "eei/AnalysisState.h"
 #include "welllog/NumberText.h"
 
@@ -57,6 +58,7 @@ public:
     void OnFormCreate();
     void OnFormResize();
     void OnButtomClick();
+    void BitBtn1Click();
     void SpeedButton6Click();
 
     // Opens a well-log file as if it had been chosen in the open dialog, the format taken from
@@ -76,6 +78,9 @@ private:
     // Scans the file the dialog settings name and, only when that succeeded, puts its curves,
     // depth range and settings into the window and remembers the dialog settings.
     void LoadLogFile(const FileDialogSettings& chosen);
+    // Writes the plot labels' texts for a completed analysis and shows them.
+    void ShowScanLabels();
+    AxisMode XAxisMode() const;
 
     Prompts& prompts_;
     bool centredOnce_ = false;

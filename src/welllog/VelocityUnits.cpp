@@ -14,6 +14,14 @@ constexpr long double kFeetPerMetre = 3.28084L;
 constexpr long double kMicrosecondsPerSecond = 1000000.0L;
 } // namespace
 
+int UnitCodeFor(int from, int to) {
+    static constexpr int kCodes[5][2] = {{0, 1}, {2, 8}, {5, 7}, {3, 4}, {7, 6}};
+    if (from < 0 || from > 4 || to < 0 || to > 1) {
+        return -1;
+    }
+    return kCodes[from][to];
+}
+
 double ConvertVelocity(int code, double value) {
     const long double x = value;
     long double result = 0;

@@ -7,6 +7,12 @@ namespace velkaro {
 //   5 ft/s -> m/s      6 m/s -> ft/s      7 unchanged       8 us/m -> ft/s
 constexpr int kVelocityUnchanged = 7;
 
+// The units the unit converter offers, in its order, and the code stored for each pair.
+inline constexpr const char* kFromUnits[] = {"us/ft", "us/m", "ft/s", "km/s", "m/s"};
+inline constexpr const char* kToUnits[] = {"m/s", "ft/s"};
+// The code for converting from kFromUnits[from] to kToUnits[to]; -1 for positions outside them.
+int UnitCodeFor(int from, int to);
+
 // Converts one velocity or slowness sample by its unit code. Each quotient and product is formed
 // in extended precision and rounded to a double once. A slowness of 0 has no finite velocity and
 // gives +Inf (IEEE division); the analysis refuses such samples with their depth. Throws

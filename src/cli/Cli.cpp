@@ -1,0 +1,345 @@
+#include "cli/Cli.h"
+
+#include "eei/Analysis.h"
+#include "welllog/Errors.h"
+#include "welllog/FileText.h"
+#include "welllog/HeaderScan.h"
+#include "welllog/VelocityUnits.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace velkaro {
+
+namespace {
+
+// Options as typed; numbers and names are checked per file or before any file is read.
+struct Options {
+    std::vector<std::string> files;
+    std::string vp, vs, den, target, color;
+    std::string top, bottom;
+    std::string vpUnit, vsUnit;
+    std::string chi;
+    std::string format;
+    bool json = false;
+};
+
+// A usage error: reported with the usage line, exit status 2.
+struct UsageError {
+    std::string message;
+};
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return text;
+}
+
+int UnitCode(const std::string& option, const std::string& value) {
+    if (value.empty()) {
+        return kVelocityUnchanged;
+    }
+    const auto colon = value.find(':');
+    const auto position = [](const auto& units, const std::string& name) {
+        for (std::size_t i = 0; i < std::size(units); ++i) {
+            if (Lower(name) == units[i]) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+    const int from = colon == std::string::npos ? -1 : position(kFromUnits, value.substr(0, colon));
+    const int to = colon == std::string::npos ? -1 : position(kToUnits, value.substr(colon + 1));
+    if (from < 0 || to < 0) {
+        throw UsageError{option + " " + value +
+                         ": expected FROM:TO with FROM one of us/ft, us/m, ft/s, km/s, m/s and TO "
+                         "one of m/s, ft/s"};
+    }
+    return UnitCodeFor(from, to);
+}
+
+std::optional<int> ChiOption(const std::string& value) {
+    if (value.empty()) {
+        return std::nullopt;
+    }
+    int chi = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), chi);
+    if (ec != std::errc{} || end != value.data() + value.size() || chi < kChiMin || chi > kChiMax) {
+        throw UsageError{"--chi " + value + ": expected a whole number from -90 to 90"};
+    }
+    return chi;
+}
+
+std::optional<double> DepthOption(const std::string& option, const std::string& value) {
+    if (value.empty()) {
+        return std::nullopt;
+    }
+    try {
+        return static_cast<double>(ParseNumber(value));
+    } catch (const InvalidNumberError& error) {
+        throw UsageError{option + ": " + error.what()};
+    }
+}
+
+// The name a curve goes by: a LAS curve's mnemonic, an export file's column name.
+std::string CurveName(const std::string& curveLine, LogFileFormat format) {
+    if (format == LogFileFormat::Las) {
+        const auto item = ParseHeaderLine(curveLine);
+        return item ? item->Mnemonic : curveLine;
+    }
+    return curveLine;
+}
+
+int ResolveCurve(const std::string& option, const std::string& spec,
+                 const std::vector<std::string>& curves, LogFileFormat format) {
+    const bool isIndex = !spec.empty() && std::all_of(spec.begin(), spec.end(),
+                                                      [](char c) { return c >= '0' && c <= '9'; });
+    if (isIndex) {
+        int index = -1;
+        std::from_chars(spec.data(), spec.data() + spec.size(), index);
+        if (index < 0 || index >= static_cast<int>(curves.size())) {
+            throw AnalysisError(option + " " + spec + ": the file has curves 0 to " +
+                                std::to_string(curves.size() - 1) + " only.");
+        }
+        return index;
+    }
+    std::string names;
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        const std::string name = CurveName(curves[i], format);
+        if (Lower(name) == Lower(spec)) {
+            return static_cast<int>(i);
+        }
+        names += (i == 0 ? "" : ", ") + name;
+    }
+    throw AnalysisError(option + " " + spec + ": no such curve in the file (its curves: " + names +
+                        ").");
+}
+
+// What one file's analysis gives the reports.
+struct FileResult {
+    std::string file;
+    std::string error;
+    AnalysisOutcome outcome;
+    int chi = 0;
+};
+
+void AnalyseFile(const std::string& fileName, const Options& options, FileResult& result,
+                 std::ostream& err) {
+    const LogFileFormat format = options.format.empty()    ? FormatForFileName(fileName)
+                                 : options.format == "las" ? LogFileFormat::Las
+                                                           : LogFileFormat::Export;
+    const FileText file(fileName);
+    const LogFileHeader header =
+        format == LogFileFormat::Las ? ScanLasHeader(file.View()) : ScanExportHeader(file.View());
+    if (header.NotVersion2 && !options.json) {
+        err << fileName
+            << ": The file is not in LOG ASCII standard 2.0! It may not work correctly\n";
+    }
+    AnalysisRequest request;
+    request.Format = format;
+    request.CurveCount = static_cast<int>(header.CurveLines.size());
+    request.WrapMode = header.WrapMode.value_or(false);
+    request.NullValue = header.NullValue.value_or(0.0);
+    request.Vp = ResolveCurve("--vp", options.vp, header.CurveLines, format);
+    request.Vs = ResolveCurve("--vs", options.vs, header.CurveLines, format);
+    request.Den = ResolveCurve("--den", options.den, header.CurveLines, format);
+    request.Target = ResolveCurve("--target", options.target, header.CurveLines, format);
+    request.Color = options.color.empty()
+                        ? -1
+                        : ResolveCurve("--color", options.color, header.CurveLines, format);
+    // Without --top or --bottom the window is what the window's edits show after opening the
+    // file: the header depth written with 15 significant digits.
+    const auto depth = [&](const std::string& option, const std::string& value,
+                           const std::optional<long double>& declared) {
+        if (const auto given = DepthOption(option, value)) {
+            return *given;
+        }
+        if (!declared) {
+            throw AnalysisError("The file declares no " +
+                                std::string(option == "--top" ? "start" : "stop") +
+                                " depth: give " + option + ".");
+        }
+        return static_cast<double>(ParseNumber(GeneralText(*declared, 15)));
+    };
+    request.Top = depth("--top", options.top, header.Top);
+    request.Bottom = depth("--bottom", options.bottom, header.Bottom);
+    request.VpUnit = UnitCode("--vp-unit", options.vpUnit);
+    request.VsUnit = UnitCode("--vs-unit", options.vsUnit);
+    result.outcome = AnalyseLogText(file.View(), request);
+    result.chi = ChiOption(options.chi).value_or(BestChi(result.outcome.Result));
+}
+
+std::string JsonNumber(double value) {
+    if (!std::isfinite(value)) {
+        return "null";
+    }
+    char buffer[40];
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
+    return ec == std::errc{} ? std::string(buffer, end) : "null";
+}
+
+std::string JsonString(const std::string& text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+            quoted += "\\\"";
+            break;
+        case '\\':
+            quoted += "\\\\";
+            break;
+        case '\n':
+            quoted += "\\n";
+            break;
+        case '\t':
+            quoted += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+                quoted += escape;
+            } else {
+                quoted += c;
+            }
+        }
+    }
+    return quoted + "\"";
+}
+
+void WriteJson(const std::vector<FileResult>& results, std::ostream& out) {
+    out << "[\n";
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const FileResult& r = results[i];
+        out << "  {\"file\": " << JsonString(r.file);
+        if (!r.error.empty()) {
+            out << ", \"error\": " << JsonString(r.error) << "}";
+        } else {
+            const WindowAnalysis& w = r.outcome.Result;
+            const int best = BestChi(w);
+            const int lowest = LowestChi(w);
+            const auto at = [&](int chi) {
+                return w.ChiCorr[static_cast<std::size_t>(chi - kChiMin)];
+            };
+            out << ",\n   \"samples\": " << (w.WindowLast + 1)
+                << ",\n   \"top_depth\": " << JsonNumber(w.FirstDepth)
+                << ",\n   \"bottom_depth\": " << JsonNumber(w.LastDepth)
+                << ",\n   \"avg_vp\": " << JsonNumber(w.AvgVp)
+                << ",\n   \"avg_vs\": " << JsonNumber(w.AvgVs)
+                << ",\n   \"avg_den\": " << JsonNumber(w.AvgDen)
+                << ",\n   \"k\": " << JsonNumber(w.K) << ",\n   \"chi\": " << r.chi
+                << ",\n   \"corr\": [";
+            for (std::size_t c = 0; c < w.ChiCorr.size(); ++c) {
+                out << (c == 0 ? "" : ", ") << JsonNumber(w.ChiCorr[c]);
+            }
+            out << "],\n   \"best_chi\": " << best
+                << ",\n   \"best_corr\": " << JsonNumber(at(best))
+                << ",\n   \"min_chi\": " << lowest
+                << ",\n   \"min_corr\": " << JsonNumber(at(lowest))
+                << ",\n   \"eei_min\": " << JsonNumber(w.EEIMin)
+                << ",\n   \"eei_max\": " << JsonNumber(w.EEIMax) << "}";
+        }
+        out << (i + 1 < results.size() ? ",\n" : "\n");
+    }
+    out << "]\n";
+}
+
+void WriteText(const FileResult& r, std::ostream& out) {
+    const WindowAnalysis& w = r.outcome.Result;
+    const auto corrAt = [&](int chi) {
+        return FixedText(w.ChiCorr[static_cast<std::size_t>(chi - kChiMin)], 4);
+    };
+    out << r.file << "\n";
+    for (const std::string& line : ParametersReport(w, NumberFormat::Plain())) {
+        out << line << "\n";
+    }
+    const int best = BestChi(w);
+    const int lowest = LowestChi(w);
+    out << "K:\t" << GeneralText(w.K, 4) << "\n"
+        << "window:\t" << GeneralText(w.FirstDepth, 15) << " to " << GeneralText(w.LastDepth, 15)
+        << ", " << (w.WindowLast + 1) << " samples\n"
+        << "highest correlation:\tchi " << IntegerText(best) << "\t" << corrAt(best) << "\n"
+        << "lowest correlation:\tchi " << IntegerText(lowest) << "\t" << corrAt(lowest) << "\n"
+        << "selected chi:\t" << IntegerText(r.chi) << "\t" << corrAt(r.chi) << "\n";
+}
+
+} // namespace
+
+int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CLI::App app{"EEI chi-angle analysis of well logs (LAS 2.0 or OpendTect log exports).",
+                 "velkaro-cli"};
+    Options options;
+    app.add_option("FILE", options.files, "Well-log files to analyse")->required();
+    const char* curveHelp = "curve: 0-based column index, or name (LAS mnemonic or column name)";
+    app.add_option("--vp", options.vp, std::string("P-wave velocity ") + curveHelp)->required();
+    app.add_option("--vs", options.vs, std::string("S-wave velocity ") + curveHelp)->required();
+    app.add_option("--den", options.den, std::string("density ") + curveHelp)->required();
+    app.add_option("--target", options.target, std::string("target ") + curveHelp)->required();
+    app.add_option("--color", options.color, std::string("colour ") + curveHelp);
+    app.add_option("--top", options.top, "top of the depth window (default: the file's start)");
+    app.add_option("--bottom", options.bottom, "bottom of the window (default: the file's stop)");
+    app.add_option("--vp-unit", options.vpUnit, "convert Vp FROM:TO, e.g. us/ft:m/s");
+    app.add_option("--vs-unit", options.vsUnit, "convert Vs FROM:TO, e.g. us/ft:m/s");
+    app.add_option("--chi", options.chi, "selected angle, -90 to 90 (default: the best)");
+    app.add_option("--format", options.format, "las or export (default: by extension)")
+        ->check(CLI::IsMember({"las", "export"}));
+    app.add_flag("--json", options.json, "write the results as JSON");
+
+    try {
+        app.parse(argc, argv);
+        // Checked before any file is read, so that a typing error costs no analysis.
+        UnitCode("--vp-unit", options.vpUnit);
+        UnitCode("--vs-unit", options.vsUnit);
+        ChiOption(options.chi);
+        DepthOption("--top", options.top);
+        DepthOption("--bottom", options.bottom);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        err << "velkaro-cli: " << error.what() << "\nRun with --help for usage.\n";
+        return 2;
+    } catch (const UsageError& error) {
+        err << "velkaro-cli: " << error.message << "\nRun with --help for usage.\n";
+        return 2;
+    }
+
+    std::vector<FileResult> results(options.files.size());
+    bool anyFailed = false;
+    for (std::size_t i = 0; i < options.files.size(); ++i) {
+        FileResult& result = results[i];
+        result.file = options.files[i];
+        try {
+            AnalyseFile(result.file, options, result, err);
+        } catch (const VelkaroError& error) {
+            result.error = error.what();
+        } catch (const std::bad_alloc&) {
+            result.error = "Not enough memory to read the file.";
+        }
+        if (!result.error.empty()) {
+            anyFailed = true;
+            if (!options.json) {
+                err << result.file << ": " << result.error << "\n";
+            }
+        } else if (!options.json) {
+            WriteText(result, out);
+            if (i + 1 < options.files.size()) {
+                out << "\n";
+            }
+        }
+    }
+    if (options.json) {
+        WriteJson(results, out);
+    }
+    return anyFailed ? 1 : 0;
+}
+
+} // namespace velkaro
