@@ -6,7 +6,7 @@
 namespace velkaro {
 
 namespace {
-std::span<const double> Cut(const std::vector<double>& curve, const DepthWindow& window) {
+std::span<const double> Cut(const SampleVector& curve, const DepthWindow& window) {
     return std::span<const double>(curve).subspan(
         static_cast<std::size_t>(window.TopIndex),
         static_cast<std::size_t>(window.BottomIndex - window.TopIndex + 1));

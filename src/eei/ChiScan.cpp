@@ -66,10 +66,16 @@ void TakeRange(const TVector& log, double null, double& min, double& max) {
     }
 }
 
-// The samples that take part in the correlations, packed: logarithms of the three ratios and
-// the target's deviation from its mean over these samples.
-struct UsedSamples {
-    std::vector<double> lnVp, lnVs, lnDen, targetDeviation;
+// The logs the correlations are taken over, for every sample of the window: logarithms of the
+// three ratios (0 where a log is null), the target's deviation from its mean and a weight, 1
+// where the sample takes part (EEI and target valid) and 0 where not (the deviation is 0 there).
+struct CorrelationLogs {
+    const TVector* lnVp = nullptr;
+    const TVector* lnVs = nullptr;
+    const TVector* lnDen = nullptr;
+    TVector targetDeviation;
+    TVector weight;
+    std::size_t used = 0;
     long double sumDeviation = 0;
     long double sumSquaredDeviation = 0;
     double meanLnVp = 0, meanLnVs = 0, meanLnDen = 0;
@@ -79,9 +85,9 @@ struct AngleResult {
     double corr = 0, min = 0, max = 0;
 };
 
-AngleResult ScanAngle(int chi, const UsedSamples& used, double scale, double k) {
+AngleResult ScanAngle(int chi, const CorrelationLogs& used, double scale, double k) {
     const EEIExponents e = ExponentsAt(chi, k);
-    const std::size_t n = used.lnVp.size();
+    const std::size_t n = used.targetDeviation.size();
     // Sums are taken about an EEI value typical of this angle (that of the mean logarithms), so
     // that one pass is as exact as two.
     const double shift =
@@ -90,16 +96,17 @@ AngleResult ScanAngle(int chi, const UsedSamples& used, double scale, double k) 
     AngleResult result{0, kInf, -kInf};
     for (std::size_t start = 0; start < n; start += kBlock) {
         const std::size_t count = std::min(kBlock, n - start);
-        const EEIBlockSums block = SumEEIBlock(
-            used.lnVp.data() + start, used.lnVs.data() + start, used.lnDen.data() + start,
-            used.targetDeviation.data() + start, count, e.p, e.q, e.r, scale, shift);
+        const EEIBlockSums block =
+            SumEEIBlock(used.lnVp->data() + start, used.lnVs->data() + start,
+                        used.lnDen->data() + start, used.targetDeviation.data() + start,
+                        used.weight.data() + start, count, e.p, e.q, e.r, scale, shift);
         sumU += block.SumU;
         sumUU += block.SumUU;
         sumUDy += block.SumUDy;
         result.min = std::min(result.min, block.Min);
         result.max = std::max(result.max, block.Max);
     }
-    const long double meanU = sumU / static_cast<long double>(n);
+    const long double meanU = sumU / static_cast<long double>(used.used);
     const long double sxx = sumUU - sumU * meanU;
     const long double sxy = sumUDy - meanU * used.sumDeviation;
     if (!(sxx > 0)) {
@@ -124,17 +131,22 @@ EEIExponents ExponentsAt(int chi, double k) {
             static_cast<double>(cosine - (k * 4.0) * sine)};
 }
 
-EEILogs::EEILogs(std::vector<double> lnVp, std::vector<double> lnVs, std::vector<double> lnDen,
+EEILogs::EEILogs(TVector lnVp, TVector lnVs, TVector lnDen, std::vector<unsigned char> valid,
                  double scale, double k, double nullValue)
-    : lnVp_(std::move(lnVp)), lnVs_(std::move(lnVs)), lnDen_(std::move(lnDen)), scale_(scale),
-      k_(k), null_(nullValue) {}
+    : lnVp_(std::move(lnVp)), lnVs_(std::move(lnVs)), lnDen_(std::move(lnDen)),
+      valid_(std::move(valid)), scale_(scale), k_(k), null_(nullValue) {}
 
 const TVector& EEILogs::Row(int chi) const {
     if (chi != cachedChi_ && !lnVp_.empty()) {
         const EEIExponents e = ExponentsAt(chi, k_);
         cache_.resize(lnVp_.size());
         EEIRowKernel(lnVp_.data(), lnVs_.data(), lnDen_.data(), lnVp_.size(), e.p, e.q, e.r, scale_,
-                     null_, cache_.data());
+                     cache_.data());
+        for (std::size_t j = 0; j < cache_.size(); ++j) {
+            if (valid_[j] == 0) {
+                cache_[j] = null_;
+            }
+        }
         cachedChi_ = chi;
     }
     return cache_;
@@ -194,61 +206,65 @@ WindowAnalysis ScanChiAngles(const ScanInput& in) {
     }
     w.K = static_cast<double>(sumRatio / static_cast<long double>(ratios));
 
-    // Logarithms of the ratios to the means, for every sample (NaN where a log is null) and
-    // packed for the samples whose target is valid too.
-    std::vector<double> lnVp(n, kNaN), lnVs(n, kNaN), lnDen(n, kNaN);
-    UsedSamples used;
+    // Logarithms of the ratios to the means, once per sample: each angle then costs one exp.
+    TVector lnVp(n, 0.0), lnVs(n, 0.0), lnDen(n, 0.0);
+    std::vector<unsigned char> valid(n, 0);
+    CorrelationLogs used;
+    used.targetDeviation.assign(n, 0.0);
+    used.weight.assign(n, 0.0);
     long double sumTarget = 0, sumLnVp = 0, sumLnVs = 0, sumLnDen = 0;
-    std::vector<double> usedTarget;
     for (std::size_t j = 0; j < n; ++j) {
         if (w.VpWin[j] == null || w.VsWin[j] == null || w.DenWin[j] == null) {
             continue;
         }
+        valid[j] = 1;
         lnVp[j] = std::log(w.VpWin[j] / w.AvgVp);
         lnVs[j] = std::log(w.VsWin[j] / w.AvgVs);
         lnDen[j] = std::log(w.DenWin[j] / w.AvgDen);
         if (w.TargetWin[j] == null) {
             continue;
         }
-        used.lnVp.push_back(lnVp[j]);
-        used.lnVs.push_back(lnVs[j]);
-        used.lnDen.push_back(lnDen[j]);
-        usedTarget.push_back(w.TargetWin[j]);
+        used.weight[j] = 1.0;
+        ++used.used;
         sumTarget += w.TargetWin[j];
         sumLnVp += lnVp[j];
         sumLnVs += lnVs[j];
         sumLnDen += lnDen[j];
     }
-    const std::size_t usedCount = usedTarget.size();
-    if (usedCount == 0) {
+    if (used.used == 0) {
         throw AnalysisError("No depth in the window has Vp, Vs, density and target all valid.");
     }
-    const long double count = static_cast<long double>(usedCount);
+    const long double count = static_cast<long double>(used.used);
     const double meanTarget = static_cast<double>(sumTarget / count);
     used.meanLnVp = static_cast<double>(sumLnVp / count);
     used.meanLnVs = static_cast<double>(sumLnVs / count);
     used.meanLnDen = static_cast<double>(sumLnDen / count);
-    used.targetDeviation.resize(usedCount);
-    for (std::size_t j = 0; j < usedCount; ++j) {
-        const double deviation = usedTarget[j] - meanTarget;
-        used.targetDeviation[j] = deviation;
-        used.sumDeviation += deviation;
-        used.sumSquaredDeviation += static_cast<long double>(deviation) * deviation;
+    double firstTarget = kNaN;
+    for (std::size_t j = 0; j < n; ++j) {
+        if (used.weight[j] > 0) {
+            firstTarget = std::isnan(firstTarget) ? w.TargetWin[j] : firstTarget;
+            const double deviation = w.TargetWin[j] - meanTarget;
+            used.targetDeviation[j] = deviation;
+            used.sumDeviation += deviation;
+            used.sumSquaredDeviation += static_cast<long double>(deviation) * deviation;
+        }
     }
     if (!(used.sumSquaredDeviation > 0)) {
         throw AnalysisError("The target log does not vary over the window (every valid sample is " +
-                            GeneralText(usedTarget.front(), 8, format) +
+                            GeneralText(firstTarget, 8, format) +
                             "): there is nothing to correlate with.");
     }
-    w.UsedSamples = static_cast<std::int32_t>(usedCount);
+    used.lnVp = &lnVp;
+    used.lnVs = &lnVs;
+    used.lnDen = &lnDen;
+    w.UsedSamples = static_cast<std::int32_t>(used.used);
 
     // The 181 angles are independent: split them over the cores when the window is long enough
     // to pay for a thread.
     const double scale = w.AvgVp * w.AvgDen;
     std::vector<AngleResult> angles(static_cast<std::size_t>(kChiCount));
     const unsigned cores = std::max(1u, std::min(2u, std::thread::hardware_concurrency()));
-    const unsigned workers =
-        usedCount * static_cast<std::size_t>(kChiCount) >= 2000000 ? cores : 1u;
+    const unsigned workers = n * static_cast<std::size_t>(kChiCount) >= 2000000 ? cores : 1u;
     std::vector<std::exception_ptr> failures(workers);
     const auto work = [&](unsigned worker) {
         try {
@@ -285,7 +301,8 @@ WindowAnalysis ScanChiAngles(const ScanInput& in) {
         w.EEIMin = std::min(w.EEIMin, angles[c].min);
         w.EEIMax = std::max(w.EEIMax, angles[c].max);
     }
-    w.EEIRows = EEILogs(std::move(lnVp), std::move(lnVs), std::move(lnDen), scale, w.K, null);
+    w.EEIRows = EEILogs(std::move(lnVp), std::move(lnVs), std::move(lnDen), std::move(valid), scale,
+                        w.K, null);
     return w;
 }
 

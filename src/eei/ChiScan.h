@@ -34,9 +34,9 @@ double ChiRadians(int chi);
 class EEILogs {
 public:
     EEILogs() = default;
-    // lnVp, lnVs, lnDen: natural logarithms of each sample's ratio to its window mean, NaN where
-    // any of the three logs is null. scale = AvgVp * AvgDen.
-    EEILogs(std::vector<double> lnVp, std::vector<double> lnVs, std::vector<double> lnDen,
+    // lnVp, lnVs, lnDen: natural logarithms of each sample's ratio to its window mean (any
+    // finite value where `valid` is 0: a log is null there). scale = AvgVp * AvgDen.
+    EEILogs(TVector lnVp, TVector lnVs, TVector lnDen, std::vector<unsigned char> valid,
             double scale, double k, double nullValue);
 
     // The EEI log at chi over the window, NullValue where Vp, Vs or density is null. Empty
@@ -45,7 +45,8 @@ public:
     std::size_t Size() const { return lnVp_.size(); }
 
 private:
-    std::vector<double> lnVp_, lnVs_, lnDen_;
+    TVector lnVp_, lnVs_, lnDen_;
+    std::vector<unsigned char> valid_;
     double scale_ = 0;
     double k_ = 0;
     double null_ = 0;

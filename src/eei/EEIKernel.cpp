@@ -8,38 +8,47 @@
 extern "C" double VectorExp(double) __asm__("exp")
     __attribute__((const, nothrow, simd("notinbranch")));
 
+// GCC 12 keeps these loops vectorised only while every lane does the same arithmetic: samples
+// are left out by weights of 0, not by tests for null or NaN, and results are stored whole.
+
 namespace velkaro {
+
+namespace {
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+} // namespace
 
 // The AVX2 clone runs about twice as fast as the SSE2 one; the loader picks the clone the CPU
 // supports.
 __attribute__((target_clones("arch=x86-64-v3", "default"))) EEIBlockSums
-SumEEIBlock(const double* a, const double* b, const double* c, const double* dy, std::size_t n,
-            double p, double q, double r, double scale, double shift) {
+SumEEIBlock(const double* a, const double* b, const double* c, const double* dy,
+            const double* weight, std::size_t n, double p, double q, double r, double scale,
+            double shift) {
     double sumU = 0;
     double sumUU = 0;
     double sumUDy = 0;
-    double min = std::numeric_limits<double>::infinity();
-    double max = -std::numeric_limits<double>::infinity();
+    double min = kInfinity;
+    double max = -kInfinity;
 #pragma omp simd reduction(+ : sumU, sumUU, sumUDy) reduction(min : min) reduction(max : max)
     for (std::size_t j = 0; j < n; ++j) {
         const double e = scale * VectorExp(p * a[j] + q * b[j] + r * c[j]);
-        const double u = e - shift;
+        const double u = (e - shift) * weight[j];
         sumU += u;
         sumUU += u * u;
         sumUDy += u * dy[j];
-        min = e < min ? e : min;
-        max = e > max ? e : max;
+        const double low = weight[j] > 0.5 ? e : kInfinity;
+        const double high = weight[j] > 0.5 ? e : -kInfinity;
+        min = low < min ? low : min;
+        max = high > max ? high : max;
     }
     return {sumU, sumUU, sumUDy, min, max};
 }
 
 __attribute__((target_clones("arch=x86-64-v3", "default"))) void
 EEIRowKernel(const double* a, const double* b, const double* c, std::size_t n, double p, double q,
-             double r, double scale, double nullValue, double* out) {
+             double r, double scale, double* out) {
 #pragma omp simd
     for (std::size_t j = 0; j < n; ++j) {
-        const double e = scale * VectorExp(p * a[j] + q * b[j] + r * c[j]);
-        out[j] = a[j] != a[j] ? nullValue : e;
+        out[j] = scale * VectorExp(p * a[j] + q * b[j] + r * c[j]);
     }
 }
 

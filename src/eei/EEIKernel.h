@@ -18,13 +18,14 @@ struct EEIBlockSums {
 };
 
 // EEI = scale * exp(p a + q b + r c) for n samples, a, b, c the logarithms of the samples'
-// ratios to their window means; returns the block's sums and extremes.
+// ratios to their window means (finite everywhere; 0 for samples that take no part); returns
+// the block's sums and extremes over the samples of weight 1 (the others have weight 0 and dy 0).
 EEIBlockSums SumEEIBlock(const double* a, const double* b, const double* c, const double* dy,
-                         std::size_t n, double p, double q, double r, double scale, double shift);
+                         const double* weight, std::size_t n, double p, double q, double r,
+                         double scale, double shift);
 
-// The EEI log itself: out[j] = scale * exp(p a + q b + r c), or nullValue where a[j] is NaN (a
-// null sample).
+// The EEI log itself: out[j] = scale * exp(p a + q b + r c) for every sample.
 void EEIRowKernel(const double* a, const double* b, const double* c, std::size_t n, double p,
-                  double q, double r, double scale, double nullValue, double* out);
+                  double q, double r, double scale, double* out);
 
 } // namespace velkaro

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "welllog/SampleVector.h"
+
 #include <vector>
 
 // Vectors of log samples and the statistics the EEI analysis takes over them. A sample is null
@@ -8,7 +10,7 @@
 
 namespace velkaro {
 
-using TVector = std::vector<double>;
+using TVector = SampleVector;
 using TMatrix = std::vector<TVector>;
 
 // Re-sizes v to upper index n (n + 1 entries). Entries that exist before and after keep their

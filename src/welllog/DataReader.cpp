@@ -69,8 +69,7 @@ std::string CurveCountText(int count) {
 // One record per line: the first curveCount words; further words are ignored.
 template <typename IsDelimiter>
 void ReadRecordPerLine(TextLines& lines, std::string_view rest, int curveCount,
-                       std::vector<std::vector<double>>& curves, IsDelimiter isDelimiter,
-                       bool trimWords) {
+                       std::vector<SampleVector>& curves, IsDelimiter isDelimiter, bool trimWords) {
     const std::size_t expected = CountLines(rest);
     for (auto& curve : curves) {
         curve.reserve(expected);
@@ -97,8 +96,7 @@ void ReadRecordPerLine(TextLines& lines, std::string_view rest, int curveCount,
 
 // Wrapped LAS: values fill one record after the other; a record ends at the end of the line on
 // which its last value stands.
-void ReadWrappedRecords(TextLines& lines, int curveCount,
-                        std::vector<std::vector<double>>& curves) {
+void ReadWrappedRecords(TextLines& lines, int curveCount, std::vector<SampleVector>& curves) {
     const auto count = static_cast<std::size_t>(curveCount);
     std::size_t filled = 0;
     int recordLine = 0;
@@ -132,8 +130,8 @@ void ReadWrappedRecords(TextLines& lines, int curveCount,
 }
 
 // Depth must run one way: a log recorded upwards is turned round, anything else is refused.
-bool PutDepthInOrder(std::vector<std::vector<double>>& curves) {
-    const std::vector<double>& depth = curves[0];
+bool PutDepthInOrder(std::vector<SampleVector>& curves) {
+    const SampleVector& depth = curves[0];
     const std::size_t n = depth.size();
     if (n < 2) {
         return false;
@@ -200,7 +198,7 @@ LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount,
     return data;
 }
 
-DepthWindow FindDepthWindow(const std::vector<double>& depth, double top, double bottom,
+DepthWindow FindDepthWindow(std::span<const double> depth, double top, double bottom,
                             const NumberFormat& format) {
     const std::size_t n = depth.size();
     if (n < 2) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "welllog/NumberText.h"
+#include "welllog/SampleVector.h"
+
+#include <span>
 
 #include <string_view>
 #include <vector>
@@ -14,7 +17,7 @@ LogFileFormat FormatForFileName(std::string_view fileName);
 
 // The data section of a well-log file, one vector per curve, curve 0 the depth.
 struct LogData {
-    std::vector<std::vector<double>> Curves;
+    std::vector<SampleVector> Curves;
     // The file was logged upwards (depth decreasing); every curve has been turned round so that
     // depth increases with the sample index.
     bool Reversed = false;
@@ -39,7 +42,7 @@ struct DepthWindow {
 // second-to-last depth takes the window to the last sample. Throws AnalysisError when the window
 // would be empty (Top at or below the last depth, Bottom above the first, Top below Bottom) or
 // the curve has fewer than two samples. Depths in messages are written in `format`.
-DepthWindow FindDepthWindow(const std::vector<double>& depth, double top, double bottom,
+DepthWindow FindDepthWindow(std::span<const double> depth, double top, double bottom,
                             const NumberFormat& format = {});
 
 } // namespace velkaro

@@ -12,7 +12,7 @@
 namespace velkaro {
 namespace {
 
-using Curves = std::vector<std::vector<double>>;
+using Curves = std::vector<SampleVector>;
 
 TEST(ReadLogDataCases, WrappedRecordsStartWithADepthLine) {
     const LogData data =
@@ -159,7 +159,8 @@ TEST(FindDepthWindowCases, SnapsToSamplesInsideTheLog) {
         EXPECT_EQ(window.BottomIndex, c.bottomIndex) << c.top << " / " << c.bottom;
     }
     // Bottom 20.0 on 19.5, 20.5, ... where 20.5 is not among the last two samples.
-    const DepthWindow window = FindDepthWindow({18.5, 19.5, 20.5, 21.5, 22.5}, 18.5, 20.0);
+    const std::vector<double> wider = {18.5, 19.5, 20.5, 21.5, 22.5};
+    const DepthWindow window = FindDepthWindow(wider, 18.5, 20.0);
     EXPECT_EQ(window.BottomIndex, 1);
 }
 
