@@ -9,48 +9,30 @@
 
 #include "eei/ChiScan.h"
 
+#include "SyntheticWell.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <vector>
 
 #include <sys/resource.h>
 
 namespace {
 
-struct Window {
-    std::vector<double> depth, vp, vs, den, target, color;
-};
-
-Window MakeWindow(std::size_t n) {
-    std::mt19937 random(42);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    Window w;
-    double shale = 0.5;
-    for (std::size_t j = 0; j < n; ++j) {
-        shale = std::clamp(shale + 0.08 * (unit(random) - 0.5), 0.0, 1.0);
-        const double porosity = 0.3 - 0.2 * shale + 0.02 * unit(random);
-        const double vp = (5590 - 6930 * porosity - 2180 * shale) * (1 + 0.02 * unit(random));
-        const double vs = (0.8 * vp / 1000 - 0.86) * 1000 * (1 + 0.02 * unit(random));
-        w.depth.push_back(1000.0 + 0.1524 * static_cast<double>(j));
-        w.vp.push_back(304800.0 / vp);
-        w.vs.push_back(304800.0 / vs);
-        w.den.push_back(2.65 * (1 - porosity) + 1.05 * porosity);
-        w.target.push_back(porosity * (1 - 0.5 * shale) + 0.02 * unit(random));
-        w.color.push_back(shale);
-    }
-    for (auto* log : {&w.vp, &w.vs, &w.den, &w.target}) {
+// The well of the tests, its velocities turned into slownesses in us/ft so that the timing
+// includes the unit conversion.
+velkaro::Well MakeWindow(std::size_t n) {
+    velkaro::Well w = velkaro::MakeWell(n, 42, 0.0025);
+    for (auto* log : {&w.vp, &w.vs}) {
         for (double& v : *log) {
-            if (unit(random) < 0.0025) {
-                v = -999.25;
-            }
+            v = v == -999.25 ? v : 304800.0 / v;
         }
     }
     return w;
 }
 
-double MedianSeconds(const Window& w, int rounds, double& sink) {
+double MedianSeconds(const velkaro::Well& w, int rounds, double& sink) {
     velkaro::ScanInput in;
     in.Depth = w.depth;
     in.Vp = w.vp;
@@ -82,7 +64,7 @@ int main() {
         double goalSeconds;
     };
     for (const Case c : {Case{32768, 0.020}, Case{1000000, 0.5}}) {
-        const Window w = MakeWindow(c.samples);
+        const velkaro::Well w = MakeWindow(c.samples);
         const double seconds = MedianSeconds(w, 5, sink);
         std::printf("%7zu samples: %8.2f ms (goal %5.0f ms, %.2f of it), %.2f ns per sample and "
                     "angle\n",

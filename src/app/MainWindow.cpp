@@ -226,9 +226,7 @@ void TForm1::CreateControls() {
     Label28 =
         MakeLabel(this, "Label28", QStringLiteral("Label28"), true, Qt::AlignRight | Qt::AlignTop);
     // Every plot label stays hidden until the first analysis has something to annotate.
-    for (QLabel* label : {Label8,  Label9,  Label10, Label11, Label12, Label13, Label14,
-                          Label15, Label16, Label17, Label18, Label19, Label20, Label21,
-                          Label22, Label23, Label24, Label25, Label26, Label27, Label28}) {
+    for (QLabel* label : PlotAreaLabels()) {
         label->setVisible(false);
     }
 }
@@ -320,6 +318,12 @@ void TForm1::BitBtn1Click() {
     }
 }
 
+std::vector<QLabel*> TForm1::PlotAreaLabels() const {
+    return {Label8,  Label9,  Label10, Label11, Label12, Label13, Label14,
+            Label15, Label16, Label17, Label18, Label19, Label20, Label21,
+            Label22, Label23, Label24, Label25, Label26, Label27, Label28};
+}
+
 AxisMode TForm1::XAxisMode() const {
     return SpeedButton7->autoRaise() ? AxisMode::Local : AxisMode::Global;
 }
@@ -337,9 +341,7 @@ void TForm1::ShowScanLabels() {
     for (const auto& [label, text] : written) {
         label->setText(QString::fromStdString(*text));
     }
-    for (QLabel* label : {Label8,  Label9,  Label10, Label11, Label12, Label13, Label14,
-                          Label15, Label16, Label17, Label18, Label19, Label20, Label21,
-                          Label22, Label23, Label24, Label25, Label26, Label27, Label28}) {
+    for (QLabel* label : PlotAreaLabels()) {
         label->setVisible(true);
     }
 }

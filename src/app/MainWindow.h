@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -81,6 +82,8 @@ private:
     // Writes the plot labels' texts for a completed analysis and shows them.
     void ShowScanLabels();
     AxisMode XAxisMode() const;
+    // The labels of the plot area, Label8 to Label28.
+    std::vector<QLabel*> PlotAreaLabels() const;
 
     Prompts& prompts_;
     bool centredOnce_ = false;

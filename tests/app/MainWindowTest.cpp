@@ -1,6 +1,6 @@
-#include "app/MainWindow.h"
+#include "WindowTestSupport.h"
+
 #include "app/ImageControl.h"
-#include "app/ScriptedPrompts.h"
 #include "welllog/Errors.h"
 
 #include <QAbstractButton>
@@ -23,16 +23,8 @@ inline void PrintTo(const QRect& r, std::ostream* os) {
 namespace velkaro {
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public WindowTest {
 protected:
-    ScriptedPrompts prompts;
-    TForm1 form{prompts};
-
-    template <typename Widget = QWidget> Widget* Control(const char* name) {
-        auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
     // Design position of a control inside a group box, counted from the box's client area.
     QRect InGroup(const char* name) {
         return Control(name)->geometry().translated(0, -kGroupBoxClientTop);

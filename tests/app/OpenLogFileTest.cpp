@@ -1,30 +1,14 @@
-#include "app/MainWindow.h"
-#include "app/ScriptedPrompts.h"
+#include "WindowTestSupport.h"
 
 #include "TestFiles.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QToolButton>
-
-#include <gtest/gtest.h>
 
 namespace velkaro {
 namespace {
 
-class OpenLogFileTest : public ::testing::Test {
+class OpenLogFileTest : public WindowTest {
 protected:
-    ScriptedPrompts prompts;
-    TForm1 form{prompts};
-
-    template <typename Widget = QWidget> Widget* Control(const char* name) {
-        auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    QComboBox* Selector(int n) {
-        return Control<QComboBox>(("ComboBox" + QByteArray::number(n)).constData());
-    }
     QStringList Entries(int n) {
         QStringList entries;
         for (int i = 0; i < Selector(n)->count(); ++i) {
@@ -32,7 +16,6 @@ protected:
         }
         return entries;
     }
-    QString EditText(const char* name) { return Control<QLineEdit>(name)->text(); }
     void ChooseInDialog(const std::string& path, int filterIndex) {
         prompts.OpenAnswers.push_back(
             ScriptedPrompts::FileAnswer{QString::fromStdString(path), filterIndex});

@@ -3,6 +3,8 @@
 #include "welllog/NumberText.h"
 #include "welllog/VelocityUnits.h"
 
+#include "SyntheticWell.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -127,40 +129,6 @@ Oracle Evaluate(const std::vector<double>& vp, const std::vector<double>& vs,
         o.max.push_back(hi);
     }
     return o;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Synthetic wells: a sand-shale-like sequence where the target follows the logs loosely.
-
-struct Well {
-    std::vector<double> depth, vp, vs, den, target, color;
-};
-
-Well MakeWell(std::size_t n, unsigned seed, double nullFraction, double vpScale = 1.0,
-              double denScale = 1.0, double targetOffset = 0.0) {
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    Well w;
-    double shale = 0.5;
-    for (std::size_t j = 0; j < n; ++j) {
-        shale = std::clamp(shale + 0.08 * (unit(random) - 0.5), 0.0, 1.0);
-        const double porosity = 0.3 - 0.2 * shale + 0.02 * unit(random);
-        const double vp = (5590 - 6930 * porosity - 2180 * shale) * (1 + 0.03 * unit(random));
-        w.depth.push_back(1500.0 + 0.1524 * static_cast<double>(j));
-        w.vp.push_back(vp * vpScale);
-        w.vs.push_back((0.8 * vp / 1000 - 0.86) * 1000 * (1 + 0.03 * unit(random)) * vpScale);
-        w.den.push_back((2.65 * (1 - porosity) + 1.05 * porosity) * denScale);
-        w.target.push_back(targetOffset + porosity * (1 - 0.5 * shale) + 0.02 * unit(random));
-        w.color.push_back(shale);
-    }
-    for (auto* log : {&w.vp, &w.vs, &w.den, &w.target, &w.color}) {
-        for (double& v : *log) {
-            if (unit(random) < nullFraction) {
-                v = kNull;
-            }
-        }
-    }
-    return w;
 }
 
 ScanInput InputOf(const Well& w, bool withColor = true) {
