@@ -3,7 +3,7 @@
 //   build/bench/velkaro-scan-bench
 //
 // For windows of 32,768 and 1,000,000 samples of a synthetic sand-shale well (slowness in us/ft
-// converted to m/s, density, water saturation, colour log; 1 % nulls), times the whole scan:
+// converted to m/s, density, target, colour log; 0.25 % nulls), times the whole scan:
 // unit conversion, means, K, 181 angles with their EEI ranges and correlations. Prints the
 // median of 5 runs against its goal, the cost per sample and angle, and the peak resident memory.
 
