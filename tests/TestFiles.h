@@ -14,6 +14,14 @@ inline std::string TestFilePath(const std::string& name) {
 inline std::string SharedWellPath(const std::string& name) {
     return std::string(VELKARO_SHARED_DATA_DIR) + "/" + name;
 }
+// The shared real wells are not on every machine; tests that read them skip where they are not.
+inline bool HaveSharedWells() {
+    return !std::string(VELKARO_SHARED_DATA_DIR).empty() &&
+           std::ifstream(SharedWellPath("P-135_out.LAS")).good();
+}
+#define SKIP_WITHOUT_SHARED_WELLS()                                                                \
+    if (!::velkaro::HaveSharedWells())                                                             \
+    GTEST_SKIP() << "the shared real wells are not on this machine"
 
 inline std::string ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -126,6 +126,7 @@ TEST_F(OpenLogFileTest, RegressionFailedOpenLeavesThePreviousFileInPlace) {
 }
 
 TEST_F(OpenLogFileTest, FileNamedAtStartTakesItsFormatFromTheExtension) {
+    SKIP_WITHOUT_SHARED_WELLS();
     form.OpenLogFile(QString::fromStdString(SharedWellPath("P-135_out.LAS")));
     EXPECT_EQ(form.OpenDialog1.FilterIndex, 1);
     EXPECT_EQ(Entries(1).size(), 23);

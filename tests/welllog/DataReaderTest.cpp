@@ -92,6 +92,7 @@ TEST(ReadLogDataCases, RefusesWithTheLineThatIsWrong) {
 }
 
 TEST(ReadLogDataCases, SharedWellsOpenAndRead) {
+    SKIP_WITHOUT_SHARED_WELLS();
     struct Case {
         const char* file;
         std::size_t curves;
