@@ -2,7 +2,7 @@
 
 namespace velkaro {
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+TForm2::TForm2(QWidget* parent) : QDialog(parent), Scale(DefaultColorScale()) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Set ColorScale"));
     setModal(false);

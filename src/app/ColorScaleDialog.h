@@ -1,5 +1,7 @@
 #pragma once
 
+#include "colorscale/ColorScale.h"
+
 #include <QDialog>
 
 namespace velkaro {
@@ -11,6 +13,9 @@ class TForm2 : public QDialog {
 
 public:
     explicit TForm2(QWidget* parent = nullptr);
+
+    // The colour scale of the run; the plots read its PlotPalette.
+    ColorScale Scale;
 };
 
 } // namespace velkaro

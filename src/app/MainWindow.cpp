@@ -48,16 +48,9 @@ QToolButton* MakeGlyphButton(QWidget* parent, const char* name, const QString& h
     return button;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, bool bold,
-                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption) {
     auto* label = Make<QLabel>(parent, name);
     label->setText(caption);
-    label->setAlignment(alignment);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
     return label;
 }
 
@@ -79,7 +72,7 @@ TForm1::TForm1(Prompts& prompts, QWidget* parent) : QWidget(parent), prompts_(pr
     CreateControls();
     WireEvents();
     ReadRegionalFormat();
-    LayoutPlotArea();
+    PlaceControls();
     OnFormCreate();
 
     Form2 = new TForm2(this);
@@ -90,7 +83,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::CreateControls() {
     // The title sits under the control panel where the two overlap, so it is made first.
-    Label23 = MakeLabel(this, "Label23", QStringLiteral("EEI vs. Target"), true, Qt::AlignCenter);
+    Label23 = MakeLabel(this, "Label23", QStringLiteral("EEI vs. Target"));
 
     Panel1 = Make<QWidget>(this, "Panel1");
     // The panel keeps the platform's face colour; set explicitly, or it would inherit white.
@@ -130,7 +123,7 @@ void TForm1::CreateControls() {
         {Label5, "Label5", "Color", ComboBox5, "ComboBox5", 135},
     };
     for (const SelectorRow& row : rows) {
-        row.label = MakeLabel(GroupBox2, row.labelName, QString::fromLatin1(row.caption), false);
+        row.label = MakeLabel(GroupBox2, row.labelName, QString::fromLatin1(row.caption));
         PlaceInGroup(row.label, 8, row.top, 44, 23);
         row.selector = Make<QComboBox>(GroupBox2, row.selectorName);
         row.selector->setEditable(false);
@@ -150,7 +143,7 @@ void TForm1::CreateControls() {
                                         int left) {
         edit = Make<QLineEdit>(GroupBox3, name);
         PlaceInGroup(edit, left, 24, 96, 23);
-        auto* label = MakeLabel(GroupBox3, "", QString::fromLatin1(caption), false);
+        auto* label = MakeLabel(GroupBox3, "", QString::fromLatin1(caption));
         label->setObjectName(QString::fromLatin1(name) + QStringLiteral("Label"));
         label->setBuddy(edit);
         PlaceInGroup(label, left, 6, 96, 16);
@@ -202,29 +195,36 @@ void TForm1::CreateControls() {
     Image3 = Make<ImageControl>(this, "Image3");
     Image4 = Make<ImageControl>(this, "Image4");
 
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    const Qt::Alignment centre = Qt::AlignCenter;
-    Label8 = MakeLabel(this, "Label8", QStringLiteral("Label8"), false);
-    Label9 = MakeLabel(this, "Label9", QStringLiteral("Label9"), false, right);
-    Label10 = MakeLabel(this, "Label10", QStringLiteral("Label10"), false, right);
-    Label11 = MakeLabel(this, "Label11", QStringLiteral("Label11"), false, right);
-    Label12 = MakeLabel(this, "Label12", QStringLiteral("-90"), false);
-    Label13 = MakeLabel(this, "Label13", QStringLiteral("90"), false, right);
-    Label14 = MakeLabel(this, "Label14", QStringLiteral("EEI Crossplot"), true);
-    Label15 = MakeLabel(this, "Label15", QStringLiteral("Cross Correlation"), true);
-    Label16 = MakeLabel(this, "Label16", QStringLiteral("Label16"), false, right);
-    Label17 = MakeLabel(this, "Label17", QStringLiteral("Chi"), false, centre);
-    Label18 = MakeLabel(this, "Label18", QStringLiteral("1"), false, right);
-    Label19 = MakeLabel(this, "Label19", QStringLiteral("-1"), false, right);
-    Label20 = MakeLabel(this, "Label20", QStringLiteral("Label20"), true, centre);
-    Label21 = MakeLabel(this, "Label21", QStringLiteral("Label21"), false, right);
-    Label22 = MakeLabel(this, "Label22", QStringLiteral("Label22"), false, right);
-    Label24 = MakeLabel(this, "Label24", QStringLiteral("Legend"), true);
-    Label25 = MakeLabel(this, "Label25", QStringLiteral("Rotation Plot"), true);
-    Label26 = MakeLabel(this, "Label26", QStringLiteral("G"), false);
-    Label27 = MakeLabel(this, "Label27", QStringLiteral("P"), false);
-    Label28 =
-        MakeLabel(this, "Label28", QStringLiteral("Label28"), true, Qt::AlignRight | Qt::AlignTop);
+    const std::pair<QLabel**, const char*> captions[] = {
+        {&Label8, "Label8"},
+        {&Label9, "Label9"},
+        {&Label10, "Label10"},
+        {&Label11, "Label11"},
+        {&Label12, "-90"},
+        {&Label13, "90"},
+        {&Label14, "EEI Crossplot"},
+        {&Label15, "Cross Correlation"},
+        {&Label16, "Label16"},
+        {&Label17, "Chi"},
+        {&Label18, "1"},
+        {&Label19, "-1"},
+        {&Label20, "Label20"},
+        {&Label21, "Label21"},
+        {&Label22, "Label22"},
+        {&Label23, "EEI vs. Target"},
+        {&Label24, "Legend"},
+        {&Label25, "Rotation Plot"},
+        {&Label26, "G"},
+        {&Label27, "P"},
+        {&Label28, "Label28"},
+    };
+    for (std::size_t i = 0; i < std::size(captions); ++i) {
+        const QByteArray name = "Label" + QByteArray::number(static_cast<int>(i) + kFirstPlotLabel);
+        if (*captions[i].first == nullptr) { // the title exists already
+            *captions[i].first =
+                MakeLabel(this, name.constData(), QString::fromLatin1(captions[i].second));
+        }
+    }
     // Every plot label stays hidden until the first analysis has something to annotate.
     for (QLabel* label : PlotAreaLabels()) {
         label->setVisible(false);
@@ -236,6 +236,10 @@ void TForm1::WireEvents() {
             [this] { RunHandler([this] { OnButtomClick(); }); });
     connect(BitBtn1, &QPushButton::clicked, this,
             [this] { RunHandler([this] { BitBtn1Click(); }); });
+    connect(TrackBar1, &QSlider::valueChanged, this,
+            [this] { RunHandler([this] { OnTrackbarChange(); }); });
+    connect(SpeedButton7, &QToolButton::clicked, this,
+            [this] { RunHandler([this] { SpeedButton7Click(); }); });
     connect(SpeedButton6, &QToolButton::clicked, this,
             [this] { RunHandler([this] { SpeedButton6Click(); }); });
 }
@@ -255,10 +259,56 @@ void TForm1::OnFormCreate() {
 }
 
 void TForm1::OnFormResize() {
+    // Before the first analysis there is nothing to redraw.
     if (!TrackBar1->isEnabled()) {
         return;
     }
-    // The plots and chi-dependent labels follow the new size once an analysis exists.
+    DrawPlots();
+    WriteSliderLabels();
+}
+
+void TForm1::OnTrackbarChange() {
+    DrawPlots();
+    WriteSliderLabels();
+}
+
+void TForm1::WriteSliderLabels() {
+    const int chi = TrackBar1->value();
+    const SliderLabelTexts texts = TextsAfterSlider(State, chi, XAxisMode(), RegionalFormat);
+    Label8->setText(QString::fromStdString(texts.Label8));
+    Label9->setText(QString::fromStdString(texts.Label9));
+    GroupBox4->setTitle(QString::fromStdString(texts.GroupBox4));
+    Label16->setText(QString::fromStdString(texts.Label16));
+    Label17->move(ChiLabelLeft(Image3->geometry(), chi), Label17->y());
+    Label17->setText(QString::fromStdString(texts.Label17));
+    Label28->setText(QString::fromStdString(texts.Label28));
+}
+
+void TForm1::SpeedButton7Click() {
+    SpeedButton7->setAutoRaise(!SpeedButton7->autoRaise());
+    DrawPlots();
+}
+
+void TForm1::DrawPlots() {
+    PlotRequest request;
+    request.Result = &State;
+    request.NullValue = State.NullValue;
+    request.Chi = TrackBar1->value();
+    request.Mode = XAxisMode();
+    const int color = ComboBox5->currentIndex();
+    request.HasColorLog = color >= 0 && color != ComboBox5->count() - 1;
+    request.Crossplot = Image1->size();
+    request.Legend = Image2->size();
+    request.Correlation = Image3->size();
+    request.Rotation = Image4->size();
+    request.Format = RegionalFormat;
+    PlotPictures pictures = velkaro::DrawPlots(request, Form2->Scale.PlotPalette, legends_);
+    Image1->SetPicture(std::move(pictures.Crossplot));
+    Image2->SetPicture(std::move(pictures.Legend));
+    Image3->SetPicture(std::move(pictures.Correlation));
+    Image4->SetPicture(std::move(pictures.Rotation));
+    Label9->setText(QString::fromStdString(pictures.Label9));
+    Label8->setText(QString::fromStdString(pictures.Label8));
 }
 
 void TForm1::SpeedButton6Click() {
@@ -316,6 +366,7 @@ void TForm1::BitBtn1Click() {
     for (const std::string& line : ParametersReport(State, RegionalFormat)) {
         Memo1->appendPlainText(QString::fromStdString(line));
     }
+    DrawPlots();
 }
 
 std::vector<QLabel*> TForm1::PlotAreaLabels() const {
@@ -402,64 +453,20 @@ void TForm1::LoadLogFile(const FileDialogSettings& chosen) {
     State.DepthStep = declaredDepthStep_;
 }
 
-void TForm1::LayoutPlotArea() {
-    // The panel keeps its width and spans the height; the plots follow the window's edges:
-    // the crossplot grows both ways, the correlation plot in width, the legend in height, and
-    // the rotation plot keeps its size at the lower right.
-    const int dx = width() - kDesignClientWidth;
-    const int dy = height() - kDesignClientHeight;
+void TForm1::PlaceControls() {
     Panel1->setGeometry(0, 0, kPanelWidth, height());
-    Image1->setGeometry(389, 40, 585 + dx, 288 + dy);
-    Image2->setGeometry(1088 + dx, 64, 40, 260 + dy);
-    Image3->setGeometry(389, 435 + dy, 585 + dx, 159);
-    Image4->setGeometry(1008 + dx, 435 + dy, 120, 159);
-
-    constexpr int kLineHeight = 16;
-    constexpr int kSideWidth = 70;
-    const QRect crossplot = Image1->geometry();
-    const QRect legend = Image2->geometry();
-    const QRect correlation = Image3->geometry();
-    const QRect rotation = Image4->geometry();
-    const auto leftOf = [&](QLabel* label, const QRect& image, int y) {
-        label->setGeometry(image.left() - kSideWidth - 4, y - kLineHeight / 2, kSideWidth,
-                           kLineHeight);
-    };
-    const auto below = [&](QLabel* label, const QRect& image, bool atRight) {
-        const int left = atRight ? image.right() + 1 - 2 * kSideWidth : image.left();
-        label->setGeometry(left, image.bottom() + 3, 2 * kSideWidth, kLineHeight);
-    };
-    const auto above = [&](QLabel* label, const QRect& image, bool atRight) {
-        const int left = atRight ? image.right() + 1 - 2 * kSideWidth : image.left();
-        label->setGeometry(left, image.top() - kLineHeight - 3, 2 * kSideWidth, kLineHeight);
-    };
-
-    Label23->setGeometry(201, 8, width() - 201, 20);
-    above(Label14, crossplot, false);
-    leftOf(Label11, crossplot, crossplot.top());
-    leftOf(Label10, crossplot, crossplot.bottom());
-    below(Label8, crossplot, false);
-    below(Label9, crossplot, true);
-
-    Label24->setGeometry(legend.left() - 20, crossplot.top() - kLineHeight - 3, 80, kLineHeight);
-    Label20->setGeometry(legend.center().x() - 60, legend.top() - kLineHeight - 2, 120,
-                         kLineHeight);
-    leftOf(Label22, legend, legend.top());
-    leftOf(Label21, legend, legend.bottom());
-
-    above(Label15, correlation, false);
-    above(Label16, correlation, true);
-    leftOf(Label18, correlation, correlation.top());
-    leftOf(Label19, correlation, correlation.bottom());
-    below(Label12, correlation, false);
-    below(Label13, correlation, true);
-    Label17->setGeometry(correlation.center().x() - 20, correlation.bottom() + 3, 40, kLineHeight);
-
-    above(Label25, rotation, false);
-    Label26->setGeometry(rotation.left() - 14, rotation.top() - kLineHeight / 2, 12, kLineHeight);
-    Label27->setGeometry(rotation.left() + rotation.width() + 4,
-                         rotation.center().y() - kLineHeight / 2, 12, kLineHeight);
-    Label28->setGeometry(rotation.right() + 1 - 2 * kSideWidth, rotation.bottom() + 3,
-                         2 * kSideWidth, 2 * kLineHeight);
+    const PlotAreaLayout layout = LayoutPlotArea(size());
+    Image1->setGeometry(layout.Image1);
+    Image2->setGeometry(layout.Image2);
+    Image3->setGeometry(layout.Image3);
+    Image4->setGeometry(layout.Image4);
+    const std::vector<QLabel*> labels = PlotAreaLabels();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const LabelPlace& place = layout.Labels[i];
+        labels[i]->setGeometry(place.Rect);
+        labels[i]->setAlignment(place.Align);
+        labels[i]->setFont(PlotLabelFont(place.Bold));
+    }
 }
 
 void TForm1::ReadRegionalFormat() {
@@ -468,7 +475,7 @@ void TForm1::ReadRegionalFormat() {
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    LayoutPlotArea();
+    PlaceControls();
     RunHandler([this] { OnFormResize(); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Prompts.h"
+#include "display/PlotArea.h"
 #include "display/PlotLabels.h"
 #include "eei/AnalysisState.h"
 #include "welllog/NumberText.h"
@@ -24,10 +25,6 @@ namespace velkaro {
 class ImageControl;
 class TForm2;
 
-// Design size of the main window's client area and of its left control panel.
-constexpr int kDesignClientWidth = 1159;
-constexpr int kDesignClientHeight = 631;
-constexpr int kPanelWidth = 320;
 // Controls inside a group box are placed from the top of its client area, below the caption.
 constexpr int kGroupBoxClientTop = 18;
 
@@ -60,7 +57,12 @@ public:
     void OnFormResize();
     void OnButtomClick();
     void BitBtn1Click();
+    void OnTrackbarChange();
     void SpeedButton6Click();
+    void SpeedButton7Click();
+
+    // Renders the four plots for the slider's chi and publishes them with the X-axis labels.
+    void DrawPlots();
 
     // Opens a well-log file as if it had been chosen in the open dialog, the format taken from
     // its extension (".las" in any case: LAS; anything else: OpendTect export).
@@ -74,7 +76,9 @@ protected:
 private:
     void CreateControls();
     void WireEvents();
-    void LayoutPlotArea();
+    void PlaceControls();
+    // The chi-dependent texts a slider move or a resize writes.
+    void WriteSliderLabels();
     void ReadRegionalFormat();
     // Scans the file the dialog settings name and, only when that succeeded, puts its curves,
     // depth range and settings into the window and remembers the dialog settings.
@@ -90,6 +94,7 @@ private:
     // The depth step as the open file declares it; a log recorded upwards is turned round when
     // read, and the step then changes sign.
     double declaredDepthStep_ = 0.0;
+    LegendCache legends_;
 
     // Control panel.
     QWidget* Panel1 = nullptr;

@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 
+#include "display/PlotArea.h"
 #include "eei/Analysis.h"
 #include "welllog/Errors.h"
 #include "welllog/FileText.h"
@@ -8,8 +9,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <QFileInfo>
+#include <QGuiApplication>
+
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -27,6 +32,7 @@ struct Options {
     std::string vpUnit, vsUnit;
     std::string chi;
     std::string format;
+    std::string image;
     bool json = false;
 };
 
@@ -130,6 +136,70 @@ struct FileResult {
     int chi = 0;
 };
 
+// The plot area as the window shows it right after an analysis at its design size, with the
+// slider at the selected chi.
+QImage PlotAreaPicture(const FileResult& r, const LogFileHeader& header,
+                       const AnalysisRequest& request) {
+    const WindowAnalysis& w = r.outcome.Result;
+    const QSize client(kDesignClientWidth, kDesignClientHeight);
+    const PlotAreaLayout layout = LayoutPlotArea(client);
+    PlotRequest plot;
+    plot.Result = &w;
+    plot.NullValue = request.NullValue;
+    plot.Chi = r.chi;
+    plot.HasColorLog = request.Color >= 0;
+    plot.Crossplot = layout.Image1.size();
+    plot.Legend = layout.Image2.size();
+    plot.Correlation = layout.Image3.size();
+    plot.Rotation = layout.Image4.size();
+    LegendCache legends;
+    const PlotPictures pictures = DrawPlots(plot, DefaultColorScale().PlotPalette, legends);
+    // The selectors show whole curve lines, and "No Color Log" when there is none.
+    const auto curveText = [&](int index) {
+        return index < 0 ? std::string("No Color Log")
+                         : header.CurveLines[static_cast<std::size_t>(index)];
+    };
+    const ScanLabelTexts scan =
+        TextsAfterScan(w, r.chi, AxisMode::Global, curveText(request.Target),
+                       curveText(request.Color), NumberFormat::Plain());
+    std::array<QString, kPlotLabelCount> texts = {QString::fromStdString(pictures.Label8),
+                                                  QString::fromStdString(pictures.Label9),
+                                                  QString::fromStdString(scan.Label10),
+                                                  QString::fromStdString(scan.Label11),
+                                                  QStringLiteral("-90"),
+                                                  QStringLiteral("90"),
+                                                  QStringLiteral("EEI Crossplot"),
+                                                  QStringLiteral("Cross Correlation"),
+                                                  QString::fromStdString(scan.Label16),
+                                                  QStringLiteral("Chi"),
+                                                  QStringLiteral("1"),
+                                                  QStringLiteral("-1"),
+                                                  QString::fromStdString(scan.Label20),
+                                                  QString::fromStdString(scan.Label21),
+                                                  QString::fromStdString(scan.Label22),
+                                                  QString::fromStdString(scan.Label23),
+                                                  QStringLiteral("Legend"),
+                                                  QStringLiteral("Rotation Plot"),
+                                                  QStringLiteral("G"),
+                                                  QStringLiteral("P"),
+                                                  QString::fromStdString(scan.Label28)};
+    std::array<bool, kPlotLabelCount> visible;
+    visible.fill(true);
+    return RenderPlotArea(client, layout, pictures, texts, visible);
+}
+
+QString PictureName(const Options& options, const std::string& wellFile) {
+    const QString name = QString::fromStdString(options.image);
+    if (options.files.size() < 2) {
+        return name;
+    }
+    const QFileInfo picture(name);
+    const QString well = QFileInfo(QString::fromStdString(wellFile)).completeBaseName();
+    const QString base =
+        picture.path() + QLatin1Char('/') + picture.completeBaseName() + QLatin1Char('-') + well;
+    return picture.suffix().isEmpty() ? base : base + QLatin1Char('.') + picture.suffix();
+}
+
 void AnalyseFile(const std::string& fileName, const Options& options, FileResult& result,
                  std::ostream& err) {
     const LogFileFormat format = options.format.empty()    ? FormatForFileName(fileName)
@@ -174,6 +244,9 @@ void AnalyseFile(const std::string& fileName, const Options& options, FileResult
     request.VsUnit = UnitCode("--vs-unit", options.vsUnit);
     result.outcome = AnalyseLogText(file.View(), request);
     result.chi = ChiOption(options.chi).value_or(BestChi(result.outcome.Result));
+    if (!options.image.empty()) {
+        SavePicture(PlotAreaPicture(result, header, request), PictureName(options, fileName));
+    }
 }
 
 std::string JsonNumber(double value) {
@@ -291,6 +364,10 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     app.add_option("--chi", options.chi, "selected angle, -90 to 90 (default: the best)");
     app.add_option("--format", options.format, "las or export (default: by extension)")
         ->check(CLI::IsMember({"las", "export"}));
+    app.add_option("--image", options.image,
+                   "write the plot area at the selected chi as a picture, format by extension "
+                   "(BMP without one); with several files, each picture's name gets its well's "
+                   "file name before the extension");
     app.add_flag("--json", options.json, "write the results as JSON");
 
     try {
@@ -310,6 +387,21 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     } catch (const UsageError& error) {
         err << "velkaro-cli: " << error.message << "\nRun with --help for usage.\n";
         return 2;
+    }
+
+    // Pictures need fonts and a platform for them; the off-screen one serves without a display.
+    std::unique_ptr<QGuiApplication> gui;
+    if (!options.image.empty() && QCoreApplication::instance() == nullptr) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        static int guiArgc = 1;
+        static char guiName[] = "velkaro-cli";
+        static char* guiArgv[] = {guiName, nullptr};
+        gui = std::make_unique<QGuiApplication>(guiArgc, guiArgv);
+    }
+    if (!options.image.empty()) {
+        EnsurePlotFont();
     }
 
     std::vector<FileResult> results(options.files.size());

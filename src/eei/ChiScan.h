@@ -3,6 +3,7 @@
 #include "eei/Vectors.h"
 #include "welllog/NumberText.h"
 
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -54,6 +55,10 @@ private:
     mutable TVector cache_;
 };
 
+// The bounds of a range that holds no value yet.
+constexpr double kEmptyMin = std::numeric_limits<double>::infinity();
+constexpr double kEmptyMax = -std::numeric_limits<double>::infinity();
+
 // Everything one analysis computes over its depth window.
 struct WindowAnalysis {
     std::int32_t WindowLast = 0; // highest index of every windowed vector
@@ -64,13 +69,13 @@ struct WindowAnalysis {
     double AvgVp = 0.0, AvgVs = 0.0, AvgDen = 0.0;
     // Mean of (Vs/Vp)^2 over the samples where both are valid.
     double K = 0.0;
-    // Extremes of the non-null samples; an empty range (nothing qualifies, or no colour log) has
-    // min > max.
-    double TargetMin = 0.0, TargetMax = 0.0;
-    double ColorMin = 0.0, ColorMax = 0.0;
+    // Extremes of the non-null samples; an empty range (nothing qualifies, no colour log, no
+    // analysis yet) has min > max.
+    double TargetMin = kEmptyMin, TargetMax = kEmptyMax;
+    double ColorMin = kEmptyMin, ColorMax = kEmptyMax;
     // Per angle, the extremes of EEI over the samples whose target is valid, and over all angles.
     TVector EEIMinByChi, EEIMaxByChi;
-    double EEIMin = 0.0, EEIMax = 0.0;
+    double EEIMin = kEmptyMin, EEIMax = kEmptyMax;
     // Per angle, the correlation of EEI with the target.
     TVector ChiCorr;
     // The EEI log of any angle.

@@ -1,0 +1,147 @@
+#include "display/PlotArea.h"
+
+#include "display/Canvas.h"
+#include "welllog/Errors.h"
+
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QImageWriter>
+#include <QPainter>
+
+namespace velkaro {
+
+namespace {
+constexpr int kLineHeight = 16;
+constexpr int kSideWidth = 70;
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment kCentre = Qt::AlignCenter;
+} // namespace
+
+PlotAreaLayout LayoutPlotArea(QSize client) {
+    const int dx = client.width() - kDesignClientWidth;
+    const int dy = client.height() - kDesignClientHeight;
+    PlotAreaLayout layout;
+    layout.Image1 = QRect(389, 40, std::max(1, 585 + dx), std::max(1, 288 + dy));
+    layout.Image2 = QRect(1088 + dx, 64, 40, std::max(1, 260 + dy));
+    layout.Image3 = QRect(389, 435 + dy, std::max(1, 585 + dx), 159);
+    layout.Image4 = QRect(1008 + dx, 435 + dy, 120, 159);
+
+    const QRect& crossplot = layout.Image1;
+    const QRect& legend = layout.Image2;
+    const QRect& correlation = layout.Image3;
+    const QRect& rotation = layout.Image4;
+    const auto place = [&](int n, QRect rect, Qt::Alignment align, bool bold = false) {
+        layout.Label(n) = {rect, align, bold};
+    };
+    // Beside an image's left edge at height y, right-aligned.
+    const auto leftOf = [&](const QRect& image, int y) {
+        return QRect(image.left() - kSideWidth - 4, y - kLineHeight / 2, kSideWidth, kLineHeight);
+    };
+    const auto below = [&](const QRect& image, bool atRight) {
+        const int left = atRight ? image.left() + image.width() - 2 * kSideWidth : image.left();
+        return QRect(left, image.bottom() + 3, 2 * kSideWidth, kLineHeight);
+    };
+    const auto above = [&](const QRect& image, bool atRight) {
+        const int left = atRight ? image.left() + image.width() - 2 * kSideWidth : image.left();
+        return QRect(left, image.top() - kLineHeight - 3, 2 * kSideWidth, kLineHeight);
+    };
+
+    place(23, QRect(201, 8, client.width() - 201, 20), kCentre, true);
+    place(14, above(crossplot, false), kLeft, true);
+    place(11, leftOf(crossplot, crossplot.top()), kRight);
+    place(10, leftOf(crossplot, crossplot.bottom()), kRight);
+    place(8, below(crossplot, false), kLeft);
+    place(9, below(crossplot, true), kRight);
+
+    place(24, QRect(legend.left() - 20, crossplot.top() - kLineHeight - 3, 80, kLineHeight), kLeft,
+          true);
+    // The colour log's name may be a whole LAS curve line: room for it, centred on the bar.
+    place(20, QRect(legend.center().x() - 120, legend.top() - kLineHeight - 2, 240, kLineHeight),
+          kCentre, true);
+    place(22, leftOf(legend, legend.top()), kRight);
+    place(21, leftOf(legend, legend.bottom()), kRight);
+
+    place(15, above(correlation, false), kLeft, true);
+    place(16, above(correlation, true), kRight);
+    place(18, leftOf(correlation, correlation.top()), kRight);
+    place(19, leftOf(correlation, correlation.bottom()), kRight);
+    place(12, below(correlation, false), kLeft);
+    place(13, below(correlation, true), kRight);
+    place(17, QRect(correlation.center().x() - 10, correlation.bottom() + 3, 20, kLineHeight),
+          kCentre);
+
+    place(25, above(rotation, false), kLeft, true);
+    place(26, QRect(rotation.left() - 14, rotation.top() - kLineHeight / 2, 12, kLineHeight),
+          kLeft);
+    place(27,
+          QRect(rotation.left() + rotation.width() + 4, rotation.center().y() - kLineHeight / 2, 12,
+                kLineHeight),
+          kLeft);
+    place(28,
+          QRect(rotation.left() + rotation.width() - 2 * kSideWidth, rotation.bottom() + 3,
+                2 * kSideWidth, 2 * kLineHeight),
+          Qt::AlignRight | Qt::AlignTop, true);
+    return layout;
+}
+
+int ChiLabelLeft(const QRect& image3, int chi) {
+    return image3.left() + Round(((chi + 90) / 180.0) * image3.width()) - 10;
+}
+
+QFont PlotLabelFont(bool bold) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    font.setBold(bold);
+    return font;
+}
+
+void EnsurePlotFont() {
+    if (!QFontDatabase::families().isEmpty()) {
+        return;
+    }
+    for (const char* file : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                             "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}) {
+        QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+    }
+}
+
+QImage RenderPlotArea(QSize client, const PlotAreaLayout& layout, const PlotPictures& pictures,
+                      const std::array<QString, kPlotLabelCount>& texts,
+                      const std::array<bool, kPlotLabelCount>& visible) {
+    QImage area = NewPicture(QSize(client.width() - kPanelWidth, client.height()));
+    QPainter painter(&area);
+    painter.translate(-kPanelWidth, 0);
+    painter.drawImage(layout.Image1.topLeft(), pictures.Crossplot);
+    painter.drawImage(layout.Image2.topLeft(), pictures.Legend);
+    painter.drawImage(layout.Image3.topLeft(), pictures.Correlation);
+    painter.drawImage(layout.Image4.topLeft(), pictures.Rotation);
+    painter.setPen(Qt::black);
+    for (std::size_t i = 0; i < kPlotLabelCount; ++i) {
+        if (!visible[i]) {
+            continue;
+        }
+        const LabelPlace& place = layout.Labels[i];
+        painter.setFont(PlotLabelFont(place.Bold));
+        painter.drawText(place.Rect, static_cast<int>(place.Align), texts[i]);
+    }
+    return area;
+}
+
+void SavePicture(const QImage& picture, const QString& fileName) {
+    QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
+    if (format.isEmpty()) {
+        format = "bmp";
+    }
+    if (!QImageWriter::supportedImageFormats().contains(format)) {
+        throw IoError("Cannot write \"" + fileName.toStdString() + "\": \"" + format.toStdString() +
+                      "\" is not a picture format this program writes (try .png or .bmp).");
+    }
+    QImageWriter writer(fileName, format);
+    if (!writer.write(picture)) {
+        throw IoError("Cannot write \"" + fileName.toStdString() +
+                      "\": " + writer.errorString().toStdString() + ".");
+    }
+}
+
+} // namespace velkaro

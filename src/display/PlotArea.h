@@ -1,0 +1,64 @@
+#pragma once
+
+#include "display/Plots.h"
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+#include <array>
+
+namespace velkaro {
+
+// Design size of the main window's client area and of its left control panel.
+constexpr int kDesignClientWidth = 1159;
+constexpr int kDesignClientHeight = 631;
+constexpr int kPanelWidth = 320;
+
+// The plot labels are Label8 to Label28.
+constexpr int kFirstPlotLabel = 8;
+constexpr int kLastPlotLabel = 28;
+constexpr std::size_t kPlotLabelCount = kLastPlotLabel - kFirstPlotLabel + 1;
+
+struct LabelPlace {
+    QRect Rect;
+    Qt::Alignment Align = Qt::AlignLeft | Qt::AlignVCenter;
+    bool Bold = false;
+};
+
+// Where the four plots and their labels sit in a client area of the main window (window
+// coordinates; the control panel takes the first kPanelWidth columns). The plots follow the
+// window's edges: the crossplot grows both ways, the correlation plot in width, the legend in
+// height, and the rotation plot keeps its size at the lower right.
+struct PlotAreaLayout {
+    QRect Image1, Image2, Image3, Image4;
+    std::array<LabelPlace, kPlotLabelCount> Labels;
+    const LabelPlace& Label(int n) const {
+        return Labels[static_cast<std::size_t>(n - kFirstPlotLabel)];
+    }
+    LabelPlace& Label(int n) { return Labels[static_cast<std::size_t>(n - kFirstPlotLabel)]; }
+};
+PlotAreaLayout LayoutPlotArea(QSize client);
+
+// The left edge of the chi label: 10 pixels left of the red marker of the correlation plot.
+int ChiLabelLeft(const QRect& image3, int chi);
+
+// The font of the plot labels, in the window and in pictures alike.
+QFont PlotLabelFont(bool bold);
+
+// Makes sure text can be drawn off-screen: on a machine whose system offers no font, the DejaVu
+// fonts of the set-up are loaded from their Debian location. Needs a QGuiApplication.
+void EnsurePlotFont();
+
+// The plot area (right of the control panel) as one picture: white, the four plots at their
+// places and the visible labels' texts. texts[i] and visible[i] belong to Label(8 + i).
+QImage RenderPlotArea(QSize client, const PlotAreaLayout& layout, const PlotPictures& pictures,
+                      const std::array<QString, kPlotLabelCount>& texts,
+                      const std::array<bool, kPlotLabelCount>& visible);
+
+// Writes a picture in the format its name's extension gives (compared without case), as BMP when
+// the name has none. Throws IoError for an extension no writer knows or a file that cannot be
+// written.
+void SavePicture(const QImage& picture, const QString& fileName);
+
+} // namespace velkaro

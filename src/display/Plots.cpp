@@ -1,0 +1,198 @@
+#include "display/Plots.h"
+
+#include "display/Canvas.h"
+
+#include <cmath>
+
+namespace velkaro {
+
+namespace {
+
+// Where a value falls on an axis of `pixels`: the middle for a range of no width.
+int AxisPosition(double value, double min, double max, int pixels) {
+    const double span = max - min;
+    const double fraction = span > 0 ? (value - min) / span : 0.5;
+    return Round(pixels * fraction);
+}
+
+// Levels of the correlation plot: +1 and -1 sit at 1/22 and a hair below 21/22 of the height
+// (the curve itself is scaled by 1/2.2 about the middle).
+constexpr double kPlusOneLevel = 0.045454545454545454545;
+constexpr double kMinusOneLevel = 0.9545454545454545454;
+
+} // namespace
+
+QImage DrawCrossplot(QSize size, const CrossplotData& data, const Palette& palette) {
+    QImage image = NewPicture(size);
+    Canvas canvas(image);
+    const int w = image.width();
+    const int h = image.height();
+    canvas.Rectangle(0, 0, w, h);
+    if (!HasRange(data.X.Min, data.X.Max) || !HasRange(data.TargetMin, data.TargetMax)) {
+        return image;
+    }
+    const bool colored = !data.Color.empty();
+    const double colorSpan = data.ColorMax - data.ColorMin;
+    // Every sample is drawn, the last one of the window included; later ones paint over.
+    for (std::size_t i = 0; i < data.Eei.size(); ++i) {
+        const double e = data.Eei[i];
+        const double t = data.Target[i];
+        if (e == data.NullValue || t == data.NullValue) {
+            continue;
+        }
+        const int x = AxisPosition(e, data.X.Min, data.X.Max, w);
+        const int y = h - AxisPosition(t, data.TargetMin, data.TargetMax, h);
+        int k = kNoColorEntry;
+        if (colored && data.Color[i] != data.NullValue) {
+            k = colorSpan > 0 ? Round((data.Color[i] - data.ColorMin) * 255 / colorSpan) : 0;
+        }
+        canvas.SetBrush(ToQRgb(palette[static_cast<std::size_t>(k)]));
+        canvas.Rectangle(x - 4, y - 4, x + 4, y + 4);
+    }
+    return image;
+}
+
+QImage DrawCorrelationPlot(QSize size, std::span<const double> chiCorr, int chi) {
+    QImage image = NewPicture(size);
+    Canvas canvas(image);
+    const int w = image.width();
+    const int h = image.height();
+    canvas.Rectangle(0, 0, w, h);
+    const int middle = Round(h / 2.0);
+    canvas.SetPen(kBlue);
+    canvas.MoveTo(0, middle);
+    for (std::size_t i = 0; i < chiCorr.size(); ++i) {
+        canvas.LineTo(Round(w * (static_cast<double>(i) / 180.0)),
+                      middle - Round(h * (chiCorr[i] / 2.2)));
+    }
+    canvas.SetPen(kSilver);
+    for (const double level : {kPlusOneLevel, 0.5, kMinusOneLevel}) {
+        const int y = Round(h * level);
+        canvas.MoveTo(0, y);
+        canvas.LineTo(w, y);
+    }
+    canvas.SetPen(kRed, 2);
+    const int x = Round(w * ((chi + 90) / 180.0));
+    canvas.MoveTo(x, 0);
+    canvas.LineTo(x, h);
+    return image;
+}
+
+QImage DrawRotationPlot(QSize size, int chi) {
+    QImage image = NewPicture(size);
+    Canvas canvas(image);
+    const int w = image.width();
+    const int h = image.height();
+    // Both radii come from the height, so the half circle stays round at any width.
+    const double r = h * 0.5;
+    const double r2 = h * 0.5 * 0.5;
+    const int cy = Round(h / 2.0);
+    const auto point = [&](int degrees, double radius, int& x, int& y) {
+        const double a = ChiRadians(degrees);
+        x = Round(radius * std::cos(a));
+        y = cy - Round(radius * std::sin(a));
+    };
+    int x = 0;
+    int y = 0;
+    canvas.Rectangle(0, 0, w, h);
+    canvas.SetPen(kRed, 2);
+    canvas.MoveTo(0, cy);
+    point(chi, r, x, y);
+    canvas.LineTo(x, y);
+    canvas.SetPen(kGrey);
+    canvas.MoveTo(0, cy);
+    canvas.LineTo(w, cy);
+    canvas.MoveTo(0, h);
+    canvas.SetPen(kSilver);
+    for (int c = kChiMin; c <= kChiMax; ++c) {
+        point(c, r, x, y);
+        canvas.LineTo(x, y);
+    }
+    canvas.MoveTo(Round(r2), cy);
+    if (chi <= 0) {
+        point(chi, r2, x, y);
+        canvas.MoveTo(x, y);
+        for (int c = chi; c <= 0; ++c) {
+            point(c, r2, x, y);
+            canvas.LineTo(x, y);
+        }
+    } else {
+        for (int c = 0; c <= chi; ++c) {
+            point(c, r2, x, y);
+            canvas.LineTo(x, y);
+        }
+    }
+    return image;
+}
+
+QImage DrawLegend(QSize size, const Palette& palette) {
+    QImage image = NewPicture(size);
+    Canvas canvas(image);
+    const int w = image.width();
+    const int h = image.height();
+    for (int y = 0; y < h; ++y) {
+        const int k = Round(static_cast<double>(y * 255) / h);
+        const QRgb color = ToQRgb(palette[static_cast<std::size_t>(255 - k)]);
+        for (int x = 0; x < w; ++x) {
+            canvas.SetPixel(x, y, color);
+        }
+    }
+    canvas.SetBrushClear();
+    canvas.Rectangle(0, 0, w, h);
+    return image;
+}
+
+QImage PaintColorBar(const ColorScale& scale) {
+    constexpr int kWidth = 72;
+    constexpr int kHeight = 298;
+    QImage image = NewPicture(QSize(kWidth, kHeight));
+    Canvas canvas(image);
+    for (int y = 0; y < kHeight; ++y) {
+        const int k = Round(y * 255.0 / kHeight);
+        const QRgb color = ToQRgb(scale.ColorTable[static_cast<std::size_t>(k)].Color);
+        for (int x = 0; x < kWidth; ++x) {
+            canvas.SetPixel(x, y, color);
+        }
+    }
+    return image;
+}
+
+const QImage& LegendCache::Get(QSize size, const Palette& palette) {
+    if (legend_.isNull() || legend_.size() != size.expandedTo(QSize(1, 1)) || palette_ != palette) {
+        legend_ = DrawLegend(size, palette);
+        palette_ = palette;
+    }
+    return legend_;
+}
+
+PlotPictures DrawPlots(const PlotRequest& request, const Palette& palette, LegendCache& legends) {
+    static const WindowAnalysis kNoAnalysis;
+    const WindowAnalysis& result = request.Result != nullptr ? *request.Result : kNoAnalysis;
+    const TVector& eei = result.EEIRows.Row(request.Chi);
+    CrossplotData data;
+    data.Eei = eei;
+    data.Target = std::span<const double>(result.TargetWin).first(eei.size());
+    if (request.HasColorLog && result.ColorWin.size() == eei.size()) {
+        data.Color = result.ColorWin;
+    }
+    data.NullValue = request.NullValue;
+    data.X = EEIAxisRange(result, request.Chi, request.Mode);
+    data.TargetMin = result.TargetMin;
+    data.TargetMax = result.TargetMax;
+    data.ColorMin = result.ColorMin;
+    data.ColorMax = result.ColorMax;
+
+    PlotPictures pictures;
+    pictures.Crossplot = DrawCrossplot(request.Crossplot, data, palette);
+    pictures.Legend = legends.Get(request.Legend, palette);
+    static const TVector kFlat(kChiCount, 0.0);
+    pictures.Correlation = DrawCorrelationPlot(
+        request.Correlation, result.ChiCorr.empty() ? kFlat : result.ChiCorr, request.Chi);
+    pictures.Rotation = DrawRotationPlot(request.Rotation, request.Chi);
+    const bool hasAxis = HasRange(data.X.Min, data.X.Max);
+    pictures.Label8 = hasAxis ? ExponentText(data.X.Min, 4, 1, request.Format) : std::string();
+    pictures.Label9 = hasAxis ? ExponentText(data.X.Max, 4, 1, request.Format) : std::string();
+    return pictures;
+}
+
+} // namespace velkaro

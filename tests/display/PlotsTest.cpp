@@ -1,0 +1,281 @@
+#include "display/Plots.h"
+#include "display/Canvas.h"
+#include "display/PlotArea.h"
+#include "display/PlotLabels.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace velkaro {
+namespace {
+
+// Renders "#" for pen-coloured pixels and "." for white, to compare small pictures whole.
+std::vector<std::string> Picture(const QImage& image, QRgb ink) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        std::string row;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            row += pixel == ink ? '#' : pixel == kWhite ? '.' : '?';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(CanvasPrimitives, RectangleCoversItsCornersButNotTheFarEdges) {
+    QImage image = NewPicture(QSize(6, 5));
+    Canvas canvas(image);
+    canvas.SetBrush(kBlue);
+    canvas.Rectangle(1, 1, 5, 4);
+    EXPECT_EQ(image.pixel(1, 1), kBlack);
+    EXPECT_EQ(image.pixel(4, 3), kBlack) << "x2 - 1 and y2 - 1 are the outline";
+    EXPECT_EQ(image.pixel(5, 3), kWhite) << "x2 is outside";
+    EXPECT_EQ(image.pixel(4, 4), kWhite) << "y2 is outside";
+    EXPECT_EQ(image.pixel(2, 2), kBlue);
+    EXPECT_EQ(image.pixel(3, 2), kBlue);
+
+    canvas.SetBrushClear();
+    canvas.SetPen(kRed);
+    canvas.Rectangle(0, 0, 6, 5);
+    EXPECT_EQ(image.pixel(2, 2), kBlue) << "a clear brush leaves the inside";
+    EXPECT_EQ(image.pixel(5, 4), kRed);
+}
+
+TEST(CanvasPrimitives, LinesLeaveTheirEndPointAndThickPensPaintBlocks) {
+    QImage image = NewPicture(QSize(6, 4));
+    Canvas canvas(image);
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(5, 0);
+    canvas.LineTo(5, 3); // a corner: the turning point is painted once, by the second line
+    EXPECT_EQ(Picture(image, kBlack),
+              (std::vector<std::string>{"######", ".....#", ".....#", "......"}));
+
+    QImage thick = NewPicture(QSize(4, 3));
+    Canvas thickCanvas(thick);
+    thickCanvas.SetPen(kBlack, 2);
+    thickCanvas.MoveTo(2, 0);
+    thickCanvas.LineTo(2, 3);
+    EXPECT_EQ(Picture(thick, kBlack), (std::vector<std::string>{".##.", ".##.", ".##."}))
+        << "width 2 covers the column of the point and the one to its left";
+
+    QImage diagonal = NewPicture(QSize(4, 4));
+    Canvas diagonalCanvas(diagonal);
+    diagonalCanvas.MoveTo(3, 3);
+    diagonalCanvas.LineTo(0, 0);
+    EXPECT_EQ(Picture(diagonal, kBlack),
+              (std::vector<std::string>{"....", ".#..", "..#.", "...#"}));
+}
+
+TEST(CanvasPrimitives, RoundingGoesToEven) {
+    EXPECT_EQ(Round(2.5), 2);
+    EXPECT_EQ(Round(3.5), 4);
+    EXPECT_EQ(Round(-0.5), 0);
+    EXPECT_EQ(Round(79.5), 80);
+    EXPECT_EQ(Round(39.75), 40);
+}
+
+// A crossplot of three samples with known positions.
+struct CrossplotFixture {
+    std::vector<double> eei = {100.0, 200.0, 150.0};
+    std::vector<double> target = {0.0, 1.0, 0.5};
+    std::vector<double> color = {10.0, 20.0, -999.25};
+    Palette palette = DefaultColorScale().PlotPalette;
+
+    CrossplotData Data(bool withColor = true) const {
+        CrossplotData data;
+        data.Eei = eei;
+        data.Target = target;
+        if (withColor) {
+            data.Color = color;
+        }
+        data.NullValue = -999.25;
+        data.X = {100.0, 200.0};
+        data.TargetMin = 0.0;
+        data.TargetMax = 1.0;
+        data.ColorMin = 10.0;
+        data.ColorMax = 20.0;
+        return data;
+    }
+};
+
+TEST(Crossplot, MarkersSitOnTheRangeLimitsAndTheLastSampleIsDrawn) {
+    const CrossplotFixture f;
+    const QImage image = DrawCrossplot(QSize(100, 50), f.Data(), f.palette);
+    // Frame.
+    EXPECT_EQ(image.pixel(50, 0), kBlack);
+    EXPECT_EQ(image.pixel(0, 25), kBlack);
+    EXPECT_EQ(image.pixel(99, 25), kBlack);
+    // Sample 0 at the EEI and target minimum: centred on the bottom-left corner (0, 50), so its
+    // square covers columns -4..3 and rows 46..53; its lowest colour takes palette entry 0.
+    EXPECT_EQ(image.pixel(1, 47), ToQRgb(f.palette[0]));
+    EXPECT_EQ(image.pixel(3, 46), kBlack) << "outline";
+    EXPECT_EQ(image.pixel(4, 47), kWhite);
+    // Sample 1 at both maxima: centred on the top-right corner (100, 0), entry 255.
+    EXPECT_EQ(image.pixel(97, 2), ToQRgb(f.palette[255]));
+    EXPECT_EQ(image.pixel(96, 2), kBlack);
+    // Sample 2, the last of the window, is drawn too; its colour sample is null: entry 256.
+    EXPECT_EQ(image.pixel(50, 25), ToQRgb(f.palette[kNoColorEntry]));
+    EXPECT_EQ(image.pixel(46, 21), kBlack);
+    EXPECT_EQ(image.pixel(53, 28), kBlack);
+    EXPECT_EQ(image.pixel(54, 25), kWhite);
+}
+
+TEST(Crossplot, WithoutColourLogEveryMarkerTakesEntry256) {
+    CrossplotFixture f;
+    f.palette[kNoColorEntry] = PackColor(1, 2, 3);
+    const QImage image = DrawCrossplot(QSize(100, 50), f.Data(false), f.palette);
+    EXPECT_EQ(image.pixel(1, 47), ToQRgb(PackColor(1, 2, 3)));
+    EXPECT_EQ(image.pixel(97, 2), ToQRgb(PackColor(1, 2, 3)));
+}
+
+TEST(Crossplot, RegressionDegenerateRangesDrawInsteadOfFailing) {
+    const CrossplotFixture f;
+    CrossplotData flat = f.Data();
+    flat.X = {150.0, 150.0};
+    flat.TargetMin = flat.TargetMax = 0.5;
+    flat.ColorMin = flat.ColorMax = 10.0;
+    const QImage image = DrawCrossplot(QSize(100, 50), flat, f.palette);
+    EXPECT_EQ(image.pixel(50, 25), ToQRgb(f.palette[kNoColorEntry])) << "the last marker, middle";
+    EXPECT_EQ(image.pixel(46, 21), kBlack);
+
+    CrossplotData onlyFirst = flat;
+    onlyFirst.Eei = std::span<const double>(f.eei).first(1);
+    onlyFirst.Target = std::span<const double>(f.target).first(1);
+    const QImage zeroColor = DrawCrossplot(QSize(100, 50), onlyFirst, f.palette);
+    EXPECT_EQ(zeroColor.pixel(50, 25), ToQRgb(f.palette[0])) << "a colour range of no width";
+
+    CrossplotData empty = f.Data();
+    empty.X = {kEmptyMin, kEmptyMax};
+    const QImage none = DrawCrossplot(QSize(100, 50), empty, f.palette);
+    for (int y = 1; y < 49; ++y) {
+        for (int x = 1; x < 99; ++x) {
+            ASSERT_EQ(none.pixel(x, y), kWhite) << "an empty range draws no marker";
+        }
+    }
+}
+
+TEST(CorrelationPlot, CurveLevelsAndChiMarker) {
+    std::vector<double> corr(181, 0.0);
+    corr[0] = 1.0;    // chi -90
+    corr[180] = -1.0; // chi 90
+    const QSize size(181, 159);
+    const QImage atZero = DrawCorrelationPlot(size, corr, 0);
+    // The curve starts with a vertical stroke at x = 0 from the middle to chi -90's value. A
+    // correlation of +1 plots at Round(159/2) - Round(159/2.2) = 80 - 72 = 8, one pixel below the
+    // silver +1 line at Round(159 / 22) = 7, which is drawn over the curve.
+    EXPECT_EQ(atZero.pixel(0, 7), kSilver);
+    EXPECT_EQ(atZero.pixel(0, 8), kBlue);
+    EXPECT_EQ(atZero.pixel(0, 50), kBlue);
+    EXPECT_EQ(atZero.pixel(0, 120), kBlack) << "frame below the stroke";
+    EXPECT_EQ(atZero.pixel(179, 152), kSilver) << "-1 level at Round(159 x 0.9545...)";
+    EXPECT_EQ(atZero.pixel(180, 100), kBlue) << "the last stroke, down to chi 90's -1 at x = W";
+    EXPECT_EQ(atZero.pixel(60, 80), kSilver) << "the zero line crosses over the curve";
+    EXPECT_EQ(atZero.pixel(60, 79), kWhite);
+    // The red marker, two pixels wide, left of x = Round(W / 2) for chi 0.
+    const int middle = Round(181 * 0.5);
+    EXPECT_EQ(atZero.pixel(middle, 120), kRed);
+    EXPECT_EQ(atZero.pixel(middle - 1, 120), kRed);
+    EXPECT_EQ(atZero.pixel(middle + 1, 120), kWhite);
+
+    const QImage atMinus90 = DrawCorrelationPlot(size, corr, -90);
+    EXPECT_EQ(atMinus90.pixel(0, 120), kRed) << "x = 0: only column 0 is inside";
+    EXPECT_EQ(atMinus90.pixel(1, 120), kWhite);
+    const QImage at90 = DrawCorrelationPlot(size, corr, 90);
+    EXPECT_EQ(at90.pixel(180, 120), kRed) << "x = W: the last column shows";
+    EXPECT_EQ(at90.pixel(179, 120), kWhite);
+}
+
+TEST(RotationPlot, RayAxisAndHalfCircleAtTheDesignHeight) {
+    const QSize size(120, 159);
+    const QImage atZero = DrawRotationPlot(size, 0);
+    // cy = 80, r = 79.5: the ray along the axis, 2 pixels wide, the grey axis drawn over it.
+    EXPECT_EQ(atZero.pixel(40, 79), kRed);
+    EXPECT_EQ(atZero.pixel(40, 80), kGrey);
+    EXPECT_EQ(atZero.pixel(100, 80), kGrey);
+    EXPECT_EQ(atZero.pixel(100, 79), kWhite);
+    // The half circle passes (80, 80) at c = 0, where the axis meets it.
+    EXPECT_EQ(atZero.pixel(79, 70), kSilver);
+    EXPECT_EQ(atZero.pixel(1, 158), kBlack) << "frame";
+
+    const QImage at90 = DrawRotationPlot(size, 90);
+    // The ray runs up the left edge to (0, cy - Round(r)) = (0, 0).
+    EXPECT_EQ(at90.pixel(0, 40), kRed);
+    EXPECT_EQ(at90.pixel(0, 100), kBlack);
+    const QImage atMinus90 = DrawRotationPlot(size, -90);
+    EXPECT_EQ(atMinus90.pixel(0, 100), kRed);
+    EXPECT_EQ(atMinus90.pixel(0, 40), kBlack);
+    EXPECT_EQ(atMinus90.pixel(0, 120), kSilver) << "the arc of radius r2 meets the ray at -90";
+    // The arc of the angle marker at chi 30 runs from the axis at Round(r2) = 40 upwards.
+    const QImage at30 = DrawRotationPlot(size, 30);
+    EXPECT_EQ(at30.pixel(40, 80), kSilver);
+    EXPECT_EQ(at30.pixel(38, 70), kSilver) << "P(15, r2)";
+}
+
+TEST(Legend, HighestEntryOnTopAndAFrame) {
+    Palette palette{};
+    for (std::size_t k = 0; k < palette.size(); ++k) {
+        palette[k] = PackColor(static_cast<std::uint8_t>(k), 0, 0);
+    }
+    const QImage legend = DrawLegend(QSize(40, 260), palette);
+    EXPECT_EQ(legend.pixel(10, 1), ToQRgb(palette[255 - Round(255.0 / 260)]));
+    EXPECT_EQ(legend.pixel(10, 0), kBlack);
+    EXPECT_EQ(legend.pixel(10, 258), ToQRgb(palette[255 - Round(258 * 255.0 / 260)]));
+    EXPECT_EQ(legend.pixel(0, 100), kBlack);
+    EXPECT_EQ(legend.pixel(39, 100), kBlack);
+    // The bottom row would show entry 1 for this height; the frame covers it.
+    EXPECT_EQ(255 - Round(259 * 255.0 / 260), 1);
+
+    LegendCache cache;
+    const qint64 first = cache.Get(QSize(40, 260), palette).cacheKey();
+    EXPECT_EQ(first, cache.Get(QSize(40, 260), palette).cacheKey())
+        << "drawn once while size and palette stay";
+    palette[255] = 0;
+    EXPECT_NE(first, cache.Get(QSize(40, 260), palette).cacheKey());
+}
+
+TEST(ColorBar, PreviewShowsRelativeValueZeroOnTop) {
+    const ColorScale scale = DefaultColorScale();
+    const QImage bar = PaintColorBar(scale);
+    EXPECT_EQ(bar.size(), QSize(72, 298));
+    EXPECT_EQ(bar.pixel(10, 0), ToQRgb(scale.ColorTable[0].Color));
+    EXPECT_EQ(bar.pixel(10, 149), ToQRgb(scale.ColorTable[128].Color)) << "127.5 rounds to 128";
+    EXPECT_EQ(bar.pixel(10, 297), ToQRgb(scale.ColorTable[254].Color));
+}
+
+TEST(PlotLabelTexts, RotationFormulaAndCorrelation) {
+    const std::pair<int, const char*> slider[] = {
+        {45, "R=0.71P+0.71G"}, {90, "R=6.1E-17P+1G"},  {0, "R=1P-0G"},
+        {-30, "R=0.87P-0.5G"}, {-90, "R=6.1E-17P-1G"},
+    };
+    WindowAnalysis result;
+    result.ChiCorr.assign(181, 0.85321);
+    for (const auto& [chi, text] : slider) {
+        EXPECT_EQ(TextsAfterSlider(result, chi, AxisMode::Global, {}).Label28, text) << chi;
+    }
+    const ScanLabelTexts atMinus90 =
+        TextsAfterScan(result, -90, AxisMode::Global, "SW", "No Color Log", {});
+    EXPECT_EQ(atMinus90.Label28, "6.123E-17P-1G");
+    EXPECT_EQ(TextsAfterScan(result, 0, AxisMode::Global, "SW", "VSH", {}).Label28, "1P-0G");
+    EXPECT_EQ(atMinus90.Label16, "Corr=0.853");
+    EXPECT_EQ(atMinus90.Label23, "EEI(-90) vs. SW");
+    EXPECT_EQ(atMinus90.Label20, "No Color Log");
+    const SliderLabelTexts moved = TextsAfterSlider(result, 12, AxisMode::Global, {",", "."});
+    EXPECT_EQ(moved.Label16, "Corr=0,8532");
+    EXPECT_EQ(moved.GroupBox4, "Set EEI Chi Angle (12)");
+    EXPECT_EQ(moved.Label17, "12");
+    // No analysis: every range is empty and its labels blank.
+    EXPECT_EQ(atMinus90.Label8, "");
+    EXPECT_EQ(atMinus90.Label11, "");
+    EXPECT_EQ(atMinus90.Label22, "");
+}
+
+TEST(PlotAreaPlacement, ChiLabelFollowsTheMarker) {
+    const PlotAreaLayout layout = LayoutPlotArea(QSize(kDesignClientWidth, kDesignClientHeight));
+    EXPECT_EQ(ChiLabelLeft(layout.Image3, -90), layout.Image3.left() - 10);
+    EXPECT_EQ(ChiLabelLeft(layout.Image3, 90), layout.Image3.left() + layout.Image3.width() - 10);
+}
+
+} // namespace
+} // namespace velkaro
