@@ -16,7 +16,9 @@ QImage NewPicture(QSize size) {
     return image;
 }
 
-Canvas::Canvas(QImage& image) : image_(image), width_(image.width()), height_(image.height()) {}
+Canvas::Canvas(QImage& image)
+    : bits_(image.bits()), stride_(image.bytesPerLine()), width_(image.width()),
+      height_(image.height()) {}
 
 void Canvas::FillSpan(int y, int x1, int x2, QRgb color) {
     if (y < 0 || y >= height_) {

@@ -58,11 +58,16 @@ public:
     }
 
 private:
-    QRgb* Row(int y) { return reinterpret_cast<QRgb*>(image_.scanLine(y)); }
+    QRgb* Row(int y) {
+        return reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_);
+    }
     void FillSpan(int y, int x1, int x2, QRgb color); // columns x1..x2-1, clipped
     void PenDot(int x, int y);
 
-    QImage& image_;
+    // Taken once: asking the image for a line detaches it each time, which costs more than the
+    // eight pixels of a marker.
+    uchar* bits_;
+    qsizetype stride_;
     int width_;
     int height_;
     QRgb penColor_ = kBlack;

@@ -3,9 +3,13 @@
 
 #include "TestFiles.h"
 
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -178,6 +182,49 @@ TEST(CliErrors, AnalysisProblemsAreReportedInWords) {
     EXPECT_EQ(run.err,
               kSampleWell +
                   ": The window Top 2400 / Bottom 2000 is empty: Top must be above Bottom.\n");
+}
+
+TEST(CliImage, PlotAreaAtTheSelectedChiInTheFormatOfTheName) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string png = folder.filePath(QStringLiteral("plots.png")).toStdString();
+    const CliRun run = RunWith(Args({kSampleWell}, {"--chi", "0", "--image", png}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QImage picture(QString::fromStdString(png));
+    ASSERT_EQ(picture.size(), QSize(839, 631)) << "the window's plot area at its design size";
+    // The correlation plot sits at (389 - 320, 435) and is 585 wide: chi 0's marker is at 293.
+    EXPECT_EQ(picture.pixel(69 + 292, 435 + 120), qRgb(255, 0, 0));
+    EXPECT_EQ(picture.pixel(69 + 294, 435 + 120), qRgb(255, 255, 255));
+    EXPECT_EQ(picture.pixel(69, 40 + 100), qRgb(0, 0, 0)) << "the crossplot's frame";
+
+    // No extension: BMP.
+    const std::string bare = folder.filePath(QStringLiteral("plots")).toStdString();
+    ASSERT_EQ(RunWith(Args({kSampleWell}, {"--image", bare})).status, 0);
+    QImageReader reader(QString::fromStdString(bare));
+    EXPECT_EQ(reader.format(), QByteArray("bmp"));
+
+    // An upper-case extension selects the same format; an unknown one is refused.
+    const std::string upper = folder.filePath(QStringLiteral("plots.PNG")).toStdString();
+    ASSERT_EQ(RunWith(Args({kSampleWell}, {"--image", upper})).status, 0);
+    EXPECT_EQ(QImageReader(QString::fromStdString(upper)).format(), QByteArray("png"));
+    const std::string odd = folder.filePath(QStringLiteral("plots.xyz")).toStdString();
+    const CliRun refused = RunWith(Args({kSampleWell}, {"--image", odd}));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("\"xyz\" is not a picture format this program writes"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(odd)));
+}
+
+TEST(CliImage, SeveralWellsGetOnePictureEach) {
+    QTemporaryDir folder;
+    const std::string name = folder.filePath(QStringLiteral("eei.png")).toStdString();
+    const std::string copy = folder.filePath(QStringLiteral("second.las")).toStdString();
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(kSampleWell), QString::fromStdString(copy)));
+    const CliRun run = RunWith(Args({kSampleWell, copy}, {"--image", name}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("eei-sample-well.png"))));
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("eei-second.png"))));
 }
 
 } // namespace

@@ -1,0 +1,70 @@
+// Speed of one slider step: the EEI row of a new angle, all four pictures at the window's design
+// size, and the label texts.
+//
+//   build/bench/velkaro-redraw-bench
+//
+// For windows of 32,768 and 1,000,000 samples of the synthetic well of the tests, scans once,
+// then moves through 60 angles (each new to the row cache, as a slider drag is) and prints the
+// median time of one redraw against its goal.
+
+#include "display/PlotArea.h"
+#include "display/PlotLabels.h"
+#include "display/Plots.h"
+
+#include "SyntheticWell.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+int main() {
+    using namespace velkaro;
+    const ColorScale scale = DefaultColorScale();
+    const PlotAreaLayout layout = LayoutPlotArea(QSize(kDesignClientWidth, kDesignClientHeight));
+    struct Case {
+        std::size_t samples;
+        double goalSeconds;
+    };
+    for (const Case c : {Case{32768, 0.015}, Case{1000000, 0.150}}) {
+        const Well well = MakeWell(c.samples, 7, 0.0025);
+        ScanInput input;
+        input.Depth = well.depth;
+        input.Vp = well.vp;
+        input.Vs = well.vs;
+        input.Den = well.den;
+        input.Target = well.target;
+        input.Color = well.color;
+        input.NullValue = -999.25;
+        const WindowAnalysis result = ScanChiAngles(input);
+
+        PlotRequest request;
+        request.Result = &result;
+        request.NullValue = -999.25;
+        request.HasColorLog = true;
+        request.Crossplot = layout.Image1.size();
+        request.Legend = layout.Image2.size();
+        request.Correlation = layout.Image3.size();
+        request.Rotation = layout.Image4.size();
+        LegendCache legends;
+        std::vector<double> seconds;
+        std::size_t sink = 0;
+        for (int chi = -60; chi < 0; ++chi) {
+            request.Chi = chi;
+            const auto start = std::chrono::steady_clock::now();
+            const PlotPictures pictures = DrawPlots(request, scale.PlotPalette, legends);
+            const SliderLabelTexts texts = TextsAfterSlider(result, chi, AxisMode::Global, {});
+            const auto end = std::chrono::steady_clock::now();
+            sink +=
+                static_cast<std::size_t>(pictures.Crossplot.pixel(10, 10)) + texts.Label16.size();
+            seconds.push_back(std::chrono::duration<double>(end - start).count());
+        }
+        std::sort(seconds.begin(), seconds.end());
+        const double median = seconds[seconds.size() / 2];
+        std::printf(
+            "%7zu samples: one redraw %7.2f ms (goal %4.0f ms, %.2f of it), slowest %.2f ms%s\n",
+            c.samples, median * 1e3, c.goalSeconds * 1e3, median / c.goalSeconds,
+            seconds.back() * 1e3, sink == 1 ? " " : "");
+    }
+    return 0;
+}

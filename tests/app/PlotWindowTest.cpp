@@ -1,0 +1,129 @@
+#include "WindowTestSupport.h"
+
+#include "app/ColorScaleDialog.h"
+#include "app/ImageControl.h"
+#include "display/Canvas.h"
+#include "display/Plots.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+
+namespace velkaro {
+namespace {
+
+class PlotWindowTest : public WindowTest {
+protected:
+    void AnalyseSampleWell() {
+        form.OpenLogFile(QString::fromLatin1(VELKARO_SAMPLE_WELL));
+        form.State.VpUnit = 0;
+        form.State.VsUnit = 0;
+        for (int n = 1; n <= 5; ++n) {
+            Selector(n)->setCurrentIndex(n);
+        }
+        Control<QPushButton>("BitBtn1")->click();
+        ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
+    }
+    QSlider* Slider() { return Control<QSlider>("TrackBar1"); }
+    QImage Picture(const char* image) { return Control<ImageControl>(image)->Picture(); }
+    std::size_t Chi(int chi) { return static_cast<std::size_t>(chi + 90); }
+};
+
+TEST_F(PlotWindowTest, AnalysisDrawsAllFourPlots) {
+    AnalyseSampleWell();
+    for (const char* image : {"Image1", "Image2", "Image3", "Image4"}) {
+        EXPECT_EQ(Picture(image).size(), Control(image)->size()) << image;
+    }
+    EXPECT_EQ(Picture("Image3").pixel(0, 50), kRed) << "the marker of chi -90";
+    EXPECT_EQ(Picture("Image2").pixel(20, 1), ToQRgb(form.Form2->Scale.PlotPalette[254]))
+        << "the legend's second row: entry 255 - Round(255 / 260)";
+}
+
+TEST_F(PlotWindowTest, SliderMoveRedrawsAndRewritesTheAngleTexts) {
+    AnalyseSampleWell();
+    const QString title = PlotLabel(23)->text();
+    Slider()->setValue(45);
+    const QImage correlation = Picture("Image3");
+    const int marker = Round(correlation.width() * (135 / 180.0));
+    EXPECT_EQ(correlation.pixel(marker, 50), kRed);
+    EXPECT_EQ(correlation.pixel(0, 120), kBlack) << "chi -90's marker is gone";
+    EXPECT_EQ(Control<QGroupBox>("GroupBox4")->title(), QStringLiteral("Set EEI Chi Angle (45)"));
+    EXPECT_EQ(PlotLabel(28)->text(), QStringLiteral("R=0.71P+0.71G"));
+    EXPECT_EQ(PlotLabel(16)->text().toStdString(),
+              "Corr=" + FixedText(form.State.ChiCorr[Chi(45)], 4));
+    EXPECT_EQ(PlotLabel(17)->text(), QStringLiteral("45"));
+    const QRect image3 = Control("Image3")->geometry();
+    EXPECT_EQ(PlotLabel(17)->x(), image3.left() + Round(135 / 180.0 * image3.width()) - 10);
+    EXPECT_EQ(PlotLabel(23)->text(), title) << "the title keeps the angle of the analysis";
+    Slider()->setValue(90);
+    EXPECT_EQ(PlotLabel(28)->text(), QStringLiteral("R=6.1E-17P+1G"));
+    EXPECT_EQ(PlotLabel(17)->x(), image3.left() + image3.width() - 10);
+}
+
+TEST_F(PlotWindowTest, AxisToggleChangesOnlyTheXAxisAndComesBack) {
+    AnalyseSampleWell();
+    Slider()->setValue(20);
+    const QImage crossplot = Picture("Image1");
+    const QImage correlation = Picture("Image3");
+    const QString left = PlotLabel(8)->text();
+    const QString right = PlotLabel(9)->text();
+    EXPECT_EQ(left.toStdString(), ExponentText(form.State.EEIMin, 4, 1));
+
+    auto* toggle = Control<QToolButton>("SpeedButton7");
+    toggle->click();
+    EXPECT_TRUE(toggle->autoRaise()) << "flat: the range of the selected angle";
+    EXPECT_EQ(PlotLabel(8)->text().toStdString(),
+              ExponentText(form.State.EEIMinByChi[Chi(20)], 4, 1));
+    EXPECT_EQ(PlotLabel(9)->text().toStdString(),
+              ExponentText(form.State.EEIMaxByChi[Chi(20)], 4, 1));
+    EXPECT_NE(Picture("Image1"), crossplot);
+    EXPECT_EQ(Picture("Image3"), correlation);
+
+    toggle->click();
+    EXPECT_FALSE(toggle->autoRaise());
+    EXPECT_EQ(Picture("Image1"), crossplot);
+    EXPECT_EQ(PlotLabel(8)->text(), left);
+    EXPECT_EQ(PlotLabel(9)->text(), right);
+}
+
+TEST_F(PlotWindowTest, BeforeAnalysisResizeDrawsNothingAndToggleDrawsNoMarkers) {
+    form.show();
+    form.resize(1300, 700);
+    EXPECT_TRUE(Picture("Image1").isNull());
+    EXPECT_TRUE(PlotLabel(8)->isHidden());
+    Control<QToolButton>("SpeedButton7")->click();
+    const QImage crossplot = Picture("Image1");
+    ASSERT_FALSE(crossplot.isNull());
+    for (int y = 1; y < crossplot.height() - 1; y += 7) {
+        for (int x = 1; x < crossplot.width() - 1; x += 7) {
+            ASSERT_EQ(crossplot.pixel(x, y), kWhite) << "no markers before an analysis";
+        }
+    }
+    EXPECT_TRUE(PlotLabel(8)->text().isEmpty()) << "no range to label yet";
+    EXPECT_EQ(Picture("Image3").pixel(100, Round(159 / 2.0)), kSilver) << "flat zero correlation";
+    EXPECT_TRUE(prompts.Errors.empty());
+}
+
+TEST_F(PlotWindowTest, ResizeAfterAnalysisRedrawsAtTheNewSize) {
+    AnalyseSampleWell();
+    form.show();
+    Slider()->setValue(-30);
+    form.resize(1359, 731);
+    EXPECT_EQ(Picture("Image1").size(), QSize(785, 388));
+    EXPECT_EQ(Picture("Image3").size(), QSize(785, 159));
+    EXPECT_EQ(Picture("Image2").size(), QSize(40, 360));
+    EXPECT_EQ(PlotLabel(28)->text(), QStringLiteral("R=0.87P-0.5G"));
+    EXPECT_EQ(Control<QGroupBox>("GroupBox4")->title(), QStringLiteral("Set EEI Chi Angle (-30)"));
+}
+
+TEST_F(PlotWindowTest, StartUpPaletteIsTheTruncatedDefaultTable) {
+    const Palette& palette = form.Form2->Scale.PlotPalette;
+    EXPECT_EQ(palette[0], 0x0000FFu);
+    EXPECT_EQ(palette[127], 0x00C181u);
+    EXPECT_EQ(palette[255], 0xFF0000u);
+    EXPECT_EQ(palette[256], 0xFF0000u);
+}
+
+} // namespace
+} // namespace velkaro
