@@ -28,15 +28,7 @@ int main() {
     };
     for (const Case c : {Case{32768, 0.015}, Case{1000000, 0.150}}) {
         const Well well = MakeWell(c.samples, 7, 0.0025);
-        ScanInput input;
-        input.Depth = well.depth;
-        input.Vp = well.vp;
-        input.Vs = well.vs;
-        input.Den = well.den;
-        input.Target = well.target;
-        input.Color = well.color;
-        input.NullValue = -999.25;
-        const WindowAnalysis result = ScanChiAngles(input);
+        const WindowAnalysis result = ScanChiAngles(ScanInputOf(well));
 
         PlotRequest request;
         request.Result = &result;

@@ -33,14 +33,7 @@ velkaro::Well MakeWindow(std::size_t n) {
 }
 
 double MedianSeconds(const velkaro::Well& w, int rounds, double& sink) {
-    velkaro::ScanInput in;
-    in.Depth = w.depth;
-    in.Vp = w.vp;
-    in.Vs = w.vs;
-    in.Den = w.den;
-    in.Target = w.target;
-    in.Color = w.color;
-    in.NullValue = -999.25;
+    velkaro::ScanInput in = velkaro::ScanInputOf(w);
     in.VpUnit = 0;
     in.VsUnit = 0;
     std::vector<double> seconds;

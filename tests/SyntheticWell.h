@@ -1,5 +1,7 @@
 #pragma once
 
+#include "eei/ChiScan.h"
+
 #include <algorithm>
 #include <random>
 #include <vector>
@@ -39,6 +41,21 @@ inline Well MakeWell(std::size_t n, unsigned seed, double nullFraction, double v
         }
     }
     return w;
+}
+
+// The whole well as the window of a scan, unit codes unchanged.
+inline ScanInput ScanInputOf(const Well& w, bool withColor = true) {
+    ScanInput in;
+    in.Depth = w.depth;
+    in.Vp = w.vp;
+    in.Vs = w.vs;
+    in.Den = w.den;
+    in.Target = w.target;
+    if (withColor) {
+        in.Color = w.color;
+    }
+    in.NullValue = -999.25;
+    return in;
 }
 
 } // namespace velkaro

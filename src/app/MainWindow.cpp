@@ -83,7 +83,8 @@ TForm1::~TForm1() = default;
 
 void TForm1::CreateControls() {
     // The title sits under the control panel where the two overlap, so it is made first.
-    Label23 = MakeLabel(this, "Label23", QStringLiteral("EEI vs. Target"));
+    Label23 =
+        MakeLabel(this, "Label23", QString::fromLatin1(PlotLabelCaptions()[23 - kFirstPlotLabel]));
 
     Panel1 = Make<QWidget>(this, "Panel1");
     // The panel keeps the platform's face colour; set explicitly, or it would inherit white.
@@ -195,34 +196,14 @@ void TForm1::CreateControls() {
     Image3 = Make<ImageControl>(this, "Image3");
     Image4 = Make<ImageControl>(this, "Image4");
 
-    const std::pair<QLabel**, const char*> captions[] = {
-        {&Label8, "Label8"},
-        {&Label9, "Label9"},
-        {&Label10, "Label10"},
-        {&Label11, "Label11"},
-        {&Label12, "-90"},
-        {&Label13, "90"},
-        {&Label14, "EEI Crossplot"},
-        {&Label15, "Cross Correlation"},
-        {&Label16, "Label16"},
-        {&Label17, "Chi"},
-        {&Label18, "1"},
-        {&Label19, "-1"},
-        {&Label20, "Label20"},
-        {&Label21, "Label21"},
-        {&Label22, "Label22"},
-        {&Label23, "EEI vs. Target"},
-        {&Label24, "Legend"},
-        {&Label25, "Rotation Plot"},
-        {&Label26, "G"},
-        {&Label27, "P"},
-        {&Label28, "Label28"},
-    };
-    for (std::size_t i = 0; i < std::size(captions); ++i) {
+    QLabel** plotLabels[] = {&Label8,  &Label9,  &Label10, &Label11, &Label12, &Label13, &Label14,
+                             &Label15, &Label16, &Label17, &Label18, &Label19, &Label20, &Label21,
+                             &Label22, &Label23, &Label24, &Label25, &Label26, &Label27, &Label28};
+    for (std::size_t i = 0; i < kPlotLabelCount; ++i) {
         const QByteArray name = "Label" + QByteArray::number(static_cast<int>(i) + kFirstPlotLabel);
-        if (*captions[i].first == nullptr) { // the title exists already
-            *captions[i].first =
-                MakeLabel(this, name.constData(), QString::fromLatin1(captions[i].second));
+        if (*plotLabels[i] == nullptr) { // the title exists already
+            *plotLabels[i] =
+                MakeLabel(this, name.constData(), QString::fromLatin1(PlotLabelCaptions()[i]));
         }
     }
     // Every plot label stays hidden until the first analysis has something to annotate.

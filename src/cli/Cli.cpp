@@ -162,27 +162,7 @@ QImage PlotAreaPicture(const FileResult& r, const LogFileHeader& header,
     const ScanLabelTexts scan =
         TextsAfterScan(w, r.chi, AxisMode::Global, curveText(request.Target),
                        curveText(request.Color), NumberFormat::Plain());
-    std::array<QString, kPlotLabelCount> texts = {QString::fromStdString(pictures.Label8),
-                                                  QString::fromStdString(pictures.Label9),
-                                                  QString::fromStdString(scan.Label10),
-                                                  QString::fromStdString(scan.Label11),
-                                                  QStringLiteral("-90"),
-                                                  QStringLiteral("90"),
-                                                  QStringLiteral("EEI Crossplot"),
-                                                  QStringLiteral("Cross Correlation"),
-                                                  QString::fromStdString(scan.Label16),
-                                                  QStringLiteral("Chi"),
-                                                  QStringLiteral("1"),
-                                                  QStringLiteral("-1"),
-                                                  QString::fromStdString(scan.Label20),
-                                                  QString::fromStdString(scan.Label21),
-                                                  QString::fromStdString(scan.Label22),
-                                                  QString::fromStdString(scan.Label23),
-                                                  QStringLiteral("Legend"),
-                                                  QStringLiteral("Rotation Plot"),
-                                                  QStringLiteral("G"),
-                                                  QStringLiteral("P"),
-                                                  QString::fromStdString(scan.Label28)};
+    const std::array<QString, kPlotLabelCount> texts = PlotLabelTextsAfterScan(scan);
     std::array<bool, kPlotLabelCount> visible;
     visible.fill(true);
     return RenderPlotArea(client, layout, pictures, texts, visible);

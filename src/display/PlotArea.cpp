@@ -85,6 +85,47 @@ PlotAreaLayout LayoutPlotArea(QSize client) {
     return layout;
 }
 
+const std::array<const char*, kPlotLabelCount>& PlotLabelCaptions() {
+    static const std::array<const char*, kPlotLabelCount> captions = {"Label8",
+                                                                      "Label9",
+                                                                      "Label10",
+                                                                      "Label11",
+                                                                      "-90",
+                                                                      "90",
+                                                                      "EEI Crossplot",
+                                                                      "Cross Correlation",
+                                                                      "Label16",
+                                                                      "Chi",
+                                                                      "1",
+                                                                      "-1",
+                                                                      "Label20",
+                                                                      "Label21",
+                                                                      "Label22",
+                                                                      "EEI vs. Target",
+                                                                      "Legend",
+                                                                      "Rotation Plot",
+                                                                      "G",
+                                                                      "P",
+                                                                      "Label28"};
+    return captions;
+}
+
+std::array<QString, kPlotLabelCount> PlotLabelTextsAfterScan(const ScanLabelTexts& scan) {
+    std::array<QString, kPlotLabelCount> texts;
+    for (std::size_t i = 0; i < kPlotLabelCount; ++i) {
+        texts[i] = QString::fromLatin1(PlotLabelCaptions()[i]);
+    }
+    const std::pair<int, const std::string*> written[] = {
+        {8, &scan.Label8},   {9, &scan.Label9},   {10, &scan.Label10}, {11, &scan.Label11},
+        {16, &scan.Label16}, {20, &scan.Label20}, {21, &scan.Label21}, {22, &scan.Label22},
+        {23, &scan.Label23}, {28, &scan.Label28},
+    };
+    for (const auto& [n, text] : written) {
+        texts[static_cast<std::size_t>(n - kFirstPlotLabel)] = QString::fromStdString(*text);
+    }
+    return texts;
+}
+
 int ChiLabelLeft(const QRect& image3, int chi) {
     return image3.left() + Round(((chi + 90) / 180.0) * image3.width()) - 10;
 }

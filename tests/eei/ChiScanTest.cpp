@@ -131,21 +131,6 @@ Oracle Evaluate(const std::vector<double>& vp, const std::vector<double>& vs,
     return o;
 }
 
-ScanInput InputOf(const Well& w, bool withColor = true) {
-    ScanInput in;
-    in.Depth = w.depth;
-    in.Vp = w.vp;
-    in.Vs = w.vs;
-    in.Den = w.den;
-    in.Target = w.target;
-    if (withColor) {
-        in.Color = w.color;
-    }
-    in.NullValue = kNull;
-    in.VpUnit = kVelocityUnchanged;
-    in.VsUnit = kVelocityUnchanged;
-    return in;
-}
 
 Extended RelativeError(Extended actual, Extended expected) {
     return std::fabs(actual - expected) / std::fabs(expected);
@@ -167,7 +152,7 @@ TEST_P(ScanAgainstOracle, EveryValueAgreesWithTheExtendedPrecisionFormulas) {
     const OracleCase& c = GetParam();
     const Well well =
         MakeWell(c.samples, c.seed, c.nullFraction, c.vpScale, c.denScale, c.targetOffset);
-    const WindowAnalysis scan = ScanChiAngles(InputOf(well));
+    const WindowAnalysis scan = ScanChiAngles(ScanInputOf(well));
     const Oracle oracle = Evaluate(well.vp, well.vs, well.den, well.target);
 
     EXPECT_LE(RelativeError(scan.AvgVp, oracle.avgVp), 1e-13);
@@ -212,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ChiScanPhysics, EEIAtChiZeroIsAcousticImpedance) {
     const Well well = MakeWell(3000, 5, 0.02);
-    const WindowAnalysis scan = ScanChiAngles(InputOf(well));
+    const WindowAnalysis scan = ScanChiAngles(ScanInputOf(well));
     const TVector& row = scan.EEIRows.Row(0);
     for (std::size_t j = 0; j < row.size(); ++j) {
         if (well.vp[j] == kNull || well.vs[j] == kNull || well.den[j] == kNull) {
@@ -225,7 +210,7 @@ TEST(ChiScanPhysics, EEIAtChiZeroIsAcousticImpedance) {
 
 TEST(ChiScanPhysics, RangesAreTheTrueExtremes) {
     const Well well = MakeWell(1000, 6, 0.02, 1.6, 1000.0, -5.0);
-    const WindowAnalysis scan = ScanChiAngles(InputOf(well));
+    const WindowAnalysis scan = ScanChiAngles(ScanInputOf(well));
     double targetMax = -INFINITY;
     for (double t : well.target) {
         if (t != kNull) {
@@ -243,7 +228,7 @@ TEST(ChiScanPhysics, RangesAreTheTrueExtremes) {
 
 TEST(ChiScanPhysics, NoColourLogLeavesAnEmptyColourRange) {
     const Well well = MakeWell(500, 7, 0.0);
-    const WindowAnalysis scan = ScanChiAngles(InputOf(well, false));
+    const WindowAnalysis scan = ScanChiAngles(ScanInputOf(well, false));
     EXPECT_TRUE(scan.ColorWin.empty());
     EXPECT_FALSE(HasRange(scan.ColorMin, scan.ColorMax));
     EXPECT_TRUE(HasRange(scan.TargetMin, scan.TargetMax));
@@ -259,11 +244,11 @@ TEST(ChiScanPhysics, UnitsAreConvertedBeforeTheMeans) {
             }
         }
     }
-    ScanInput in = InputOf(slowness);
+    ScanInput in = ScanInputOf(slowness);
     in.VpUnit = 0;
     in.VsUnit = 0;
     const WindowAnalysis converted = ScanChiAngles(in);
-    const WindowAnalysis direct = ScanChiAngles(InputOf(well));
+    const WindowAnalysis direct = ScanChiAngles(ScanInputOf(well));
     EXPECT_NEAR(converted.AvgVp / direct.AvgVp, 1.0, 1e-14);
     EXPECT_NEAR(converted.K / direct.K, 1.0, 1e-13);
     for (std::size_t c = 0; c < 181; ++c) {
@@ -275,10 +260,10 @@ TEST(ChiScanPhysics, UnitsAreConvertedBeforeTheMeans) {
 TEST(ChiScanPhysics, CorrelationPeaksWhereTheTargetIsBuilt) {
     // A target made from EEI at chi = 30 itself correlates perfectly there.
     Well well = MakeWell(2000, 9, 0.0);
-    const WindowAnalysis first = ScanChiAngles(InputOf(well));
+    const WindowAnalysis first = ScanChiAngles(ScanInputOf(well));
     const TVector& eei30 = first.EEIRows.Row(30);
     well.target.assign(eei30.begin(), eei30.end());
-    const WindowAnalysis scan = ScanChiAngles(InputOf(well));
+    const WindowAnalysis scan = ScanChiAngles(ScanInputOf(well));
     const auto best = std::max_element(scan.ChiCorr.begin(), scan.ChiCorr.end());
     EXPECT_EQ(best - scan.ChiCorr.begin(), 30 + 90);
     EXPECT_NEAR(*best, 1.0, 1e-12);
@@ -337,7 +322,7 @@ TEST(ChiScanErrors, SayWhatIsWrongAndWhere) {
         Well well = base;
         ScanInput in;
         c.spoil(well, in);
-        ScanInput input = InputOf(well);
+        ScanInput input = ScanInputOf(well);
         input.VpUnit = in.VpUnit;
         input.VsUnit = in.VsUnit;
         try {
