@@ -45,7 +45,7 @@ int main() {
             request.Chi = chi;
             const auto start = std::chrono::steady_clock::now();
             const PlotPictures pictures = DrawPlots(request, scale.PlotPalette, legends);
-            const SliderLabelTexts texts = TextsAfterSlider(result, chi, AxisMode::Global, {});
+            const SliderLabelTexts texts = TextsAfterSlider(result, chi, {});
             const auto end = std::chrono::steady_clock::now();
             sink +=
                 static_cast<std::size_t>(pictures.Crossplot.pixel(10, 10)) + texts.Label16.size();

@@ -255,9 +255,7 @@ void TForm1::OnTrackbarChange() {
 
 void TForm1::WriteSliderLabels() {
     const int chi = TrackBar1->value();
-    const SliderLabelTexts texts = TextsAfterSlider(State, chi, XAxisMode(), RegionalFormat);
-    Label8->setText(QString::fromStdString(texts.Label8));
-    Label9->setText(QString::fromStdString(texts.Label9));
+    const SliderLabelTexts texts = TextsAfterSlider(State, chi, RegionalFormat);
     GroupBox4->setTitle(QString::fromStdString(texts.GroupBox4));
     Label16->setText(QString::fromStdString(texts.Label16));
     Label17->move(ChiLabelLeft(Image3->geometry(), chi), Label17->y());
@@ -276,8 +274,7 @@ void TForm1::DrawPlots() {
     request.NullValue = State.NullValue;
     request.Chi = TrackBar1->value();
     request.Mode = XAxisMode();
-    const int color = ComboBox5->currentIndex();
-    request.HasColorLog = color >= 0 && color != ComboBox5->count() - 1;
+    request.HasColorLog = ChosenColorCurve() >= 0;
     request.Crossplot = Image1->size();
     request.Legend = Image2->size();
     request.Correlation = Image3->size();
@@ -318,9 +315,7 @@ void TForm1::BitBtn1Click() {
     request.Vs = ComboBox2->currentIndex();
     request.Den = ComboBox3->currentIndex();
     request.Target = ComboBox4->currentIndex();
-    // The last colour entry is "No Color Log".
-    const int color = ComboBox5->currentIndex();
-    request.Color = color == ComboBox5->count() - 1 ? -1 : color;
+    request.Color = ChosenColorCurve();
     request.Top =
         static_cast<double>(ParseNumber(LabeledEdit1->text().toStdString(), RegionalFormat));
     request.Bottom =
@@ -354,6 +349,12 @@ std::vector<QLabel*> TForm1::PlotAreaLabels() const {
     return {Label8,  Label9,  Label10, Label11, Label12, Label13, Label14,
             Label15, Label16, Label17, Label18, Label19, Label20, Label21,
             Label22, Label23, Label24, Label25, Label26, Label27, Label28};
+}
+
+int TForm1::ChosenColorCurve() const {
+    // The last colour entry is "No Color Log".
+    const int color = ComboBox5->currentIndex();
+    return color == ComboBox5->count() - 1 ? -1 : color;
 }
 
 AxisMode TForm1::XAxisMode() const {

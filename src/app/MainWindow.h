@@ -77,7 +77,8 @@ private:
     void CreateControls();
     void WireEvents();
     void PlaceControls();
-    // The chi-dependent texts a slider move or a resize writes.
+    // The chi-dependent texts a slider move or a resize writes (the X-axis limits come with the
+    // plots).
     void WriteSliderLabels();
     void ReadRegionalFormat();
     // Scans the file the dialog settings name and, only when that succeeded, puts its curves,
@@ -86,6 +87,8 @@ private:
     // Writes the plot labels' texts for a completed analysis and shows them.
     void ShowScanLabels();
     AxisMode XAxisMode() const;
+    // The curve chosen for colour, -1 for none.
+    int ChosenColorCurve() const;
     // The labels of the plot area, Label8 to Label28.
     std::vector<QLabel*> PlotAreaLabels() const;
 

@@ -55,13 +55,9 @@ ScanLabelTexts TextsAfterScan(const WindowAnalysis& result, int chi, AxisMode mo
     return texts;
 }
 
-SliderLabelTexts TextsAfterSlider(const WindowAnalysis& result, int chi, AxisMode mode,
+SliderLabelTexts TextsAfterSlider(const WindowAnalysis& result, int chi,
                                   const NumberFormat& format) {
-    const AxisRange axis = EEIAxisRange(result, chi, mode);
-    const bool hasAxis = HasRange(axis.Min, axis.Max);
     SliderLabelTexts texts;
-    texts.Label8 = AxisText(axis.Min, hasAxis, format);
-    texts.Label9 = AxisText(axis.Max, hasAxis, format);
     texts.GroupBox4 = "Set EEI Chi Angle (" + IntegerText(chi) + ")";
     texts.Label16 = "Corr=" + FixedText(result.ChiCorr[Index(chi)], 4, format);
     texts.Label17 = IntegerText(chi);

@@ -38,16 +38,15 @@ ScanLabelTexts TextsAfterScan(const WindowAnalysis& result, int chi, AxisMode mo
                               const NumberFormat& format);
 
 struct SliderLabelTexts {
-    std::string Label8;
-    std::string Label9;
     std::string GroupBox4; // "Set EEI Chi Angle (chi)"
     std::string Label16;   // "Corr=" with four decimals
     std::string Label17;   // chi
     std::string Label28;   // "R=" and the rotation formula
 };
 
-// Texts written when the slider moves (or the window is resized) after an analysis.
-SliderLabelTexts TextsAfterSlider(const WindowAnalysis& result, int chi, AxisMode mode,
+// Texts written when the slider moves (or the window is resized) after an analysis; the X-axis
+// limits are written with the plots (DrawPlots).
+SliderLabelTexts TextsAfterSlider(const WindowAnalysis& result, int chi,
                                   const NumberFormat& format);
 
 // The direction of the chi ray in the P (horizontal) and G (vertical) directions with p

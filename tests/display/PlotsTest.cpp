@@ -252,7 +252,7 @@ TEST(PlotLabelTexts, RotationFormulaAndCorrelation) {
     WindowAnalysis result;
     result.ChiCorr.assign(181, 0.85321);
     for (const auto& [chi, text] : slider) {
-        EXPECT_EQ(TextsAfterSlider(result, chi, AxisMode::Global, {}).Label28, text) << chi;
+        EXPECT_EQ(TextsAfterSlider(result, chi, {}).Label28, text) << chi;
     }
     const ScanLabelTexts atMinus90 =
         TextsAfterScan(result, -90, AxisMode::Global, "SW", "No Color Log", {});
@@ -261,7 +261,7 @@ TEST(PlotLabelTexts, RotationFormulaAndCorrelation) {
     EXPECT_EQ(atMinus90.Label16, "Corr=0.853");
     EXPECT_EQ(atMinus90.Label23, "EEI(-90) vs. SW");
     EXPECT_EQ(atMinus90.Label20, "No Color Log");
-    const SliderLabelTexts moved = TextsAfterSlider(result, 12, AxisMode::Global, {",", "."});
+    const SliderLabelTexts moved = TextsAfterSlider(result, 12, {",", "."});
     EXPECT_EQ(moved.Label16, "Corr=0,8532");
     EXPECT_EQ(moved.GroupBox4, "Set EEI Chi Angle (12)");
     EXPECT_EQ(moved.Label17, "12");

@@ -131,7 +131,6 @@ Oracle Evaluate(const std::vector<double>& vp, const std::vector<double>& vs,
     return o;
 }
 
-
 Extended RelativeError(Extended actual, Extended expected) {
     return std::fabs(actual - expected) / std::fabs(expected);
 }
