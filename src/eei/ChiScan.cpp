@@ -110,8 +110,9 @@ AngleResult ScanAngle(int chi, const CorrelationLogs& used, double scale, double
     const long double sxx = sumUU - sumU * meanU;
     const long double sxy = sumUDy - meanU * used.sumDeviation;
     if (!(sxx > 0)) {
-        throw AnalysisError("EEI does not vary over the window at chi = " + IntegerText(chi) +
-                            ": Vp, Vs and density are constant there. Choose a wider window.");
+        throw AnalysisError("EEI at chi = " + IntegerText(chi) +
+                            " is the same at every valid sample of the window, so it cannot be "
+                            "correlated with the target. Choose a wider window.");
     }
     result.corr = static_cast<double>(sxy / std::sqrt(used.sumSquaredDeviation * sxx));
     return result;
