@@ -308,6 +308,14 @@ TEST(ChiScanErrors, SayWhatIsWrongAndWhere) {
         {"constant target", [](Well& w, ScanInput&) { w.target.assign(6, 0.25); },
          "The target log does not vary over the window (every valid sample is 0.25): there is "
          "nothing to correlate with."},
+        {"constant EEI",
+         [](Well& w, ScanInput&) {
+             w.vp.assign(6, 3000.0);
+             w.vs.assign(6, 1500.0);
+             w.den.assign(6, 2.3);
+         },
+         "EEI at chi = -90 is the same at every valid sample of the window, so it cannot be "
+         "correlated with the target. Choose a wider window."},
         {"no complete sample", [](Well& w, ScanInput&) { w.target.assign(6, kNull); },
          "No depth in the window has Vp, Vs, density and target all valid."},
         {"no Vp with Vs",
