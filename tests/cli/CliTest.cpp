@@ -184,6 +184,33 @@ TEST(CliErrors, AnalysisProblemsAreReportedInWords) {
                   ": The window Top 2400 / Bottom 2000 is empty: Top must be above Bottom.\n");
 }
 
+TEST(CliRealWells, AnalyseWithTheirSlownessesConverted) {
+    SKIP_WITHOUT_SHARED_WELLS();
+    const std::vector<std::string> units = {"--vp-unit", "us/ft:m/s", "--vs-unit", "us/ft:m/s",
+                                            "--vp",      "DT",        "--vs",      "DTS",
+                                            "--den",     "RHOB",      "--json"};
+    struct Case {
+        const char* file;
+        const char* target;
+        const char* top;
+        const char* bottom;
+    };
+    for (const Case& c : {Case{"P-135_out.LAS", "NPHI_SAN", "259.2", "918.8"},
+                          Case{"15_9-F-4_INPUT.las", "NPHI", "9065", "11392"}}) {
+        std::vector<std::string> args = {SharedWellPath(c.file), "--target", c.target, "--top",
+                                         c.top, "--bottom", c.bottom};
+        args.insert(args.end(), units.begin(), units.end());
+        const CliRun run = RunWith(args);
+        ASSERT_EQ(run.status, 0) << c.file << ": " << run.out << run.err;
+        const QJsonObject result = ParseJson(run.out)[0].toObject();
+        EXPECT_GT(result[QStringLiteral("samples")].toInt(), 4000) << c.file;
+        // Sandstone and shale velocities in m/s, density in g/cm3.
+        EXPECT_GT(result[QStringLiteral("avg_vp")].toDouble(), 3000) << c.file;
+        EXPECT_LT(result[QStringLiteral("avg_vp")].toDouble(), 6000) << c.file;
+        EXPECT_GT(result[QStringLiteral("avg_den")].toDouble(), 2.0) << c.file;
+    }
+}
+
 TEST(CliImage, PlotAreaAtTheSelectedChiInTheFormatOfTheName) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
