@@ -32,7 +32,6 @@ int main() {
 
         PlotRequest request;
         request.Result = &result;
-        request.NullValue = -999.25;
         request.HasColorLog = true;
         request.Crossplot = layout.Image1.size();
         request.Legend = layout.Image2.size();

@@ -271,7 +271,6 @@ void TForm1::SpeedButton7Click() {
 void TForm1::DrawPlots() {
     PlotRequest request;
     request.Result = &State;
-    request.NullValue = State.NullValue;
     request.Chi = TrackBar1->value();
     request.Mode = XAxisMode();
     request.HasColorLog = ChosenColorCurve() >= 0;

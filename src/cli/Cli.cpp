@@ -145,7 +145,6 @@ QImage PlotAreaPicture(const FileResult& r, const LogFileHeader& header,
     const PlotAreaLayout layout = LayoutPlotArea(client);
     PlotRequest plot;
     plot.Result = &w;
-    plot.NullValue = request.NullValue;
     plot.Chi = r.chi;
     plot.HasColorLog = request.Color >= 0;
     plot.Crossplot = layout.Image1.size();

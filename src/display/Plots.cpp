@@ -2,6 +2,7 @@
 
 #include "display/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velkaro {
@@ -45,6 +46,7 @@ QImage DrawCrossplot(QSize size, const CrossplotData& data, const Palette& palet
         int k = kNoColorEntry;
         if (colored && data.Color[i] != data.NullValue) {
             k = colorSpan > 0 ? Round((data.Color[i] - data.ColorMin) * 255 / colorSpan) : 0;
+            k = std::clamp(k, 0, 255); // the palette has no entry outside the colour range
         }
         canvas.SetBrush(ToQRgb(palette[static_cast<std::size_t>(k)]));
         canvas.Rectangle(x - 4, y - 4, x + 4, y + 4);
@@ -175,7 +177,7 @@ PlotPictures DrawPlots(const PlotRequest& request, const Palette& palette, Legen
     if (request.HasColorLog && result.ColorWin.size() == eei.size()) {
         data.Color = result.ColorWin;
     }
-    data.NullValue = request.NullValue;
+    data.NullValue = result.WindowNullValue;
     data.X = EEIAxisRange(result, request.Chi, request.Mode);
     data.TargetMin = result.TargetMin;
     data.TargetMax = result.TargetMax;

@@ -55,7 +55,6 @@ private:
 // X-axis mode, whether a colour log is chosen, and the picture sizes.
 struct PlotRequest {
     const WindowAnalysis* Result = nullptr;
-    double NullValue = 0;
     int Chi = kChiMin;
     AxisMode Mode = AxisMode::Global;
     bool HasColorLog = false;

@@ -167,6 +167,7 @@ WindowAnalysis ScanChiAngles(const ScanInput& in) {
     }
     WindowAnalysis w;
     w.WindowLast = static_cast<std::int32_t>(n - 1);
+    w.WindowNullValue = null;
     w.DepthWin.assign(in.Depth.begin(), in.Depth.end());
     w.VpWin.assign(in.Vp.begin(), in.Vp.end());
     w.VsWin.assign(in.Vs.begin(), in.Vs.end());

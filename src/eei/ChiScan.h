@@ -62,6 +62,9 @@ constexpr double kEmptyMax = -std::numeric_limits<double>::infinity();
 // Everything one analysis computes over its depth window.
 struct WindowAnalysis {
     std::int32_t WindowLast = 0; // highest index of every windowed vector
+    // The null marker of the file the window was cut from: the windowed logs and the EEI rows
+    // hold it where a sample is absent, whatever file is opened afterwards.
+    double WindowNullValue = 0.0;
     TVector DepthWin, VpWin, VsWin, DenWin, TargetWin;
     TVector ColorWin; // empty when no colour log is chosen
     double FirstDepth = 0.0, LastDepth = 0.0;

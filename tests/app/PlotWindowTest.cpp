@@ -15,13 +15,15 @@ namespace {
 
 class PlotWindowTest : public WindowTest {
 protected:
+    // DT, DTS, RHOB and SW, coloured by VSH.
     void AnalyseSampleWell() {
         form.OpenLogFile(QString::fromLatin1(VELKARO_SAMPLE_WELL));
         form.State.VpUnit = 0;
         form.State.VsUnit = 0;
-        for (int n = 1; n <= 5; ++n) {
+        for (int n = 1; n <= 4; ++n) {
             Selector(n)->setCurrentIndex(n);
         }
+        Selector(5)->setCurrentIndex(5);
         Control<QPushButton>("BitBtn1")->click();
         ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
     }
@@ -115,6 +117,26 @@ TEST_F(PlotWindowTest, ResizeAfterAnalysisRedrawsAtTheNewSize) {
     EXPECT_EQ(Picture("Image2").size(), QSize(40, 360));
     EXPECT_EQ(PlotLabel(28)->text(), QStringLiteral("R=0.87P-0.5G"));
     EXPECT_EQ(Control<QGroupBox>("GroupBox4")->title(), QStringLiteral("Set EEI Chi Angle (-30)"));
+}
+
+TEST_F(PlotWindowTest, RegressionOpeningAnotherFileKeepsThePreviousPlotsIntact) {
+    // GR is null at one depth where every other log is valid: its marker takes the no-colour
+    // entry only while the plots know this file's null marker.
+    form.OpenLogFile(QStringLiteral(VELKARO_TEST_DATA_DIR "/null_colour_sample.las"));
+    for (int n = 1; n <= 5; ++n) {
+        Selector(n)->setCurrentIndex(n);
+    }
+    Control<QPushButton>("BitBtn1")->click();
+    ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
+    Slider()->setValue(30);
+    const QImage crossplot = Picture("Image1");
+    Slider()->setValue(29);
+    // An export file marks absent samples with 1e30, not -999.25.
+    form.OpenLogFile(QStringLiteral(VELKARO_TEST_DATA_DIR "/export_six_samples.dat"));
+    Selector(5)->setCurrentIndex(4); // a colour curve chosen again, as in the analysis
+    Slider()->setValue(30);
+    EXPECT_EQ(Picture("Image1"), crossplot);
+    EXPECT_TRUE(prompts.Errors.empty());
 }
 
 TEST_F(PlotWindowTest, StartUpPaletteIsTheTruncatedDefaultTable) {
