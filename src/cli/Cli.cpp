@@ -112,7 +112,7 @@ int ResolveCurve(const std::string& option, const std::string& spec,
         std::from_chars(spec.data(), spec.data() + spec.size(), index);
         if (index < 0 || index >= static_cast<int>(curves.size())) {
             throw AnalysisError(option + " " + spec + ": the file has curves 0 to " +
-                                std::to_string(curves.size() - 1) + " only.");
+                                IntegerText(static_cast<int>(curves.size()) - 1) + " only.");
         }
         return index;
     }
@@ -281,20 +281,20 @@ void WriteJson(const std::vector<FileResult>& results, std::ostream& out) {
             const auto at = [&](int chi) {
                 return w.ChiCorr[static_cast<std::size_t>(chi - kChiMin)];
             };
-            out << ",\n   \"samples\": " << (w.WindowLast + 1)
+            out << ",\n   \"samples\": " << IntegerText(w.WindowLast + 1)
                 << ",\n   \"top_depth\": " << JsonNumber(w.FirstDepth)
                 << ",\n   \"bottom_depth\": " << JsonNumber(w.LastDepth)
                 << ",\n   \"avg_vp\": " << JsonNumber(w.AvgVp)
                 << ",\n   \"avg_vs\": " << JsonNumber(w.AvgVs)
                 << ",\n   \"avg_den\": " << JsonNumber(w.AvgDen)
-                << ",\n   \"k\": " << JsonNumber(w.K) << ",\n   \"chi\": " << r.chi
+                << ",\n   \"k\": " << JsonNumber(w.K) << ",\n   \"chi\": " << IntegerText(r.chi)
                 << ",\n   \"corr\": [";
             for (std::size_t c = 0; c < w.ChiCorr.size(); ++c) {
                 out << (c == 0 ? "" : ", ") << JsonNumber(w.ChiCorr[c]);
             }
-            out << "],\n   \"best_chi\": " << best
+            out << "],\n   \"best_chi\": " << IntegerText(best)
                 << ",\n   \"best_corr\": " << JsonNumber(at(best))
-                << ",\n   \"min_chi\": " << lowest
+                << ",\n   \"min_chi\": " << IntegerText(lowest)
                 << ",\n   \"min_corr\": " << JsonNumber(at(lowest))
                 << ",\n   \"eei_min\": " << JsonNumber(w.EEIMin)
                 << ",\n   \"eei_max\": " << JsonNumber(w.EEIMax) << "}";
@@ -317,7 +317,7 @@ void WriteText(const FileResult& r, std::ostream& out) {
     const int lowest = LowestChi(w);
     out << "K:\t" << GeneralText(w.K, 4) << "\n"
         << "window:\t" << GeneralText(w.FirstDepth, 15) << " to " << GeneralText(w.LastDepth, 15)
-        << ", " << (w.WindowLast + 1) << " samples\n"
+        << ", " << IntegerText(w.WindowLast + 1) << " samples\n"
         << "highest correlation:\tchi " << IntegerText(best) << "\t" << corrAt(best) << "\n"
         << "lowest correlation:\tchi " << IntegerText(lowest) << "\t" << corrAt(lowest) << "\n"
         << "selected chi:\t" << IntegerText(r.chi) << "\t" << corrAt(r.chi) << "\n";

@@ -63,7 +63,7 @@ std::size_t CountLines(std::string_view text) {
 }
 
 std::string CurveCountText(int count) {
-    return std::to_string(count) + (count == 1 ? " curve" : " curves");
+    return IntegerText(count) + (count == 1 ? " curve" : " curves");
 }
 
 // One record per line: the first curveCount words; further words are ignored.
@@ -87,7 +87,7 @@ void ReadRecordPerLine(TextLines& lines, std::string_view rest, int curveCount,
             return ++taken < count;
         });
         if (taken < count) {
-            throw FileFormatError(lines.Number(), std::to_string(taken) +
+            throw FileFormatError(lines.Number(), IntegerText(static_cast<int>(taken)) +
                                                       " values where the header defines " +
                                                       CurveCountText(curveCount) + ".");
         }
@@ -118,11 +118,11 @@ void ReadWrappedRecords(TextLines& lines, int curveCount, std::vector<SampleVect
         }
     }
     if (filled != 0) {
-        throw FileFormatError(recordLine,
-                              "the last wrapped record is incomplete: " + std::to_string(filled) +
-                                  " values where the header "
-                                  "defines " +
-                                  CurveCountText(curveCount) + ".");
+        throw FileFormatError(recordLine, "the last wrapped record is incomplete: " +
+                                              IntegerText(static_cast<int>(filled)) +
+                                              " values where the header "
+                                              "defines " +
+                                              CurveCountText(curveCount) + ".");
     }
     for (auto& curve : curves) {
         curve.shrink_to_fit();
@@ -140,10 +140,11 @@ bool PutDepthInOrder(std::vector<SampleVector>& curves) {
     for (std::size_t i = 1; i < n; ++i) {
         const bool wrongWay = decreasing ? depth[i] > depth[i - 1] : depth[i] < depth[i - 1];
         if (wrongWay) {
-            throw FileFormatError(
-                0, "The depth curve is not in order: depth " + GeneralText(depth[i], 15) +
-                       " follows " + GeneralText(depth[i - 1], 15) + " (sample " +
-                       std::to_string(i + 1) + "). Depths must increase or decrease throughout.");
+            throw FileFormatError(0, "The depth curve is not in order: depth " +
+                                         GeneralText(depth[i], 15) + " follows " +
+                                         GeneralText(depth[i - 1], 15) + " (sample " +
+                                         IntegerText(static_cast<int>(i + 1)) +
+                                         "). Depths must increase or decrease throughout.");
         }
     }
     if (decreasing) {
@@ -202,7 +203,7 @@ DepthWindow FindDepthWindow(std::span<const double> depth, double top, double bo
                             const NumberFormat& format) {
     const std::size_t n = depth.size();
     if (n < 2) {
-        throw AnalysisError("The file holds " + std::to_string(n) +
+        throw AnalysisError("The file holds " + IntegerText(static_cast<int>(n)) +
                             " depth samples; a window needs at least two.");
     }
     const std::string window = "The window Top " + GeneralText(top, 15, format) + " / Bottom " +

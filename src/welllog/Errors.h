@@ -1,5 +1,7 @@
 #pragma once
 
+#include "welllog/NumberText.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -29,7 +31,7 @@ private:
 class FileFormatError : public VelkaroError {
 public:
     FileFormatError(int lineNumber, const std::string& message)
-        : VelkaroError(lineNumber > 0 ? "Line " + std::to_string(lineNumber) + ": " + message
+        : VelkaroError(lineNumber > 0 ? "Line " + IntegerText(lineNumber) + ": " + message
                                       : message),
           lineNumber_(lineNumber) {}
     int LineNumber() const { return lineNumber_; }

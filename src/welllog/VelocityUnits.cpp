@@ -1,6 +1,7 @@
 #include "welllog/VelocityUnits.h"
 
 #include "welllog/Errors.h"
+#include "welllog/NumberText.h"
 
 #include <string>
 
@@ -54,7 +55,7 @@ double ConvertVelocity(int code, double value) {
         result = 1.0L / x * kMicrosecondsPerSecond * kFeetPerMetre;
         break;
     default:
-        throw AnalysisError("Unknown velocity unit code " + std::to_string(code) +
+        throw AnalysisError("Unknown velocity unit code " + IntegerText(code) +
                             ": choose the units again in the unit converter.");
     }
     return static_cast<double>(result);
