@@ -5,6 +5,7 @@
 #include "welllog/Errors.h"
 #include "welllog/FileText.h"
 #include "welllog/HeaderScan.h"
+#include "welllog/TextLines.h"
 #include "welllog/VelocityUnits.h"
 
 #include <CLI/CLI.hpp>
@@ -41,13 +42,6 @@ struct UsageError {
     std::string message;
 };
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return text;
-}
-
 int UnitCode(const std::string& option, const std::string& value) {
     if (value.empty()) {
         return kVelocityUnchanged;
@@ -55,7 +49,7 @@ int UnitCode(const std::string& option, const std::string& value) {
     const auto colon = value.find(':');
     const auto position = [](const auto& units, const std::string& name) {
         for (std::size_t i = 0; i < std::size(units); ++i) {
-            if (Lower(name) == units[i]) {
+            if (AsciiLower(name) == units[i]) {
                 return static_cast<int>(i);
             }
         }
@@ -119,7 +113,7 @@ int ResolveCurve(const std::string& option, const std::string& spec,
     std::string names;
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const std::string name = CurveName(curves[i], format);
-        if (Lower(name) == Lower(spec)) {
+        if (AsciiLower(name) == AsciiLower(spec)) {
             return static_cast<int>(i);
         }
         names += (i == 0 ? "" : ", ") + name;

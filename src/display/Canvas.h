@@ -38,7 +38,6 @@ public:
         penColor_ = color;
         penWidth_ = width;
     }
-    void SetPenColor(QRgb color) { penColor_ = color; }
     void SetBrush(QRgb color) {
         brushColor_ = color;
         brushSolid_ = true;

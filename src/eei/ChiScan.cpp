@@ -259,7 +259,6 @@ WindowAnalysis ScanChiAngles(const ScanInput& in) {
     used.lnVp = &lnVp;
     used.lnVs = &lnVs;
     used.lnDen = &lnDen;
-    w.UsedSamples = static_cast<std::int32_t>(used.used);
 
     // The 181 angles are independent: split them over the cores when the window is long enough
     // to pay for a thread.

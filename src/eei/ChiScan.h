@@ -43,7 +43,6 @@ public:
     // The EEI log at chi over the window, NullValue where Vp, Vs or density is null. Empty
     // before an analysis.
     const TVector& Row(int chi) const;
-    std::size_t Size() const { return lnVp_.size(); }
 
 private:
     TVector lnVp_, lnVs_, lnDen_;
@@ -83,8 +82,6 @@ struct WindowAnalysis {
     TVector ChiCorr;
     // The EEI log of any angle.
     EEILogs EEIRows;
-    // Samples that take part in the correlations: Vp, Vs, density and target all valid.
-    std::int32_t UsedSamples = 0;
 };
 
 // True when a range holds at least one value.

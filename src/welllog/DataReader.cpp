@@ -37,17 +37,6 @@ void ForEachWord(std::string_view line, IsDelimiter isDelimiter, Take take) {
     }
 }
 
-// An export field may carry blanks around its number, as the number reader allows.
-std::string_view TrimBlanks(std::string_view word) {
-    while (!word.empty() && static_cast<unsigned char>(word.front()) <= 32) {
-        word.remove_prefix(1);
-    }
-    while (!word.empty() && static_cast<unsigned char>(word.back()) <= 32) {
-        word.remove_suffix(1);
-    }
-    return word;
-}
-
 double ParseValue(std::string_view word, int lineNumber) {
     double value = 0;
     if (!ParseFileNumber(word, value)) {
@@ -81,6 +70,7 @@ void ReadRecordPerLine(TextLines& lines, std::string_view rest, int curveCount,
             continue;
         }
         std::size_t taken = 0;
+        // Export fields may carry blanks around their numbers, as the number reader allows.
         ForEachWord(line, isDelimiter, [&](std::string_view word) {
             curves[taken].push_back(
                 ParseValue(trimWords ? TrimBlanks(word) : word, lines.Number()));
@@ -163,11 +153,8 @@ LogFileFormat FormatForFileName(std::string_view fileName) {
     if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
         return LogFileFormat::Export;
     }
-    std::string extension(fileName.substr(dot + 1));
-    for (char& c : extension) {
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return extension == "las" ? LogFileFormat::Las : LogFileFormat::Export;
+    return AsciiLower(fileName.substr(dot + 1)) == "las" ? LogFileFormat::Las
+                                                         : LogFileFormat::Export;
 }
 
 LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount, bool wrapMode) {

@@ -10,25 +10,6 @@ namespace velkaro {
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-    const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::string Upper(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(), [](char c) {
-        return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    });
-    return result;
-}
-
 // A section marker is "~" in the first column; the letter after it names the section.
 char SectionOf(std::string_view line) {
     return line.size() >= 2 && line[0] == '~' ? line[1] : 0;
@@ -56,7 +37,7 @@ std::optional<HeaderItem> ParseHeaderLine(std::string_view line) {
         return std::nullopt;
     }
     HeaderItem item;
-    item.Mnemonic = Trim(line.substr(0, dot));
+    item.Mnemonic = TrimBlanks(line.substr(0, dot));
     std::size_t unitEnd = dot + 1;
     while (unitEnd < line.size() && line[unitEnd] != ' ' && line[unitEnd] != '\t') {
         ++unitEnd;
@@ -69,10 +50,10 @@ std::optional<HeaderItem> ParseHeaderLine(std::string_view line) {
     item.Unit = line.substr(dot + 1, unitEnd - dot - 1);
     const auto colon = line.find(':', unitEnd);
     if (colon == std::string_view::npos) {
-        item.Value = Trim(line.substr(unitEnd));
+        item.Value = TrimBlanks(line.substr(unitEnd));
     } else {
-        item.Value = Trim(line.substr(unitEnd, colon - unitEnd));
-        item.Description = Trim(line.substr(colon + 1));
+        item.Value = TrimBlanks(line.substr(unitEnd, colon - unitEnd));
+        item.Description = TrimBlanks(line.substr(colon + 1));
     }
     return item;
 }
@@ -112,13 +93,13 @@ LogFileHeader ScanLasHeader(std::string_view text) {
         if (!item) {
             continue;
         }
-        const std::string mnemonic = Upper(item->Mnemonic);
+        const std::string mnemonic = AsciiUpper(item->Mnemonic);
         if (section == 'V') {
             if (mnemonic == "VERS") {
                 double version = 0;
                 header.NotVersion2 = !TryParseNumber(item->Value, version) || version != 2.0;
             } else if (mnemonic == "WRAP") {
-                header.WrapMode = Upper(item->Value) == "YES";
+                header.WrapMode = AsciiUpper(item->Value) == "YES";
             }
         } else if (mnemonic == "STRT") {
             start = ItemNumber(*item, lines);

@@ -1,6 +1,7 @@
 #include "welllog/NumberText.h"
 
 #include "welllog/Errors.h"
+#include "welllog/TextLines.h"
 
 #include <algorithm>
 #include <array>
@@ -279,22 +280,12 @@ bool ParseInto(std::string_view given, const NumberFormat& format, Trim trim, lo
             text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), '.');
         }
     }
-    std::size_t first = 0;
-    std::size_t last = text.size();
+    std::string_view body = text;
     if (trim == Trim::ControlCharactersBothEnds) {
-        const auto isControl = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-        while (first < last && isControl(text[first])) {
-            ++first;
-        }
-        while (last > first && isControl(text[last - 1])) {
-            --last;
-        }
+        body = TrimBlanks(body);
     } else {
-        while (first < last && (text[first] == ' ' || text[first] == '\t')) {
-            ++first;
-        }
+        body.remove_prefix(std::min(body.size(), body.find_first_not_of(" \t")));
     }
-    const std::string_view body(text.data() + first, last - first);
     std::size_t start = 0;
     if (!MatchesNumberGrammar(body, start)) {
         return false;

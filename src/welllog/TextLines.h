@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace velkaro {
@@ -52,6 +53,34 @@ inline bool IsBlankLine(std::string_view line) {
         }
     }
     return true;
+}
+
+// The text without the blanks and control characters around it.
+inline std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// Letters A-Z folded; mnemonics, units and extensions are ASCII, whatever the user's locale.
+inline std::string AsciiUpper(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return result;
+}
+
+inline std::string AsciiLower(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return result;
 }
 
 } // namespace velkaro
