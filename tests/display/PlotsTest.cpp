@@ -236,12 +236,45 @@ TEST(Legend, HighestEntryOnTopAndAFrame) {
 }
 
 TEST(ColorBar, PreviewShowsRelativeValueZeroOnTop) {
-    const ColorScale scale = DefaultColorScale();
-    const QImage bar = PaintColorBar(scale);
-    EXPECT_EQ(bar.size(), QSize(72, 298));
-    EXPECT_EQ(bar.pixel(10, 0), ToQRgb(scale.ColorTable[0].Color));
-    EXPECT_EQ(bar.pixel(10, 149), ToQRgb(scale.ColorTable[128].Color)) << "127.5 rounds to 128";
-    EXPECT_EQ(bar.pixel(10, 297), ToQRgb(scale.ColorTable[254].Color));
+    // The default scale: red (255, 0, 0), yellow (255, 255, 0), half-intensity green (0, 128, 0)
+    // and blue (0, 0, 255) at relative values 0, 0.33333, 0.66666 and 1, which sit on table
+    // entries Round(255 x value) = 0, 85, 170 and 255. The start-up table steps each channel by
+    // (j - p1) x (c2 - c1) / (p2 - p1) truncated towards zero. Row y of the 72 x 298 bar shows
+    // entry Round(y x 255 / 298), halves to even, so relative value 0 is on top.
+    struct Row {
+        int y;
+        QRgb rgb;
+        const char* why;
+    };
+    const Row rows[] = {
+        {0, qRgb(255, 0, 0), "entry 0: the red level"},
+        {49, qRgb(255, 126, 0),
+         "49 x 255 / 298 = 41.93 -> entry 42; red to yellow, green 42 x 255 / 85 = 126"},
+        {99, qRgb(255, 255, 0), "84.71 -> entry 85: the yellow level (0.33333 x 255 = 84.999)"},
+        {148, qRgb(129, 193, 0),
+         "126.64 -> entry 127; yellow to green: red 255 - 42 x 255 / 85 = 129, green "
+         "255 + trunc(-42 x 127 / 85 = -62.75) = 193 (rounding the step would give 192)"},
+        {149, qRgb(126, 191, 0),
+         "exactly 127.5 -> entry 128 (the tie goes to the even entry); red 255 - 43 x 3 = 126, "
+         "green 255 + trunc(-43 x 127 / 85 = -64.25) = 191"},
+        {199, qRgb(0, 128, 0), "170.29 -> entry 170: the green level"},
+        {200, qRgb(0, 127, 3),
+         "171.14 -> entry 171; green to blue: green 128 + trunc(-128 / 85 = -1.51) = 127 "
+         "(rounding would give 126), blue 255 / 85 = 3"},
+        {234, qRgb(0, 83, 90),
+         "200.23 -> entry 200: green 128 + trunc(-30 x 128 / 85 = -45.18) = 83, blue 30 x 3"},
+        {297, qRgb(0, 2, 252),
+         "the bottom row, 254.14 -> entry 254 (entry 255 is never shown): green "
+         "128 + trunc(-84 x 128 / 85 = -126.49) = 2, blue 84 x 3"},
+    };
+    const QImage bar = PaintColorBar(DefaultColorScale());
+    ASSERT_EQ(bar.size(), QSize(72, 298));
+    for (const Row& row : rows) {
+        for (const int x : {0, 35, 71}) {
+            EXPECT_EQ(bar.pixel(x, row.y), row.rgb)
+                << "row " << row.y << ", column " << x << ": " << row.why;
+        }
+    }
 }
 
 TEST(PlotLabelTexts, RotationFormulaAndCorrelation) {
