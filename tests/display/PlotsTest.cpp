@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace velkaro {
@@ -152,6 +156,136 @@ TEST(Crossplot, RegressionDegenerateRangesDrawInsteadOfFailing) {
     for (int y = 1; y < 49; ++y) {
         for (int x = 1; x < 99; ++x) {
             ASSERT_EQ(none.pixel(x, y), kWhite) << "an empty range draws no marker";
+        }
+    }
+}
+
+// Five depths of a sand-shale sequence: velocities in m/s, density in g/cm3, and a porosity-like
+// target whose values lie far enough apart for the markers never to share a pixel row.
+struct TinyWell {
+    std::vector<double> depth = {2000.0, 2000.1524, 2000.3048, 2000.4572, 2000.6096};
+    std::vector<double> vp = {2500.0, 3300.0, 2750.0, 3650.0, 3050.0};
+    std::vector<double> vs = {1050.0, 1900.0, 1250.0, 2050.0, 1600.0};
+    std::vector<double> den = {2.18, 2.47, 2.31, 2.56, 2.36};
+    std::vector<double> target = {0.30, 0.12, 0.22, 0.05, 0.18};
+    // Marker rows: H - Round(H x (t - 0.05) / (0.30 - 0.05)) for a crossplot 300 pixels high.
+    std::vector<int> rows = {0, 216, 96, 300, 144};
+};
+
+// EEI at chi of every sample of the well, in extended precision, from the logs themselves
+// (Whitcombe et al., 2002): a0 r0 (Vp/a0)^p (Vs/b0)^q (Den/r0)^r with p = cos chi + sin chi,
+// q = -8 K sin chi, r = cos chi - 4 K sin chi; a0, b0, r0 the means of Vp, Vs and density over
+// the window and K the mean of (Vs/Vp)^2.
+std::vector<long double> EEIOfTinyWell(const TinyWell& well, int chi) {
+    const auto n = static_cast<long double>(well.vp.size());
+    long double a0 = 0, b0 = 0, r0 = 0, k = 0;
+    for (std::size_t j = 0; j < well.vp.size(); ++j) {
+        a0 += well.vp[j];
+        b0 += well.vs[j];
+        r0 += well.den[j];
+        const long double ratio = static_cast<long double>(well.vs[j]) / well.vp[j];
+        k += ratio * ratio;
+    }
+    a0 /= n;
+    b0 /= n;
+    r0 /= n;
+    k /= n;
+    const long double angle = chi * 3.141592653589793238462643383279502884L / 180;
+    const long double p = std::cos(angle) + std::sin(angle);
+    const long double q = -8 * k * std::sin(angle);
+    const long double r = std::cos(angle) - 4 * k * std::sin(angle);
+    std::vector<long double> eei;
+    for (std::size_t j = 0; j < well.vp.size(); ++j) {
+        eei.push_back(a0 * r0 * std::pow(well.vp[j] / a0, p) * std::pow(well.vs[j] / b0, q) *
+                      std::pow(well.den[j] / r0, r));
+    }
+    return eei;
+}
+
+// The column of an EEI value on an axis of `width` pixels spanning lo..hi. The logs are chosen
+// so that no position lies near a half pixel, where the last bits of the scan's EEI could tip
+// the rounding.
+int ColumnOf(long double eei, double lo, double hi, int width) {
+    const long double position = width * ((eei - lo) / (hi - lo));
+    const long double fraction = position - std::floor(position);
+    EXPECT_GT(std::fabs(fraction - 0.5L), 1e-6L) << "a position too close to a half pixel";
+    return static_cast<int>(std::floor(position + 0.5L));
+}
+
+// A marker centred on (x, y): in row y its outline sits in columns x - 4 and x + 3 and its fill
+// between them. A marker on the bottom edge (y = H) is checked in the last row, which it fills.
+void ExpectMarkerAt(const QImage& image, int x, int y, QRgb fill, const std::string& where) {
+    const int row = std::min(y, image.height() - 1);
+    for (int column = std::max(x - 4, 0); column <= std::min(x + 3, image.width() - 1); ++column) {
+        const QRgb expected = column == x - 4 || column == x + 3 ? kBlack : fill;
+        EXPECT_EQ(image.pixel(column, row), expected) << where << ", column " << column;
+    }
+}
+
+TEST(Crossplot, MarkersSitWhereEEIAtTheSelectedChiPutsThem) {
+    const TinyWell well;
+    ScanInput input;
+    input.Depth = well.depth;
+    input.Vp = well.vp;
+    input.Vs = well.vs;
+    input.Den = well.den;
+    input.Target = well.target;
+    input.NullValue = -999.25;
+    const WindowAnalysis scan = ScanChiAngles(input);
+
+    // Markers without a colour log take palette entry 256: a colour nothing else in the picture
+    // has.
+    Palette palette = DefaultColorScale().PlotPalette;
+    palette[kNoColorEntry] = PackColor(10, 20, 30);
+    const QRgb fill = qRgb(10, 20, 30);
+    constexpr int kWidth = 800;
+    LegendCache legends;
+
+    // The X axis spans EEI over all angles (global) or at the drawn angle only (local).
+    const auto axis = [&scan](int chi, AxisMode mode) {
+        const auto c = static_cast<std::size_t>(chi + 90);
+        return mode == AxisMode::Global ? std::pair(scan.EEIMin, scan.EEIMax)
+                                        : std::pair(scan.EEIMinByChi[c], scan.EEIMaxByChi[c]);
+    };
+    struct Case {
+        int chi;
+        int otherChi; // where EEI orders the samples differently
+        AxisMode mode;
+    };
+    const Case cases[] = {
+        {-40, 50, AxisMode::Global},
+        {50, -40, AxisMode::Global},
+        {-40, 50, AxisMode::Local},
+        {50, -40, AxisMode::Local},
+    };
+    for (const Case& c : cases) {
+        PlotRequest request;
+        request.Result = &scan;
+        request.Chi = c.chi;
+        request.Mode = c.mode;
+        request.Crossplot = QSize(kWidth, 300);
+        request.Legend = QSize(40, 260);
+        request.Correlation = QSize(181, 159);
+        request.Rotation = QSize(120, 159);
+        const QImage image = DrawPlots(request, palette, legends).Crossplot;
+
+        const std::vector<long double> eei = EEIOfTinyWell(well, c.chi);
+        const std::vector<long double> otherEei = EEIOfTinyWell(well, c.otherChi);
+        const auto [lo, hi] = axis(c.chi, c.mode);
+        const auto [otherLo, otherHi] = axis(c.otherChi, c.mode);
+        // The deepest sample, the last of the window, is left out: whether it is drawn at all is
+        // a question of its own, and these checks are about where markers go.
+        for (std::size_t j = 0; j + 1 < eei.size(); ++j) {
+            const std::string where = "chi " + std::to_string(c.chi) +
+                                      (c.mode == AxisMode::Global ? " global" : " local") +
+                                      ", sample " + std::to_string(j);
+            const int y = well.rows[j];
+            ExpectMarkerAt(image, ColumnOf(eei[j], lo, hi, kWidth), y, fill, where);
+            // Where a crossplot drawn at the other angle would fill the marker, there is none.
+            const int otherX =
+                std::clamp(ColumnOf(otherEei[j], otherLo, otherHi, kWidth), 0, kWidth - 1);
+            EXPECT_NE(image.pixel(otherX, std::min(y, image.height() - 1)), fill)
+                << where << ": a marker at the column of chi " << c.otherChi;
         }
     }
 }
