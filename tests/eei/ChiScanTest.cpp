@@ -69,12 +69,8 @@ Extended MeanOf(const std::vector<double>& log) {
     return sum / count;
 }
 
-Oracle Evaluate(const std::vector<double>& vp, const std::vector<double>& vs,
-                const std::vector<double>& den, const std::vector<double>& target) {
-    Oracle o;
-    o.avgVp = MeanOf(vp);
-    o.avgVs = MeanOf(vs);
-    o.avgDen = MeanOf(den);
+// K: the mean of (Vs/Vp)^2 over the depths where both velocities are valid.
+Extended MeanSquaredRatio(const std::vector<double>& vp, const std::vector<double>& vs) {
     Extended sumRatio = 0;
     int ratios = 0;
     for (std::size_t j = 0; j < vp.size(); ++j) {
@@ -84,7 +80,16 @@ Oracle Evaluate(const std::vector<double>& vp, const std::vector<double>& vs,
             ++ratios;
         }
     }
-    o.k = sumRatio / ratios;
+    return sumRatio / ratios;
+}
+
+Oracle Evaluate(const std::vector<double>& vp, const std::vector<double>& vs,
+                const std::vector<double>& den, const std::vector<double>& target) {
+    Oracle o;
+    o.avgVp = MeanOf(vp);
+    o.avgVs = MeanOf(vs);
+    o.avgDen = MeanOf(den);
+    o.k = MeanSquaredRatio(vp, vs);
     const double k = static_cast<double>(o.k);
     const Extended pi = 3.141592653589793238462643383279502884L;
     for (int chi = -90; chi <= 90; ++chi) {
@@ -204,6 +209,49 @@ TEST(ChiScanPhysics, EEIAtChiZeroIsAcousticImpedance) {
         } else {
             EXPECT_NEAR(row[j] / (well.vp[j] * well.den[j]), 1.0, 1e-14) << j;
         }
+    }
+}
+
+TEST(ChiScanPhysics, EEIIsElasticImpedanceRaisedToCosChi) {
+    // For 0 < chi < 45 degrees, chi stands for an incidence angle theta with sin^2 theta = tan chi,
+    // and EEI(chi) = a0 r0 (EI(theta) / (a0 r0))^cos chi, with the normalised elastic impedance
+    // EI(theta) = a0 r0 (Vp/a0)^(1 + sin^2 theta) (Vs/b0)^(-8 K sin^2 theta)
+    // (Den/r0)^(1 - 4 K sin^2 theta), a0, b0, r0 the window means of Vp, Vs and density and K the
+    // mean of (Vs/Vp)^2 (Whitcombe et al., 2002). EI is evaluated here from the raw logs.
+    const Well well = MakeWell(1500, 11, 0.03);
+    const WindowAnalysis scan = ScanChiAngles(ScanInputOf(well));
+    const Extended a0 = MeanOf(well.vp);
+    const Extended b0 = MeanOf(well.vs);
+    const Extended r0 = MeanOf(well.den);
+    const Extended k = MeanSquaredRatio(well.vp, well.vs);
+    const auto isNull = [&well](std::size_t j) {
+        return well.vp[j] == kNull || well.vs[j] == kNull || well.den[j] == kNull;
+    };
+    std::size_t nullDepths = 0;
+    for (std::size_t j = 0; j < well.vp.size(); ++j) {
+        nullDepths += isNull(j) ? 1 : 0;
+    }
+    ASSERT_GT(nullDepths, 0u) << "the well should have depths with a null Vp, Vs or density";
+
+    const Extended pi = 3.141592653589793238462643383279502884L;
+    for (const int chi : {10, 25, 40}) {
+        const Extended angle = chi * pi / 180;
+        const Extended sin2Theta = std::tan(angle);
+        const TVector& row = scan.EEIRows.Row(chi);
+        ASSERT_EQ(row.size(), well.vp.size());
+        Extended worst = 0;
+        for (std::size_t j = 0; j < row.size(); ++j) {
+            if (isNull(j)) {
+                EXPECT_EQ(row[j], kNull) << "chi " << chi << " sample " << j;
+                continue;
+            }
+            const Extended ei = a0 * r0 * std::pow(well.vp[j] / a0, 1 + sin2Theta) *
+                                std::pow(well.vs[j] / b0, -8 * k * sin2Theta) *
+                                std::pow(well.den[j] / r0, 1 - 4 * k * sin2Theta);
+            const Extended expected = a0 * r0 * std::pow(ei / (a0 * r0), std::cos(angle));
+            worst = std::max(worst, RelativeError(row[j], expected));
+        }
+        EXPECT_LE(worst, 1e-12L) << "chi " << chi;
     }
 }
 
