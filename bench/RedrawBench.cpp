@@ -30,13 +30,9 @@ int main() {
         const Well well = MakeWell(c.samples, 7, 0.0025);
         const WindowAnalysis result = ScanChiAngles(ScanInputOf(well));
 
-        PlotRequest request;
+        PlotRequest request = PlotRequestFor(layout);
         request.Result = &result;
         request.HasColorLog = true;
-        request.Crossplot = layout.Image1.size();
-        request.Legend = layout.Image2.size();
-        request.Correlation = layout.Image3.size();
-        request.Rotation = layout.Image4.size();
         LegendCache legends;
         std::vector<double> seconds;
         std::size_t sink = 0;
@@ -47,7 +43,7 @@ int main() {
             const SliderLabelTexts texts = TextsAfterSlider(result, chi, {});
             const auto end = std::chrono::steady_clock::now();
             sink +=
-                static_cast<std::size_t>(pictures.Crossplot.pixel(10, 10)) + texts.Label16.size();
+                static_cast<std::size_t>(pictures.Crossplot.pixel(10, 10)) + texts.Labels.size();
             seconds.push_back(std::chrono::duration<double>(end - start).count());
         }
         std::sort(seconds.begin(), seconds.end());

@@ -6,8 +6,8 @@
 #include "app/RegionalFormat.h"
 #include "eei/Analysis.h"
 #include "welllog/DataReader.h"
-#include "welllog/FileText.h"
-#include "welllog/HeaderScan.h"
+#include "welllog/Errors.h"
+#include "welllog/LogFile.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -229,14 +229,14 @@ void TForm1::RunHandler(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& error) {
-        prompts_.ShowError(this, QString::fromUtf8(error.what()));
+        prompts_.ShowError(this, QString::fromStdString(UserMessage(error)));
     }
 }
 
 void TForm1::OnFormCreate() {
     MakeVector(State.ChiCorr, kChiCount - 1);
-    State.VpUnit = kVelocityUnchanged;
-    State.VsUnit = kVelocityUnchanged;
+    State.VpUnit = UnitCode::Unchanged;
+    State.VsUnit = UnitCode::Unchanged;
 }
 
 void TForm1::OnFormResize() {
@@ -257,10 +257,8 @@ void TForm1::WriteSliderLabels() {
     const int chi = TrackBar1->value();
     const SliderLabelTexts texts = TextsAfterSlider(State, chi, RegionalFormat);
     GroupBox4->setTitle(QString::fromStdString(texts.GroupBox4));
-    Label16->setText(QString::fromStdString(texts.Label16));
     Label17->move(ChiLabelLeft(Image3->geometry(), chi), Label17->y());
-    Label17->setText(QString::fromStdString(texts.Label17));
-    Label28->setText(QString::fromStdString(texts.Label28));
+    WriteLabels(texts.Labels);
 }
 
 void TForm1::SpeedButton7Click() {
@@ -269,23 +267,18 @@ void TForm1::SpeedButton7Click() {
 }
 
 void TForm1::DrawPlots() {
-    PlotRequest request;
+    PlotRequest request = PlotRequestFor(LayoutPlotArea(size()));
     request.Result = &State;
     request.Chi = TrackBar1->value();
     request.Mode = XAxisMode();
     request.HasColorLog = ChosenColorCurve() >= 0;
-    request.Crossplot = Image1->size();
-    request.Legend = Image2->size();
-    request.Correlation = Image3->size();
-    request.Rotation = Image4->size();
     request.Format = RegionalFormat;
     PlotPictures pictures = velkaro::DrawPlots(request, Form2->Scale.PlotPalette, legends_);
     Image1->SetPicture(std::move(pictures.Crossplot));
     Image2->SetPicture(std::move(pictures.Legend));
     Image3->SetPicture(std::move(pictures.Correlation));
     Image4->SetPicture(std::move(pictures.Rotation));
-    Label9->setText(QString::fromStdString(pictures.Label9));
-    Label8->setText(QString::fromStdString(pictures.Label8));
+    WriteLabels(pictures.AxisLabels);
 }
 
 void TForm1::SpeedButton6Click() {
@@ -293,48 +286,27 @@ void TForm1::SpeedButton6Click() {
 }
 
 void TForm1::BitBtn1Click() {
-    const std::pair<QComboBox*, const char*> required[] = {
-        {ComboBox1, "Choose Log for P-wave!"},
-        {ComboBox2, "Choose Log for S-wave!"},
-        {ComboBox3, "Choose Log for Density!"},
-        {ComboBox4, "Choose Log for Target!"},
-    };
-    for (const auto& [selector, message] : required) {
-        if (selector->currentIndex() < 0) {
-            prompts_.ShowMessage(this, QString::fromLatin1(message));
-            return;
-        }
+    AnalysisChoices choices;
+    choices.Vp = CurveChoice::AtColumn(ComboBox1->currentIndex());
+    choices.Vs = CurveChoice::AtColumn(ComboBox2->currentIndex());
+    choices.Den = CurveChoice::AtColumn(ComboBox3->currentIndex());
+    choices.Target = CurveChoice::AtColumn(ComboBox4->currentIndex());
+    choices.Color = CurveChoice::AtColumn(ChosenColorCurve());
+    if (const auto missing = MissingCurveMessage(choices)) {
+        prompts_.ShowMessage(this, QString::fromStdString(*missing));
+        return;
     }
-    AnalysisRequest request;
-    request.Format = OpenDialog1.FilterIndex == 1 ? LogFileFormat::Las : LogFileFormat::Export;
-    request.CurveCount = ComboBox1->count();
-    request.WrapMode = State.WrapMode;
-    request.NullValue = State.NullValue;
-    request.Vp = ComboBox1->currentIndex();
-    request.Vs = ComboBox2->currentIndex();
-    request.Den = ComboBox3->currentIndex();
-    request.Target = ComboBox4->currentIndex();
-    request.Color = ChosenColorCurve();
-    request.Top =
-        static_cast<double>(ParseNumber(LabeledEdit1->text().toStdString(), RegionalFormat));
-    request.Bottom =
-        static_cast<double>(ParseNumber(LabeledEdit2->text().toStdString(), RegionalFormat));
-    request.VpUnit = State.VpUnit;
-    request.VsUnit = State.VsUnit;
-    request.MessageFormat = RegionalFormat;
-
-    AnalysisOutcome outcome = [&] {
-        const FileText file(QFile::encodeName(OpenDialog1.FileName).toStdString());
-        return AnalyseLogText(file.View(), request);
-    }();
+    const auto depth = [this](const QLineEdit* edit) {
+        return static_cast<double>(ParseNumber(edit->text().toStdString(), RegionalFormat));
+    };
+    choices.Top = depth(LabeledEdit1);
+    choices.Bottom = depth(LabeledEdit2);
+    choices.VpUnit = State.VpUnit;
+    choices.VsUnit = State.VsUnit;
+    choices.MessageFormat = RegionalFormat;
 
     // Only a complete analysis reaches the state and the display.
-    State.LogData = std::move(outcome.Data.Curves);
-    State.TopIndex = outcome.Window.TopIndex;
-    State.BottomIndex = outcome.Window.BottomIndex;
-    State.DepthStep = outcome.Data.Reversed ? -declaredDepthStep_ : declaredDepthStep_;
-    static_cast<WindowAnalysis&>(State) = std::move(outcome.Result);
-
+    CommitAnalysis(State, AnalyseLogFile(MakeAnalysisRequest(OpenedFile, choices)));
     TrackBar1->setEnabled(true);
     ShowScanLabels();
     Memo1->clear();
@@ -351,9 +323,7 @@ std::vector<QLabel*> TForm1::PlotAreaLabels() const {
 }
 
 int TForm1::ChosenColorCurve() const {
-    // The last colour entry is "No Color Log".
-    const int color = ComboBox5->currentIndex();
-    return color == ComboBox5->count() - 1 ? -1 : color;
+    return ColorCurveOfEntry(ComboBox5->currentIndex(), ComboBox5->count());
 }
 
 AxisMode TForm1::XAxisMode() const {
@@ -361,20 +331,19 @@ AxisMode TForm1::XAxisMode() const {
 }
 
 void TForm1::ShowScanLabels() {
-    const ScanLabelTexts texts = TextsAfterScan(
-        State, TrackBar1->value(), XAxisMode(), ComboBox4->currentText().toStdString(),
-        ComboBox5->currentText().toStdString(), RegionalFormat);
-    const std::pair<QLabel*, const std::string*> written[] = {
-        {Label8, &texts.Label8},   {Label9, &texts.Label9},   {Label10, &texts.Label10},
-        {Label11, &texts.Label11}, {Label16, &texts.Label16}, {Label20, &texts.Label20},
-        {Label21, &texts.Label21}, {Label22, &texts.Label22}, {Label23, &texts.Label23},
-        {Label28, &texts.Label28},
-    };
-    for (const auto& [label, text] : written) {
-        label->setText(QString::fromStdString(*text));
-    }
+    WriteLabels(TextsAfterScan(State, TrackBar1->value(), XAxisMode(),
+                               ComboBox4->currentText().toStdString(),
+                               ComboBox5->currentText().toStdString(), RegionalFormat));
     for (QLabel* label : PlotAreaLabels()) {
         label->setVisible(true);
+    }
+}
+
+void TForm1::WriteLabels(const LabelTexts& texts) {
+    const std::vector<QLabel*> labels = PlotAreaLabels();
+    for (const LabelText& text : texts) {
+        labels[static_cast<std::size_t>(text.Label - kFirstPlotLabel)]->setText(
+            QString::fromStdString(text.Text));
     }
 }
 
@@ -389,26 +358,22 @@ void TForm1::OnButtomClick() {
 void TForm1::OpenLogFile(const QString& fileName) {
     FileDialogSettings chosen = OpenDialog1;
     chosen.FileName = fileName;
-    const bool las =
-        FormatForFileName(QFile::encodeName(fileName).toStdString()) == LogFileFormat::Las;
-    chosen.FilterIndex = las ? 1 : 2;
+    chosen.FilterIndex =
+        FilterIndexOf(FormatForFileName(QFile::encodeName(fileName).toStdString()));
     LoadLogFile(chosen);
 }
 
 void TForm1::LoadLogFile(const FileDialogSettings& chosen) {
-    const FileText file(QFile::encodeName(chosen.FileName).toStdString());
-    const std::string_view text = file.View();
-    const bool isLas = chosen.FilterIndex == 1;
-    const LogFileHeader header = isLas ? ScanLasHeader(text) : ScanExportHeader(text);
-    if (header.NotVersion2) {
-        prompts_.ShowMessage(this, QStringLiteral("The file is not in LOG ASCII standard 2.0! It "
-                                                  "may not work correctly"));
+    OpenedLogFile file = OpenWellLogFile(QFile::encodeName(chosen.FileName).toStdString(),
+                                         FormatOfFilterIndex(chosen.FilterIndex));
+    for (const std::string& warning : file.Warnings) {
+        prompts_.ShowMessage(this, QString::fromStdString(warning));
     }
 
     OpenDialog1 = chosen;
     Edit1->setText(chosen.FileName);
     QStringList curves;
-    for (const std::string& line : header.CurveLines) {
+    for (const std::string& line : file.CurveLines) {
         curves << QString::fromStdString(line);
     }
     for (QComboBox* selector : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5}) {
@@ -416,22 +381,15 @@ void TForm1::LoadLogFile(const FileDialogSettings& chosen) {
         selector->addItems(curves);
         selector->setCurrentIndex(-1);
     }
-    ComboBox5->addItem(QStringLiteral("No Color Log"));
+    ComboBox5->addItem(QString::fromLatin1(kNoColorLog));
     ComboBox5->setCurrentIndex(ComboBox5->count() - 1);
-    const auto depthText = [this](long double depth) {
-        return QString::fromStdString(GeneralText(depth, 15, RegionalFormat));
+    const auto depthText = [this](const std::optional<long double>& depth) {
+        return depth ? QString::fromStdString(GeneralText(*depth, 15, RegionalFormat)) : QString();
     };
-    if (header.Top) {
-        LabeledEdit1->setText(depthText(*header.Top));
-    }
-    if (header.Bottom) {
-        LabeledEdit2->setText(depthText(*header.Bottom));
-    }
-    State.CurveLines = header.CurveLines;
-    State.NullValue = header.NullValue.value_or(State.NullValue);
-    State.WrapMode = header.WrapMode.value_or(State.WrapMode);
-    declaredDepthStep_ = header.DepthStep.value_or(declaredDepthStep_);
-    State.DepthStep = declaredDepthStep_;
+    LabeledEdit1->setText(depthText(file.Top));
+    LabeledEdit2->setText(depthText(file.Bottom));
+    CommitOpenedFile(State, file);
+    OpenedFile = std::move(file);
 }
 
 void TForm1::PlaceControls() {

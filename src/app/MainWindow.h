@@ -4,6 +4,7 @@
 #include "display/PlotArea.h"
 #include "display/PlotLabels.h"
 #include "eei/AnalysisState.h"
+#include "welllog/LogFile.h"
 #include "welllog/NumberText.h"
 
 #include <QWidget>
@@ -45,6 +46,8 @@ public:
     // The open and save dialogs remember their file name and filter between uses.
     FileDialogSettings OpenDialog1;
     FileDialogSettings SaveDialog1;
+    // The file the open dialog names, as opening it found it; every analysis reads it again.
+    OpenedLogFile OpenedFile;
 
     TForm2* Form2 = nullptr;
 
@@ -86,6 +89,7 @@ private:
     void LoadLogFile(const FileDialogSettings& chosen);
     // Writes the plot labels' texts for a completed analysis and shows them.
     void ShowScanLabels();
+    void WriteLabels(const LabelTexts& texts);
     AxisMode XAxisMode() const;
     // The curve chosen for colour, -1 for none.
     int ChosenColorCurve() const;
@@ -94,9 +98,6 @@ private:
 
     Prompts& prompts_;
     bool centredOnce_ = false;
-    // The depth step as the open file declares it; a log recorded upwards is turned round when
-    // read, and the step then changes sign.
-    double declaredDepthStep_ = 0.0;
     LegendCache legends_;
 
     // Control panel.

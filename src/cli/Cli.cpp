@@ -3,8 +3,7 @@
 #include "display/PlotArea.h"
 #include "eei/Analysis.h"
 #include "welllog/Errors.h"
-#include "welllog/FileText.h"
-#include "welllog/HeaderScan.h"
+#include "welllog/LogFile.h"
 #include "welllog/TextLines.h"
 #include "welllog/VelocityUnits.h"
 
@@ -42,9 +41,9 @@ struct UsageError {
     std::string message;
 };
 
-int UnitCode(const std::string& option, const std::string& value) {
+int UnitCodeOption(const std::string& option, const std::string& value) {
     if (value.empty()) {
-        return kVelocityUnchanged;
+        return UnitCode::Unchanged;
     }
     const auto colon = value.find(':');
     const auto position = [](const auto& units, const std::string& name) {
@@ -69,9 +68,12 @@ std::optional<int> ChiOption(const std::string& value) {
     if (value.empty()) {
         return std::nullopt;
     }
+    // A sign in front is allowed both ways: "--chi +5" and "--chi -5".
+    const std::string digits = value[0] == '+' ? value.substr(1) : value;
     int chi = 0;
-    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), chi);
-    if (ec != std::errc{} || end != value.data() + value.size() || chi < kChiMin || chi > kChiMax) {
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), chi);
+    if (digits.empty() || digits[0] == '+' || ec != std::errc{} ||
+        end != digits.data() + digits.size() || chi < kChiMin || chi > kChiMax) {
         throw UsageError{"--chi " + value + ": expected a whole number from -90 to 90"};
     }
     return chi;
@@ -88,74 +90,58 @@ std::optional<double> DepthOption(const std::string& option, const std::string& 
     }
 }
 
-// The name a curve goes by: a LAS curve's mnemonic, an export file's column name.
-std::string CurveName(const std::string& curveLine, LogFileFormat format) {
-    if (format == LogFileFormat::Las) {
-        const auto item = ParseHeaderLine(curveLine);
-        return item ? item->Mnemonic : curveLine;
-    }
-    return curveLine;
+// The user's choices of curves, window and units, the same for every file of the run.
+AnalysisChoices ChoicesOf(const Options& options) {
+    AnalysisChoices choices;
+    choices.Vp = CurveChoice::Named(options.vp);
+    choices.Vs = CurveChoice::Named(options.vs);
+    choices.Den = CurveChoice::Named(options.den);
+    choices.Target = CurveChoice::Named(options.target);
+    choices.Color = CurveChoice::Named(options.color);
+    choices.Top = DepthOption("--top", options.top);
+    choices.Bottom = DepthOption("--bottom", options.bottom);
+    choices.VpUnit = UnitCodeOption("--vp-unit", options.vpUnit);
+    choices.VsUnit = UnitCodeOption("--vs-unit", options.vsUnit);
+    return choices;
 }
 
-int ResolveCurve(const std::string& option, const std::string& spec,
-                 const std::vector<std::string>& curves, LogFileFormat format) {
-    const bool isIndex = !spec.empty() && std::all_of(spec.begin(), spec.end(),
-                                                      [](char c) { return c >= '0' && c <= '9'; });
-    if (isIndex) {
-        int index = -1;
-        std::from_chars(spec.data(), spec.data() + spec.size(), index);
-        if (index < 0 || index >= static_cast<int>(curves.size())) {
-            throw AnalysisError(option + " " + spec + ": the file has curves 0 to " +
-                                IntegerText(static_cast<int>(curves.size()) - 1) + " only.");
-        }
-        return index;
+std::optional<LogFileFormat> FormatOption(const std::string& value) {
+    if (value.empty()) {
+        return std::nullopt;
     }
-    std::string names;
-    for (std::size_t i = 0; i < curves.size(); ++i) {
-        const std::string name = CurveName(curves[i], format);
-        if (AsciiLower(name) == AsciiLower(spec)) {
-            return static_cast<int>(i);
-        }
-        names += (i == 0 ? "" : ", ") + name;
-    }
-    throw AnalysisError(option + " " + spec + ": no such curve in the file (its curves: " + names +
-                        ").");
+    return value == "las" ? LogFileFormat::Las : LogFileFormat::Export;
 }
 
 // What one file's analysis gives the reports.
 struct FileResult {
     std::string file;
     std::string error;
+    std::vector<std::string> warnings;
     AnalysisOutcome outcome;
     int chi = 0;
 };
 
 // The plot area as the window shows it right after an analysis at its design size, with the
 // slider at the selected chi.
-QImage PlotAreaPicture(const FileResult& r, const LogFileHeader& header,
+QImage PlotAreaPicture(const FileResult& r, const OpenedLogFile& file,
                        const AnalysisRequest& request) {
     const WindowAnalysis& w = r.outcome.Result;
     const QSize client(kDesignClientWidth, kDesignClientHeight);
     const PlotAreaLayout layout = LayoutPlotArea(client);
-    PlotRequest plot;
+    PlotRequest plot = PlotRequestFor(layout);
     plot.Result = &w;
     plot.Chi = r.chi;
     plot.HasColorLog = request.Color >= 0;
-    plot.Crossplot = layout.Image1.size();
-    plot.Legend = layout.Image2.size();
-    plot.Correlation = layout.Image3.size();
-    plot.Rotation = layout.Image4.size();
     LegendCache legends;
     const PlotPictures pictures = DrawPlots(plot, DefaultColorScale().PlotPalette, legends);
     // The selectors show whole curve lines, and "No Color Log" when there is none.
     const auto curveText = [&](int index) {
-        return index < 0 ? std::string("No Color Log")
-                         : header.CurveLines[static_cast<std::size_t>(index)];
+        return index < 0 ? std::string(kNoColorLog)
+                         : file.CurveLines[static_cast<std::size_t>(index)];
     };
-    const ScanLabelTexts scan =
-        TextsAfterScan(w, r.chi, AxisMode::Global, curveText(request.Target),
-                       curveText(request.Color), NumberFormat::Plain());
-    const std::array<QString, kPlotLabelCount> texts = PlotLabelTextsAfterScan(scan);
+    const std::array<QString, kPlotLabelCount> texts =
+        PlotLabelTexts(TextsAfterScan(w, r.chi, AxisMode::Global, curveText(request.Target),
+                                      curveText(request.Color), NumberFormat::Plain()));
     std::array<bool, kPlotLabelCount> visible;
     visible.fill(true);
     return RenderPlotArea(client, layout, pictures, texts, visible);
@@ -175,50 +161,18 @@ QString PictureName(const Options& options, const std::string& wellFile) {
 
 void AnalyseFile(const std::string& fileName, const Options& options, FileResult& result,
                  std::ostream& err) {
-    const LogFileFormat format = options.format.empty()    ? FormatForFileName(fileName)
-                                 : options.format == "las" ? LogFileFormat::Las
-                                                           : LogFileFormat::Export;
-    const FileText file(fileName);
-    const LogFileHeader header =
-        format == LogFileFormat::Las ? ScanLasHeader(file.View()) : ScanExportHeader(file.View());
-    if (header.NotVersion2 && !options.json) {
-        err << fileName
-            << ": The file is not in LOG ASCII standard 2.0! It may not work correctly\n";
+    const OpenedLogFile file = OpenWellLogFile(fileName, FormatOption(options.format));
+    result.warnings = file.Warnings;
+    if (!options.json) {
+        for (const std::string& warning : file.Warnings) {
+            err << fileName << ": " << warning << "\n";
+        }
     }
-    AnalysisRequest request;
-    request.Format = format;
-    request.CurveCount = static_cast<int>(header.CurveLines.size());
-    request.WrapMode = header.WrapMode.value_or(false);
-    request.NullValue = header.NullValue.value_or(0.0);
-    request.Vp = ResolveCurve("--vp", options.vp, header.CurveLines, format);
-    request.Vs = ResolveCurve("--vs", options.vs, header.CurveLines, format);
-    request.Den = ResolveCurve("--den", options.den, header.CurveLines, format);
-    request.Target = ResolveCurve("--target", options.target, header.CurveLines, format);
-    request.Color = options.color.empty()
-                        ? -1
-                        : ResolveCurve("--color", options.color, header.CurveLines, format);
-    // Without --top or --bottom the window is what the window's edits show after opening the
-    // file: the header depth written with 15 significant digits.
-    const auto depth = [&](const std::string& option, const std::string& value,
-                           const std::optional<long double>& declared) {
-        if (const auto given = DepthOption(option, value)) {
-            return *given;
-        }
-        if (!declared) {
-            throw AnalysisError("The file declares no " +
-                                std::string(option == "--top" ? "start" : "stop") +
-                                " depth: give " + option + ".");
-        }
-        return static_cast<double>(ParseNumber(GeneralText(*declared, 15)));
-    };
-    request.Top = depth("--top", options.top, header.Top);
-    request.Bottom = depth("--bottom", options.bottom, header.Bottom);
-    request.VpUnit = UnitCode("--vp-unit", options.vpUnit);
-    request.VsUnit = UnitCode("--vs-unit", options.vsUnit);
-    result.outcome = AnalyseLogText(file.View(), request);
+    const AnalysisRequest request = MakeAnalysisRequest(file, ChoicesOf(options));
+    result.outcome = AnalyseLogFile(request);
     result.chi = ChiOption(options.chi).value_or(BestChi(result.outcome.Result));
     if (!options.image.empty()) {
-        SavePicture(PlotAreaPicture(result, header, request), PictureName(options, fileName));
+        SavePicture(PlotAreaPicture(result, file, request), PictureName(options, fileName));
     }
 }
 
@@ -265,16 +219,18 @@ void WriteJson(const std::vector<FileResult>& results, std::ostream& out) {
     out << "[\n";
     for (std::size_t i = 0; i < results.size(); ++i) {
         const FileResult& r = results[i];
-        out << "  {\"file\": " << JsonString(r.file);
+        out << "  {\"file\": " << JsonString(r.file) << ", \"warnings\": [";
+        for (std::size_t k = 0; k < r.warnings.size(); ++k) {
+            out << (k == 0 ? "" : ", ") << JsonString(r.warnings[k]);
+        }
+        out << "]";
         if (!r.error.empty()) {
             out << ", \"error\": " << JsonString(r.error) << "}";
         } else {
             const WindowAnalysis& w = r.outcome.Result;
             const int best = BestChi(w);
             const int lowest = LowestChi(w);
-            const auto at = [&](int chi) {
-                return w.ChiCorr[static_cast<std::size_t>(chi - kChiMin)];
-            };
+            const auto at = [&](int chi) { return w.ChiCorr[ChiIndex(chi)]; };
             out << ",\n   \"samples\": " << IntegerText(w.WindowLast + 1)
                 << ",\n   \"top_depth\": " << JsonNumber(w.FirstDepth)
                 << ",\n   \"bottom_depth\": " << JsonNumber(w.LastDepth)
@@ -291,7 +247,15 @@ void WriteJson(const std::vector<FileResult>& results, std::ostream& out) {
                 << ",\n   \"min_chi\": " << IntegerText(lowest)
                 << ",\n   \"min_corr\": " << JsonNumber(at(lowest))
                 << ",\n   \"eei_min\": " << JsonNumber(w.EEIMin)
-                << ",\n   \"eei_max\": " << JsonNumber(w.EEIMax) << "}";
+                << ",\n   \"eei_max\": " << JsonNumber(w.EEIMax) << ",\n   \"set_aside\": [";
+            for (std::size_t s = 0; s < w.SetAside.size(); ++s) {
+                const SetAsideSamples& set = w.SetAside[s];
+                out << (s == 0 ? "" : ", ") << "{\"log\": " << JsonString(set.Log)
+                    << ", \"count\": " << IntegerText(set.Count)
+                    << ", \"not_finite\": " << IntegerText(set.NotFinite)
+                    << ", \"first_depth\": " << JsonNumber(set.FirstDepth) << "}";
+            }
+            out << "]}";
         }
         out << (i + 1 < results.size() ? ",\n" : "\n");
     }
@@ -300,9 +264,7 @@ void WriteJson(const std::vector<FileResult>& results, std::ostream& out) {
 
 void WriteText(const FileResult& r, std::ostream& out) {
     const WindowAnalysis& w = r.outcome.Result;
-    const auto corrAt = [&](int chi) {
-        return FixedText(w.ChiCorr[static_cast<std::size_t>(chi - kChiMin)], 4);
-    };
+    const auto corrAt = [&](int chi) { return FixedText(w.ChiCorr[ChiIndex(chi)], 4); };
     out << r.file << "\n";
     for (const std::string& line : ParametersReport(w, NumberFormat::Plain())) {
         out << line << "\n";
@@ -311,7 +273,7 @@ void WriteText(const FileResult& r, std::ostream& out) {
     const int lowest = LowestChi(w);
     out << "K:\t" << GeneralText(w.K, 4) << "\n"
         << "window:\t" << GeneralText(w.FirstDepth, 15) << " to " << GeneralText(w.LastDepth, 15)
-        << ", " << IntegerText(w.WindowLast + 1) << " samples\n"
+        << ", " << CountText(w.WindowLast + 1, "sample") << "\n"
         << "highest correlation:\tchi " << IntegerText(best) << "\t" << corrAt(best) << "\n"
         << "lowest correlation:\tchi " << IntegerText(lowest) << "\t" << corrAt(lowest) << "\n"
         << "selected chi:\t" << IntegerText(r.chi) << "\t" << corrAt(r.chi) << "\n";
@@ -346,11 +308,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     try {
         app.parse(argc, argv);
         // Checked before any file is read, so that a typing error costs no analysis.
-        UnitCode("--vp-unit", options.vpUnit);
-        UnitCode("--vs-unit", options.vsUnit);
+        ChoicesOf(options);
         ChiOption(options.chi);
-        DepthOption("--top", options.top);
-        DepthOption("--bottom", options.bottom);
     } catch (const CLI::CallForHelp&) {
         out << app.help();
         return 0;
@@ -384,10 +343,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         result.file = options.files[i];
         try {
             AnalyseFile(result.file, options, result, err);
-        } catch (const VelkaroError& error) {
-            result.error = error.what();
-        } catch (const std::bad_alloc&) {
-            result.error = "Not enough memory to read the file.";
+        } catch (const std::exception& error) {
+            result.error = UserMessage(error);
         }
         if (!result.error.empty()) {
             anyFailed = true;

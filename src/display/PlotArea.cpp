@@ -110,24 +110,29 @@ const std::array<const char*, kPlotLabelCount>& PlotLabelCaptions() {
     return captions;
 }
 
-std::array<QString, kPlotLabelCount> PlotLabelTextsAfterScan(const ScanLabelTexts& scan) {
+std::array<QString, kPlotLabelCount> PlotLabelTexts(const LabelTexts& written) {
     std::array<QString, kPlotLabelCount> texts;
     for (std::size_t i = 0; i < kPlotLabelCount; ++i) {
         texts[i] = QString::fromLatin1(PlotLabelCaptions()[i]);
     }
-    const std::pair<int, const std::string*> written[] = {
-        {8, &scan.Label8},   {9, &scan.Label9},   {10, &scan.Label10}, {11, &scan.Label11},
-        {16, &scan.Label16}, {20, &scan.Label20}, {21, &scan.Label21}, {22, &scan.Label22},
-        {23, &scan.Label23}, {28, &scan.Label28},
-    };
-    for (const auto& [n, text] : written) {
-        texts[static_cast<std::size_t>(n - kFirstPlotLabel)] = QString::fromStdString(*text);
+    for (const LabelText& text : written) {
+        texts[static_cast<std::size_t>(text.Label - kFirstPlotLabel)] =
+            QString::fromStdString(text.Text);
     }
     return texts;
 }
 
+PlotRequest PlotRequestFor(const PlotAreaLayout& layout) {
+    PlotRequest request;
+    request.Crossplot = layout.Image1.size();
+    request.Legend = layout.Image2.size();
+    request.Correlation = layout.Image3.size();
+    request.Rotation = layout.Image4.size();
+    return request;
+}
+
 int ChiLabelLeft(const QRect& image3, int chi) {
-    return image3.left() + Round(((chi + 90) / 180.0) * image3.width()) - 10;
+    return image3.left() + Round(ChiFraction(chi) * image3.width()) - 10;
 }
 
 QFont PlotLabelFont(bool bold) {

@@ -43,9 +43,12 @@ PlotAreaLayout LayoutPlotArea(QSize client);
 // The captions of Label8 to Label28 when the window opens.
 const std::array<const char*, kPlotLabelCount>& PlotLabelCaptions();
 
-// The texts of Label8 to Label28 right after an analysis in a window that was just opened: the
-// analysis's texts where it writes one, the opening captions elsewhere.
-std::array<QString, kPlotLabelCount> PlotLabelTextsAfterScan(const ScanLabelTexts& scan);
+// The texts of Label8 to Label28 in a window that was just opened once `written` has been
+// written: those texts where given, the opening captions elsewhere.
+std::array<QString, kPlotLabelCount> PlotLabelTexts(const LabelTexts& written);
+
+// A redraw request with the four pictures sized as the layout places them.
+PlotRequest PlotRequestFor(const PlotAreaLayout& layout);
 
 // The left edge of the chi label: 10 pixels left of the red marker of the correlation plot.
 int ChiLabelLeft(const QRect& image3, int chi);

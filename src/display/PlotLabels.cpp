@@ -5,10 +5,6 @@
 namespace velkaro {
 
 namespace {
-std::size_t Index(int chi) {
-    return static_cast<std::size_t>(chi - kChiMin);
-}
-
 std::string AxisText(double value, bool present, const NumberFormat& format) {
     return present ? ExponentText(value, 4, 1, format) : std::string();
 }
@@ -19,7 +15,7 @@ AxisRange EEIAxisRange(const WindowAnalysis& result, int chi, AxisMode mode) {
         if (result.EEIMinByChi.empty()) {
             return {1, 0}; // no analysis yet: no range
         }
-        return {result.EEIMinByChi[Index(chi)], result.EEIMaxByChi[Index(chi)]};
+        return {result.EEIMinByChi[ChiIndex(chi)], result.EEIMaxByChi[ChiIndex(chi)]};
     }
     return {result.EEIMin, result.EEIMax};
 }
@@ -34,24 +30,39 @@ std::string RotationText(int chi, int p, const NumberFormat& format) {
     return cosine + "P-" + GeneralText(std::fabs(sine), p, format) + "G";
 }
 
-ScanLabelTexts TextsAfterScan(const WindowAnalysis& result, int chi, AxisMode mode,
-                              const std::string& targetName, const std::string& colorName,
-                              const NumberFormat& format) {
+const std::string* TextOf(const LabelTexts& texts, int label) {
+    for (const LabelText& text : texts) {
+        if (text.Label == label) {
+            return &text.Text;
+        }
+    }
+    return nullptr;
+}
+
+LabelTexts AxisLabelTexts(const WindowAnalysis& result, int chi, AxisMode mode,
+                          const NumberFormat& format) {
     const AxisRange axis = EEIAxisRange(result, chi, mode);
     const bool hasAxis = HasRange(axis.Min, axis.Max);
+    return {{8, AxisText(axis.Min, hasAxis, format)}, {9, AxisText(axis.Max, hasAxis, format)}};
+}
+
+LabelTexts TextsAfterScan(const WindowAnalysis& result, int chi, AxisMode mode,
+                          const std::string& targetName, const std::string& colorName,
+                          const NumberFormat& format) {
     const bool hasTarget = HasRange(result.TargetMin, result.TargetMax);
     const bool hasColor = HasRange(result.ColorMin, result.ColorMax);
-    ScanLabelTexts texts;
-    texts.Label8 = AxisText(axis.Min, hasAxis, format);
-    texts.Label9 = AxisText(axis.Max, hasAxis, format);
-    texts.Label10 = AxisText(result.TargetMin, hasTarget, format);
-    texts.Label11 = AxisText(result.TargetMax, hasTarget, format);
-    texts.Label16 = "Corr=" + FixedText(result.ChiCorr[Index(chi)], 3, format);
-    texts.Label20 = colorName;
-    texts.Label21 = hasColor ? GeneralText(result.ColorMin, 3, format) : std::string();
-    texts.Label22 = hasColor ? GeneralText(result.ColorMax, 3, format) : std::string();
-    texts.Label23 = "EEI(" + IntegerText(chi) + ") vs. " + targetName;
-    texts.Label28 = RotationText(chi, 4, format);
+    LabelTexts texts = AxisLabelTexts(result, chi, mode, format);
+    const LabelTexts rest = {
+        {10, AxisText(result.TargetMin, hasTarget, format)},
+        {11, AxisText(result.TargetMax, hasTarget, format)},
+        {16, "Corr=" + FixedText(result.ChiCorr[ChiIndex(chi)], 3, format)},
+        {20, colorName},
+        {21, hasColor ? GeneralText(result.ColorMin, 3, format) : std::string()},
+        {22, hasColor ? GeneralText(result.ColorMax, 3, format) : std::string()},
+        {23, "EEI(" + IntegerText(chi) + ") vs. " + targetName},
+        {28, RotationText(chi, 4, format)},
+    };
+    texts.insert(texts.end(), rest.begin(), rest.end());
     return texts;
 }
 
@@ -59,9 +70,11 @@ SliderLabelTexts TextsAfterSlider(const WindowAnalysis& result, int chi,
                                   const NumberFormat& format) {
     SliderLabelTexts texts;
     texts.GroupBox4 = "Set EEI Chi Angle (" + IntegerText(chi) + ")";
-    texts.Label16 = "Corr=" + FixedText(result.ChiCorr[Index(chi)], 4, format);
-    texts.Label17 = IntegerText(chi);
-    texts.Label28 = "R=" + RotationText(chi, 2, format);
+    texts.Labels = {
+        {16, "Corr=" + FixedText(result.ChiCorr[ChiIndex(chi)], 4, format)},
+        {17, IntegerText(chi)},
+        {28, "R=" + RotationText(chi, 2, format)},
+    };
     return texts;
 }
 

@@ -4,6 +4,7 @@
 #include "welllog/NumberText.h"
 
 #include <string>
+#include <vector>
 
 namespace velkaro {
 
@@ -17,31 +18,34 @@ struct AxisRange {
 };
 AxisRange EEIAxisRange(const WindowAnalysis& result, int chi, AxisMode mode);
 
-// The texts of the plot labels, from one place for the window and the command line. A range
-// with no value gives blank texts.
-struct ScanLabelTexts {
-    std::string Label8;  // EEI axis minimum
-    std::string Label9;  // EEI axis maximum
-    std::string Label10; // target minimum
-    std::string Label11; // target maximum
-    std::string Label16; // "Corr=" and the correlation at chi
-    std::string Label20; // colour log name
-    std::string Label21; // colour minimum
-    std::string Label22; // colour maximum
-    std::string Label23; // title
-    std::string Label28; // rotation formula
+// The text of one plot label, Label8 to Label28, by its number: which text goes on which label is
+// decided here alone, for the window and for pictures written by the command line.
+struct LabelText {
+    int Label = 0;
+    std::string Text;
+    bool operator==(const LabelText&) const = default;
 };
+using LabelTexts = std::vector<LabelText>;
 
-// Texts written when an analysis completes, with the slider at chi.
-ScanLabelTexts TextsAfterScan(const WindowAnalysis& result, int chi, AxisMode mode,
-                              const std::string& targetName, const std::string& colorName,
-                              const NumberFormat& format);
+// The text given to label n, or nullptr when the texts do not write it.
+const std::string* TextOf(const LabelTexts& texts, int label);
+
+// The crossplot's X-axis limits (Label8, Label9), written with every drawing of the plots; blank
+// for an empty range.
+LabelTexts AxisLabelTexts(const WindowAnalysis& result, int chi, AxisMode mode,
+                          const NumberFormat& format);
+
+// Texts written when an analysis completes, with the slider at chi: the axis limits, the target
+// range (Label10, Label11), the correlation (Label16), the colour log's name and range (Label20
+// to Label22), the title (Label23) and the rotation formula (Label28). A range with no value
+// gives blank texts.
+LabelTexts TextsAfterScan(const WindowAnalysis& result, int chi, AxisMode mode,
+                          const std::string& targetName, const std::string& colorName,
+                          const NumberFormat& format);
 
 struct SliderLabelTexts {
     std::string GroupBox4; // "Set EEI Chi Angle (chi)"
-    std::string Label16;   // "Corr=" with four decimals
-    std::string Label17;   // chi
-    std::string Label28;   // "R=" and the rotation formula
+    LabelTexts Labels;     // the correlation (Label16), chi (Label17), the rotation (Label28)
 };
 
 // Texts written when the slider moves (or the window is resized) after an analysis; the X-axis

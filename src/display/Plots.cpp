@@ -74,7 +74,7 @@ QImage DrawCorrelationPlot(QSize size, std::span<const double> chiCorr, int chi)
         canvas.LineTo(w, y);
     }
     canvas.SetPen(kRed, 2);
-    const int x = Round(w * ((chi + 90) / 180.0));
+    const int x = Round(w * ChiFraction(chi));
     canvas.MoveTo(x, 0);
     canvas.LineTo(x, h);
     return image;
@@ -191,9 +191,7 @@ PlotPictures DrawPlots(const PlotRequest& request, const Palette& palette, Legen
     pictures.Correlation = DrawCorrelationPlot(
         request.Correlation, result.ChiCorr.empty() ? kFlat : result.ChiCorr, request.Chi);
     pictures.Rotation = DrawRotationPlot(request.Rotation, request.Chi);
-    const bool hasAxis = HasRange(data.X.Min, data.X.Max);
-    pictures.Label8 = hasAxis ? ExponentText(data.X.Min, 4, 1, request.Format) : std::string();
-    pictures.Label9 = hasAxis ? ExponentText(data.X.Max, 4, 1, request.Format) : std::string();
+    pictures.AxisLabels = AxisLabelTexts(result, request.Chi, request.Mode, request.Format);
     return pictures;
 }
 

@@ -26,6 +26,12 @@ struct CrossplotData {
 };
 QImage DrawCrossplot(QSize size, const CrossplotData& data, const Palette& palette);
 
+// Where chi lies across the correlation plot: 0 at -90, 1 at +90. The red marker and the chi
+// label below it both follow it.
+inline double ChiFraction(int chi) {
+    return static_cast<double>(ChiIndex(chi)) / 180.0;
+}
+
 // The correlation against chi (-90 at the left edge, 90 at the right), the +1, 0 and -1 levels,
 // and a red marker at the selected chi.
 QImage DrawCorrelationPlot(QSize size, std::span<const double> chiCorr, int chi);
@@ -64,7 +70,7 @@ struct PlotRequest {
 
 struct PlotPictures {
     QImage Crossplot, Legend, Correlation, Rotation;
-    std::string Label8, Label9; // the X-axis limits, blank for an empty range
+    LabelTexts AxisLabels; // the X-axis limits that go with the crossplot
 };
 
 // Draws the four pictures for one chi, with the X-axis labels that go with them.

@@ -1,29 +1,130 @@
 #include "eei/Analysis.h"
 
+#include "welllog/Errors.h"
+#include "welllog/FileText.h"
+#include "welllog/TextLines.h"
+
 #include <algorithm>
-#include <stdexcept>
+#include <charconv>
 
 namespace velkaro {
 
 namespace {
+
 std::span<const double> Cut(const SampleVector& curve, const DepthWindow& window) {
     return std::span<const double>(curve).subspan(
         static_cast<std::size_t>(window.TopIndex),
         static_cast<std::size_t>(window.BottomIndex - window.TopIndex + 1));
 }
+
+bool IsColumnNumber(const std::string& text) {
+    return !text.empty() && text.size() <= 9 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The column a choice names in the file; -1 for a choice of nothing.
+int ResolveCurve(const OpenedLogFile& file, const CurveChoice& choice, const char* role) {
+    const int count = static_cast<int>(file.CurveLines.size());
+    if (!choice.IsChosen()) {
+        return -1;
+    }
+    int column = choice.Column;
+    if (column < 0 && IsColumnNumber(choice.Text)) {
+        std::from_chars(choice.Text.data(), choice.Text.data() + choice.Text.size(), column);
+    }
+    if (column >= 0) {
+        if (column >= count) {
+            throw AnalysisError("Column " + IntegerText(column) + ", chosen for the " + role +
+                                ", is not in the file: its curves are numbered 0 to " +
+                                IntegerText(count - 1) + ".");
+        }
+        return column;
+    }
+    std::string names;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = CurveName(file, i);
+        if (AsciiLower(name) == AsciiLower(choice.Text)) {
+            return i;
+        }
+        names += (i == 0 ? "" : ", ") + name;
+    }
+    throw AnalysisError("The file has no curve named \"" + choice.Text + "\" for the " + role +
+                        " (its curves: " + names + ").");
+}
+
+// A window end the user left open: the depth that opening the file showed, as the window's edit
+// shows it (15 significant digits), so that the command line and the window cut alike.
+double DefaultWindowEnd(const std::optional<long double>& declared, const char* end) {
+    if (!declared) {
+        throw AnalysisError(std::string("The file holds no data record to take the window's ") +
+                            end + " from: give the " + end + " depth.");
+    }
+    return static_cast<double>(ParseNumber(GeneralText(*declared, 15)));
+}
+
 } // namespace
 
-AnalysisOutcome AnalyseLogText(std::string_view text, const AnalysisRequest& request) {
-    for (const int curve : {request.Vp, request.Vs, request.Den, request.Target}) {
-        if (curve < 0 || curve >= request.CurveCount) {
-            throw std::out_of_range("curve index outside the file's curves");
+int ColorCurveOfEntry(int entry, int entryCount) {
+    return entry < 0 || entry == entryCount - 1 ? -1 : entry;
+}
+
+std::optional<std::string> MissingCurveMessage(const AnalysisChoices& choices) {
+    const std::pair<const CurveChoice*, const char*> required[] = {
+        {&choices.Vp, "Choose Log for P-wave!"},
+        {&choices.Vs, "Choose Log for S-wave!"},
+        {&choices.Den, "Choose Log for Density!"},
+        {&choices.Target, "Choose Log for Target!"},
+    };
+    for (const auto& [choice, message] : required) {
+        if (!choice->IsChosen()) {
+            return message;
         }
     }
-    if (request.Color >= request.CurveCount) {
-        throw std::out_of_range("colour curve index outside the file's curves");
+    return std::nullopt;
+}
+
+AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisChoices& choices) {
+    if (const auto missing = MissingCurveMessage(choices)) {
+        throw AnalysisError(*missing);
+    }
+    AnalysisRequest request;
+    request.Path = file.Path;
+    request.Format = file.Format;
+    request.CurveCount = static_cast<int>(file.CurveLines.size());
+    request.WrapMode = file.WrapMode.value_or(false);
+    request.NullValue = file.NullValue;
+    request.DeclaredDepthStep = file.DepthStep;
+    request.Vp = ResolveCurve(file, choices.Vp, "Vp log");
+    request.Vs = ResolveCurve(file, choices.Vs, "Vs log");
+    request.Den = ResolveCurve(file, choices.Den, "density log");
+    request.Target = ResolveCurve(file, choices.Target, "target log");
+    request.Color = ResolveCurve(file, choices.Color, "colour log");
+    request.Top = choices.Top ? *choices.Top : DefaultWindowEnd(file.Top, "top");
+    request.Bottom = choices.Bottom ? *choices.Bottom : DefaultWindowEnd(file.Bottom, "bottom");
+    request.VpUnit = choices.VpUnit;
+    request.VsUnit = choices.VsUnit;
+    request.MessageFormat = choices.MessageFormat;
+    return request;
+}
+
+AnalysisOutcome AnalyseLogText(std::string_view text, const AnalysisRequest& request) {
+    const auto outsideFile = [&](int curve) { return curve < 0 || curve >= request.CurveCount; };
+    for (const int curve : {request.Vp, request.Vs, request.Den, request.Target}) {
+        if (outsideFile(curve)) {
+            throw AnalysisError("Curve " + IntegerText(curve) +
+                                " is not in the file: its curves are numbered 0 to " +
+                                IntegerText(request.CurveCount - 1) + ".");
+        }
+    }
+    if (request.Color != -1 && outsideFile(request.Color)) {
+        throw AnalysisError("The colour curve " + IntegerText(request.Color) +
+                            " is not in the file: its curves are numbered 0 to " +
+                            IntegerText(request.CurveCount - 1) + ".");
     }
     AnalysisOutcome outcome;
     outcome.Data = ReadLogData(text, request.Format, request.CurveCount, request.WrapMode);
+    outcome.DepthStep =
+        outcome.Data.Reversed ? -request.DeclaredDepthStep : request.DeclaredDepthStep;
     const auto& curves = outcome.Data.Curves;
     outcome.Window = FindDepthWindow(curves[0], request.Top, request.Bottom, request.MessageFormat);
     ScanInput input;
@@ -46,21 +147,55 @@ AnalysisOutcome AnalyseLogText(std::string_view text, const AnalysisRequest& req
     return outcome;
 }
 
+AnalysisOutcome AnalyseLogFile(const AnalysisRequest& request) {
+    const FileText file(request.Path);
+    return AnalyseLogText(file.View(), request);
+}
+
+void CommitOpenedFile(AnalysisState& state, const OpenedLogFile& file) {
+    state.CurveLines = file.CurveLines;
+    state.NullValue = file.NullValue;
+    state.DepthStep = file.DepthStep;
+    // An export file's reading does not depend on wrapping: it leaves the setting alone.
+    state.WrapMode = file.WrapMode.value_or(state.WrapMode);
+}
+
+void CommitAnalysis(AnalysisState& state, AnalysisOutcome&& outcome) {
+    state.LogData = std::move(outcome.Data.Curves);
+    state.TopIndex = outcome.Window.TopIndex;
+    state.BottomIndex = outcome.Window.BottomIndex;
+    state.DepthStep = outcome.DepthStep;
+    static_cast<WindowAnalysis&>(state) = std::move(outcome.Result);
+}
+
+std::string SetAsideText(const SetAsideSamples& samples, const NumberFormat& format) {
+    const char* why = samples.NotFinite == 0               ? "<= 0"
+                      : samples.NotFinite == samples.Count ? "not finite"
+                                                           : "<= 0 or not finite";
+    return samples.Log + ": " + CountText(samples.Count, "sample") + " " + why +
+           " set aside (first at " + GeneralText(samples.FirstDepth, 15, format) + ")";
+}
+
 std::vector<std::string> ParametersReport(const WindowAnalysis& result,
                                           const NumberFormat& format) {
-    return {"EEI parameters:", "avg Vp:\t" + GeneralText(result.AvgVp, 4, format),
-            "avg Vs:\t" + GeneralText(result.AvgVs, 4, format),
-            "avg Den:\t" + GeneralText(result.AvgDen, 4, format)};
+    std::vector<std::string> lines = {
+        "EEI parameters:", "avg Vp:\t" + GeneralText(result.AvgVp, 4, format),
+        "avg Vs:\t" + GeneralText(result.AvgVs, 4, format),
+        "avg Den:\t" + GeneralText(result.AvgDen, 4, format)};
+    for (const SetAsideSamples& samples : result.SetAside) {
+        lines.push_back(SetAsideText(samples, format));
+    }
+    return lines;
 }
 
 int BestChi(const WindowAnalysis& result) {
     const auto best = std::max_element(result.ChiCorr.begin(), result.ChiCorr.end());
-    return static_cast<int>(best - result.ChiCorr.begin()) + kChiMin;
+    return ChiAtIndex(static_cast<std::size_t>(best - result.ChiCorr.begin()));
 }
 
 int LowestChi(const WindowAnalysis& result) {
     const auto lowest = std::min_element(result.ChiCorr.begin(), result.ChiCorr.end());
-    return static_cast<int>(lowest - result.ChiCorr.begin()) + kChiMin;
+    return ChiAtIndex(static_cast<std::size_t>(lowest - result.ChiCorr.begin()));
 }
 
 } // namespace velkaro

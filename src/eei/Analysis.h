@@ -1,41 +1,100 @@
 #pragma once
 
+#include "eei/AnalysisState.h"
 #include "eei/ChiScan.h"
 #include "welllog/DataReader.h"
+#include "welllog/LogFile.h"
 #include "welllog/NumberText.h"
+#include "welllog/VelocityUnits.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// One analysis of a well-log file, the same for every front end: what the user chose becomes a
+// request, the request an outcome, and a complete outcome is committed to the analysis state.
+
 namespace velkaro {
 
-// One analysis of a well-log file: which curves play which part, the depth window and the unit
-// codes. Curve indices count the file's columns from 0 (the depth); Color -1 means none.
+// The colour selector lists the curves and then this entry, which stands for no colour log.
+inline constexpr const char* kNoColorLog = "No Color Log";
+// The colour curve an entry of the colour selector stands for: -1 for "No Color Log" (the last
+// of `entryCount` entries) and for no selection.
+int ColorCurveOfEntry(int entry, int entryCount);
+
+// A curve as the user chose it: by column (from 0, the depth being 0) or by text, which is
+// either a column number or a curve's name (a LAS mnemonic or an export column name, any case).
+// Neither: nothing chosen.
+struct CurveChoice {
+    int Column = -1;
+    std::string Text;
+    static CurveChoice AtColumn(int column) { return {column, {}}; }
+    static CurveChoice Named(std::string text) { return {-1, std::move(text)}; }
+    bool IsChosen() const { return Column >= 0 || !Text.empty(); }
+};
+
+struct AnalysisChoices {
+    CurveChoice Vp, Vs, Den, Target;
+    CurveChoice Color; // nothing chosen: no colour log
+    // The depth window; empty takes the file's whole depth range as opening it showed it.
+    std::optional<double> Top, Bottom;
+    int VpUnit = UnitCode::Unchanged;
+    int VsUnit = UnitCode::Unchanged;
+    NumberFormat MessageFormat; // depths quoted in messages
+};
+
+// The message for the first of Vp, Vs, density and target that is not chosen, in that order
+// ("Choose Log for P-wave!"); empty when all four are.
+std::optional<std::string> MissingCurveMessage(const AnalysisChoices& choices);
+
+// Everything one analysis of a file needs: where and how to read it, which curves play which
+// part, the depth window and the unit codes. Curve indices count the file's columns from 0 (the
+// depth); Color -1 means none.
 struct AnalysisRequest {
+    std::string Path;
     LogFileFormat Format = LogFileFormat::Las;
     int CurveCount = 0;
     bool WrapMode = false;
-    double NullValue = 0.0;
+    double NullValue = kCustomaryLasNullValue;
+    double DeclaredDepthStep = 0.0; // as the header declares it
     int Vp = -1, Vs = -1, Den = -1, Target = -1, Color = -1;
     double Top = 0.0, Bottom = 0.0;
-    int VpUnit = 7, VsUnit = 7;
-    NumberFormat MessageFormat; // depths quoted in messages
+    int VpUnit = UnitCode::Unchanged, VsUnit = UnitCode::Unchanged;
+    NumberFormat MessageFormat;
 };
+
+// The request for analysing an opened file with the user's choices. Throws AnalysisError for a
+// curve that is not chosen or not in the file, and for a window end the file cannot supply.
+AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisChoices& choices);
 
 struct AnalysisOutcome {
     LogData Data;
     DepthWindow Window;
+    // The header's depth step, its sign turned when the log was recorded upwards and its data
+    // have been turned round to run down the hole.
+    double DepthStep = 0.0;
     WindowAnalysis Result;
 };
 
-// Reads the file's data, finds the depth window and scans the chi angles over it. Throws the
-// reader's, the window search's or the scan's error; nothing is returned half done.
+// Reads the data of the file's text, finds the depth window and scans the chi angles over it.
+// Throws the reader's, the window search's or the scan's error; nothing is returned half done.
 AnalysisOutcome AnalyseLogText(std::string_view text, const AnalysisRequest& request);
+// The same, reading the file the request names.
+AnalysisOutcome AnalyseLogFile(const AnalysisRequest& request);
+
+// Puts an opened file's settings into the state; the previous analysis stays until the next.
+void CommitOpenedFile(AnalysisState& state, const OpenedLogFile& file);
+// Puts a complete analysis into the state: the file's data, the window and every result.
+void CommitAnalysis(AnalysisState& state, AnalysisOutcome&& outcome);
 
 // The normalisation constants of EEI, as the parameters report shows them:
-// "EEI parameters:", then "avg Vp:", "avg Vs:" and "avg Den:" each with a tab and the mean.
+// "EEI parameters:", then "avg Vp:", "avg Vs:" and "avg Den:" each with a tab and the mean,
+// then one line per log whose impossible samples were set aside.
 std::vector<std::string> ParametersReport(const WindowAnalysis& result, const NumberFormat& format);
+
+// "Vp: 3 samples <= 0 set aside (first at 3539.5)".
+std::string SetAsideText(const SetAsideSamples& samples, const NumberFormat& format);
 
 // The angle of the highest and of the lowest correlation (the first one on ties).
 int BestChi(const WindowAnalysis& result);

@@ -16,42 +16,14 @@ namespace {
 
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Samples summed in double before the block total goes into an extended sum: keeps the
 // correlation of a million samples as exact as a two-pass sum in extended precision.
 constexpr std::size_t kBlock = 1024;
+// Sample-angle pairs from which a second thread pays for its start.
+constexpr std::size_t kThreadedWork = 2000000;
 
 std::string DepthText(double depth, const NumberFormat& format) {
     return GeneralText(depth, 15, format);
-}
-
-// The logs the analysis divides and takes logarithms of must be positive where they are valid.
-void RequirePositive(const TVector& log, const TVector& depth, double null, const char* name,
-                     const NumberFormat& format) {
-    for (std::size_t j = 0; j < log.size(); ++j) {
-        const double v = log[j];
-        if (v == null || (v > 0 && std::isfinite(v))) {
-            continue;
-        }
-        const std::string what =
-            std::isfinite(v) ? std::string(" value ") + GeneralText(v, 8, format) + " is 0 or below"
-                             : std::string(" value has no finite velocity (a slowness of 0)");
-        throw AnalysisError(std::string("The ") + name + what + " after unit conversion at depth " +
-                            DepthText(depth[j], format) +
-                            ". Narrow the window to exclude it, or set such samples to the "
-                            "null value in the file.");
-    }
-}
-
-double WindowMean(const TVector& log, const ScanInput& in, const TVector& depth, const char* name) {
-    const double null = in.NullValue;
-    if (std::none_of(log.begin(), log.end(), [null](double v) { return v != null; })) {
-        throw AnalysisError(std::string("The window from depth ") +
-                            DepthText(depth.front(), in.MessageFormat) + " to " +
-                            DepthText(depth.back(), in.MessageFormat) + " holds no valid " + name +
-                            " sample: all are null. Choose another curve or window.");
-    }
-    return MeanSkipNull(0, static_cast<int>(log.size()) - 1, null, log);
 }
 
 // Extremes of the non-null values; empty (+inf, -inf) when there are none.
@@ -66,56 +38,271 @@ void TakeRange(const TVector& log, double null, double& min, double& max) {
     }
 }
 
-// The logs the correlations are taken over, for every sample of the window: logarithms of the
-// three ratios (0 where a log is null), the target's deviation from its mean and a weight, 1
-// where the sample takes part (EEI and target valid) and 0 where not (the deviation is 0 there).
-struct CorrelationLogs {
-    const TVector* lnVp = nullptr;
-    const TVector* lnVs = nullptr;
-    const TVector* lnDen = nullptr;
+// Step 1: the window's logs as copies the analysis owns, with the velocities converted to the
+// unit asked for; target and colour ranges and the window's end depths.
+WindowAnalysis CutAndConvert(const ScanInput& in) {
+    const double null = in.NullValue;
+    WindowAnalysis w;
+    w.WindowLast = static_cast<std::int32_t>(in.Depth.size() - 1);
+    w.WindowNullValue = null;
+    w.DepthWin.assign(in.Depth.begin(), in.Depth.end());
+    w.VpWin.assign(in.Vp.begin(), in.Vp.end());
+    w.VsWin.assign(in.Vs.begin(), in.Vs.end());
+    w.DenWin.assign(in.Den.begin(), in.Den.end());
+    w.TargetWin.assign(in.Target.begin(), in.Target.end());
+    w.ColorWin.assign(in.Color.begin(), in.Color.end());
+    TakeRange(w.TargetWin, null, w.TargetMin, w.TargetMax);
+    TakeRange(w.ColorWin, null, w.ColorMin, w.ColorMax);
+    w.FirstDepth = w.DepthWin.front();
+    w.LastDepth = w.DepthWin.back();
+    for (std::size_t j = 0; j < w.DepthWin.size(); ++j) {
+        if (w.VpWin[j] != null) {
+            w.VpWin[j] = ConvertVelocity(in.VpUnit, w.VpWin[j]);
+        }
+        if (w.VsWin[j] != null) {
+            w.VsWin[j] = ConvertVelocity(in.VsUnit, w.VsWin[j]);
+        }
+    }
+    return w;
+}
+
+// Step 2: velocities and densities must be positive and finite to be divided and taken
+// logarithms of. A sample that is not is a tool's dropout, not rock: it becomes null, exactly as
+// if the file had held its null marker there, and is counted for the report.
+std::vector<SetAsideSamples> SetAsideImpossibleSamples(WindowAnalysis& w) {
+    const double null = w.WindowNullValue;
+    std::vector<SetAsideSamples> setAside;
+    for (auto [log, name] : {std::pair{&w.VpWin, "Vp"}, {&w.VsWin, "Vs"}, {&w.DenWin, "Den"}}) {
+        SetAsideSamples samples{name};
+        for (std::size_t j = 0; j < log->size(); ++j) {
+            double& v = (*log)[j];
+            if (v == null || (v > 0 && std::isfinite(v))) {
+                continue;
+            }
+            if (samples.Count == 0) {
+                samples.FirstDepth = w.DepthWin[j];
+            }
+            ++samples.Count;
+            samples.NotFinite += std::isfinite(v) ? 0 : 1;
+            v = null;
+        }
+        if (samples.Count > 0) {
+            setAside.push_back(std::move(samples));
+        }
+    }
+    return setAside;
+}
+
+// Step 3: the means EEI is normalised by, each over its log's valid samples, and K, the mean of
+// (Vs/Vp)^2 over the samples where both velocities are valid. Refuses a log with no valid sample.
+void TakeMeansAndK(WindowAnalysis& w, const NumberFormat& format) {
+    const double null = w.WindowNullValue;
+    const auto mean = [&](const TVector& log, const char* name) {
+        if (std::none_of(log.begin(), log.end(), [null](double v) { return v != null; })) {
+            const bool anySetAside = std::any_of(w.SetAside.begin(), w.SetAside.end(),
+                                                 [name](const auto& s) { return s.Log == name; });
+            throw AnalysisError(
+                std::string("The window from depth ") + DepthText(w.FirstDepth, format) + " to " +
+                DepthText(w.LastDepth, format) + " holds no valid " + name +
+                " sample: all are null" + (anySetAside ? " or set aside as impossible" : "") +
+                ". Choose another curve or window.");
+        }
+        return MeanSkipNull(0, w.WindowLast, null, log);
+    };
+    w.AvgVp = mean(w.VpWin, "Vp");
+    w.AvgVs = mean(w.VsWin, "Vs");
+    w.AvgDen = mean(w.DenWin, "Den");
+
+    long double sumSquaredRatio = 0;
+    std::size_t ratioCount = 0;
+    for (std::size_t j = 0; j < w.VpWin.size(); ++j) {
+        if (w.VpWin[j] != null && w.VsWin[j] != null) {
+            const double ratio = w.VsWin[j] / w.VpWin[j];
+            sumSquaredRatio += ratio * ratio;
+            ++ratioCount;
+        }
+    }
+    if (ratioCount == 0) {
+        throw AnalysisError("No depth in the window has both a valid Vp and a valid Vs sample.");
+    }
+    w.K = static_cast<double>(sumSquaredRatio / static_cast<long double>(ratioCount));
+}
+
+// What the angle loop reads for every sample of the window. With the logarithms of the three
+// ratios taken once, EEI at any angle costs one exp per sample:
+// ln(EEI / (AvgVp AvgDen)) = p lnVp + q lnVs + r lnDen.
+struct SampleLogs {
+    // ln(sample / window mean); 0 where a log is null (the sample then has no EEI).
+    TVector lnVp, lnVs, lnDen;
+    std::vector<unsigned char> hasEEI; // 1 where Vp, Vs and density are all valid
+    // Samples that enter the correlations have EEI and a valid target: their weight is 1 and
+    // their target deviation is taken from the mean over them; every other sample has 0 for both.
+    TVector pairWeight;
     TVector targetDeviation;
-    TVector weight;
-    std::size_t used = 0;
+    std::size_t pairCount = 0;
     long double sumDeviation = 0;
     long double sumSquaredDeviation = 0;
+    // The mean logarithms over the paired samples: EEI there is typical of the angle.
     double meanLnVp = 0, meanLnVs = 0, meanLnDen = 0;
 };
+
+// Step 4: the per-sample logarithms and the target's deviations. Refuses a window with fewer
+// than two paired samples or a target that does not vary over them.
+SampleLogs TakeSampleLogs(const WindowAnalysis& w, const NumberFormat& format) {
+    const double null = w.WindowNullValue;
+    const std::size_t n = w.DepthWin.size();
+    SampleLogs logs;
+    logs.lnVp.assign(n, 0.0);
+    logs.lnVs.assign(n, 0.0);
+    logs.lnDen.assign(n, 0.0);
+    logs.hasEEI.assign(n, 0);
+    logs.pairWeight.assign(n, 0.0);
+    logs.targetDeviation.assign(n, 0.0);
+    long double sumTarget = 0, sumLnVp = 0, sumLnVs = 0, sumLnDen = 0;
+    std::size_t firstPair = n;
+    for (std::size_t j = 0; j < n; ++j) {
+        if (w.VpWin[j] == null || w.VsWin[j] == null || w.DenWin[j] == null) {
+            continue;
+        }
+        logs.hasEEI[j] = 1;
+        logs.lnVp[j] = std::log(w.VpWin[j] / w.AvgVp);
+        logs.lnVs[j] = std::log(w.VsWin[j] / w.AvgVs);
+        logs.lnDen[j] = std::log(w.DenWin[j] / w.AvgDen);
+        if (w.TargetWin[j] == null) {
+            continue;
+        }
+        firstPair = std::min(firstPair, j);
+        logs.pairWeight[j] = 1.0;
+        ++logs.pairCount;
+        sumTarget += w.TargetWin[j];
+        sumLnVp += logs.lnVp[j];
+        sumLnVs += logs.lnVs[j];
+        sumLnDen += logs.lnDen[j];
+    }
+    if (logs.pairCount == 0) {
+        throw AnalysisError("No depth in the window has Vp, Vs, density and target all valid.");
+    }
+    if (logs.pairCount == 1) {
+        throw AnalysisError("Only one depth in the window, " +
+                            DepthText(w.DepthWin[firstPair], format) +
+                            ", has Vp, Vs, density and target all valid: a correlation needs at "
+                            "least two. Widen the window or choose other curves.");
+    }
+    const long double count = static_cast<long double>(logs.pairCount);
+    const double meanTarget = static_cast<double>(sumTarget / count);
+    logs.meanLnVp = static_cast<double>(sumLnVp / count);
+    logs.meanLnVs = static_cast<double>(sumLnVs / count);
+    logs.meanLnDen = static_cast<double>(sumLnDen / count);
+    for (std::size_t j = firstPair; j < n; ++j) {
+        if (logs.pairWeight[j] > 0) {
+            const double deviation = w.TargetWin[j] - meanTarget;
+            logs.targetDeviation[j] = deviation;
+            logs.sumDeviation += deviation;
+            logs.sumSquaredDeviation += static_cast<long double>(deviation) * deviation;
+        }
+    }
+    if (!(logs.sumSquaredDeviation > 0)) {
+        throw AnalysisError("The target log does not vary over the window (every valid sample is " +
+                            GeneralText(w.TargetWin[firstPair], 8, format) +
+                            "): there is nothing to correlate with.");
+    }
+    return logs;
+}
 
 struct AngleResult {
     double corr = 0, min = 0, max = 0;
 };
 
-AngleResult ScanAngle(int chi, const CorrelationLogs& used, double scale, double k) {
+// Step 5, one angle: the correlation of EEI with the target and the extremes of EEI over the
+// paired samples, in one pass.
+AngleResult ScanAngle(int chi, const SampleLogs& logs, double scale, double k) {
     const EEIExponents e = ExponentsAt(chi, k);
-    const std::size_t n = used.targetDeviation.size();
+    const std::size_t n = logs.targetDeviation.size();
     // Sums are taken about an EEI value typical of this angle (that of the mean logarithms), so
     // that one pass is as exact as two.
     const double shift =
-        scale * std::exp(e.p * used.meanLnVp + e.q * used.meanLnVs + e.r * used.meanLnDen);
+        scale * std::exp(e.p * logs.meanLnVp + e.q * logs.meanLnVs + e.r * logs.meanLnDen);
     long double sumU = 0, sumUU = 0, sumUDy = 0;
     AngleResult result{0, kInf, -kInf};
     for (std::size_t start = 0; start < n; start += kBlock) {
         const std::size_t count = std::min(kBlock, n - start);
         const EEIBlockSums block =
-            SumEEIBlock(used.lnVp->data() + start, used.lnVs->data() + start,
-                        used.lnDen->data() + start, used.targetDeviation.data() + start,
-                        used.weight.data() + start, count, e.p, e.q, e.r, scale, shift);
+            SumEEIBlock(logs.lnVp.data() + start, logs.lnVs.data() + start,
+                        logs.lnDen.data() + start, logs.targetDeviation.data() + start,
+                        logs.pairWeight.data() + start, count, e.p, e.q, e.r, scale, shift);
         sumU += block.SumU;
         sumUU += block.SumUU;
         sumUDy += block.SumUDy;
         result.min = std::min(result.min, block.Min);
         result.max = std::max(result.max, block.Max);
     }
-    const long double meanU = sumU / static_cast<long double>(used.used);
+    const long double meanU = sumU / static_cast<long double>(logs.pairCount);
     const long double sxx = sumUU - sumU * meanU;
-    const long double sxy = sumUDy - meanU * used.sumDeviation;
+    const long double sxy = sumUDy - meanU * logs.sumDeviation;
     if (!(sxx > 0)) {
         throw AnalysisError("EEI at chi = " + IntegerText(chi) +
                             " is the same at every valid sample of the window, so it cannot be "
                             "correlated with the target. Choose a wider window.");
     }
-    result.corr = static_cast<double>(sxy / std::sqrt(used.sumSquaredDeviation * sxx));
+    result.corr = static_cast<double>(sxy / std::sqrt(logs.sumSquaredDeviation * sxx));
     return result;
+}
+
+unsigned ThreadsFor(const ScanInput& in) {
+    if (in.Threads > 0) {
+        return in.Threads;
+    }
+    if (in.Depth.size() * static_cast<std::size_t>(kChiCount) < kThreadedWork) {
+        return 1;
+    }
+    return std::max(1u, std::min(2u, std::thread::hardware_concurrency()));
+}
+
+// Step 5: the 181 angles. They are independent, so `threads` workers take every threads-th
+// angle each; an error on any of them is raised on the caller's thread.
+std::vector<AngleResult> ScanAllAngles(const SampleLogs& logs, double scale, double k,
+                                       unsigned threads) {
+    std::vector<AngleResult> angles(static_cast<std::size_t>(kChiCount));
+    std::vector<std::exception_ptr> failures(threads);
+    const auto work = [&](unsigned worker) {
+        try {
+            for (std::size_t c = worker; c < angles.size(); c += threads) {
+                angles[c] = ScanAngle(ChiAtIndex(c), logs, scale, k);
+            }
+        } catch (...) {
+            failures[worker] = std::current_exception(); // rethrown below
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned worker = 1; worker < threads; ++worker) {
+        helpers.emplace_back(work, worker);
+    }
+    work(0);
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+    return angles;
+}
+
+// Step 6: the per-angle results into the analysis, and the EEI range over all angles.
+void GatherResults(WindowAnalysis& w, const std::vector<AngleResult>& angles) {
+    w.ChiCorr.resize(angles.size());
+    w.EEIMinByChi.resize(angles.size());
+    w.EEIMaxByChi.resize(angles.size());
+    w.EEIMin = kInf;
+    w.EEIMax = -kInf;
+    for (std::size_t c = 0; c < angles.size(); ++c) {
+        w.ChiCorr[c] = angles[c].corr;
+        w.EEIMinByChi[c] = angles[c].min;
+        w.EEIMaxByChi[c] = angles[c].max;
+        w.EEIMin = std::min(w.EEIMin, angles[c].min);
+        w.EEIMax = std::max(w.EEIMax, angles[c].max);
+    }
 }
 
 } // namespace
@@ -155,155 +342,22 @@ const TVector& EEILogs::Row(int chi) const {
 
 WindowAnalysis ScanChiAngles(const ScanInput& in) {
     const std::size_t n = in.Depth.size();
-    const double null = in.NullValue;
-    const NumberFormat& format = in.MessageFormat;
     if (n == 0) {
         throw AnalysisError("The window holds no sample.");
     }
     if (n == 1) {
         throw AnalysisError("The window holds a single sample, at depth " +
-                            DepthText(in.Depth[0], format) +
+                            DepthText(in.Depth[0], in.MessageFormat) +
                             ": a correlation needs more. Widen the window.");
     }
-    WindowAnalysis w;
-    w.WindowLast = static_cast<std::int32_t>(n - 1);
-    w.WindowNullValue = null;
-    w.DepthWin.assign(in.Depth.begin(), in.Depth.end());
-    w.VpWin.assign(in.Vp.begin(), in.Vp.end());
-    w.VsWin.assign(in.Vs.begin(), in.Vs.end());
-    w.DenWin.assign(in.Den.begin(), in.Den.end());
-    w.TargetWin.assign(in.Target.begin(), in.Target.end());
-    w.ColorWin.assign(in.Color.begin(), in.Color.end());
-    TakeRange(w.TargetWin, null, w.TargetMin, w.TargetMax);
-    TakeRange(w.ColorWin, null, w.ColorMin, w.ColorMax);
-    w.FirstDepth = w.DepthWin.front();
-    w.LastDepth = w.DepthWin.back();
-
-    for (std::size_t j = 0; j < n; ++j) {
-        if (w.VpWin[j] != null) {
-            w.VpWin[j] = ConvertVelocity(in.VpUnit, w.VpWin[j]);
-        }
-        if (w.VsWin[j] != null) {
-            w.VsWin[j] = ConvertVelocity(in.VsUnit, w.VsWin[j]);
-        }
-    }
-    RequirePositive(w.VpWin, w.DepthWin, null, "Vp", format);
-    RequirePositive(w.VsWin, w.DepthWin, null, "Vs", format);
-    RequirePositive(w.DenWin, w.DepthWin, null, "density", format);
-    w.AvgVp = WindowMean(w.VpWin, in, w.DepthWin, "Vp");
-    w.AvgVs = WindowMean(w.VsWin, in, w.DepthWin, "Vs");
-    w.AvgDen = WindowMean(w.DenWin, in, w.DepthWin, "density");
-
-    long double sumRatio = 0;
-    std::size_t ratios = 0;
-    for (std::size_t j = 0; j < n; ++j) {
-        if (w.VpWin[j] != null && w.VsWin[j] != null) {
-            const double ratio = w.VsWin[j] / w.VpWin[j];
-            sumRatio += ratio * ratio;
-            ++ratios;
-        }
-    }
-    if (ratios == 0) {
-        throw AnalysisError("No depth in the window has both a valid Vp and a valid Vs sample.");
-    }
-    w.K = static_cast<double>(sumRatio / static_cast<long double>(ratios));
-
-    // Logarithms of the ratios to the means, once per sample: each angle then costs one exp.
-    TVector lnVp(n, 0.0), lnVs(n, 0.0), lnDen(n, 0.0);
-    std::vector<unsigned char> valid(n, 0);
-    CorrelationLogs used;
-    used.targetDeviation.assign(n, 0.0);
-    used.weight.assign(n, 0.0);
-    long double sumTarget = 0, sumLnVp = 0, sumLnVs = 0, sumLnDen = 0;
-    for (std::size_t j = 0; j < n; ++j) {
-        if (w.VpWin[j] == null || w.VsWin[j] == null || w.DenWin[j] == null) {
-            continue;
-        }
-        valid[j] = 1;
-        lnVp[j] = std::log(w.VpWin[j] / w.AvgVp);
-        lnVs[j] = std::log(w.VsWin[j] / w.AvgVs);
-        lnDen[j] = std::log(w.DenWin[j] / w.AvgDen);
-        if (w.TargetWin[j] == null) {
-            continue;
-        }
-        used.weight[j] = 1.0;
-        ++used.used;
-        sumTarget += w.TargetWin[j];
-        sumLnVp += lnVp[j];
-        sumLnVs += lnVs[j];
-        sumLnDen += lnDen[j];
-    }
-    if (used.used == 0) {
-        throw AnalysisError("No depth in the window has Vp, Vs, density and target all valid.");
-    }
-    const long double count = static_cast<long double>(used.used);
-    const double meanTarget = static_cast<double>(sumTarget / count);
-    used.meanLnVp = static_cast<double>(sumLnVp / count);
-    used.meanLnVs = static_cast<double>(sumLnVs / count);
-    used.meanLnDen = static_cast<double>(sumLnDen / count);
-    double firstTarget = kNaN;
-    for (std::size_t j = 0; j < n; ++j) {
-        if (used.weight[j] > 0) {
-            firstTarget = std::isnan(firstTarget) ? w.TargetWin[j] : firstTarget;
-            const double deviation = w.TargetWin[j] - meanTarget;
-            used.targetDeviation[j] = deviation;
-            used.sumDeviation += deviation;
-            used.sumSquaredDeviation += static_cast<long double>(deviation) * deviation;
-        }
-    }
-    if (!(used.sumSquaredDeviation > 0)) {
-        throw AnalysisError("The target log does not vary over the window (every valid sample is " +
-                            GeneralText(firstTarget, 8, format) +
-                            "): there is nothing to correlate with.");
-    }
-    used.lnVp = &lnVp;
-    used.lnVs = &lnVs;
-    used.lnDen = &lnDen;
-
-    // The 181 angles are independent: split them over the cores when the window is long enough
-    // to pay for a thread.
+    WindowAnalysis w = CutAndConvert(in);
+    w.SetAside = SetAsideImpossibleSamples(w);
+    TakeMeansAndK(w, in.MessageFormat);
+    SampleLogs logs = TakeSampleLogs(w, in.MessageFormat);
     const double scale = w.AvgVp * w.AvgDen;
-    std::vector<AngleResult> angles(static_cast<std::size_t>(kChiCount));
-    const unsigned cores = std::max(1u, std::min(2u, std::thread::hardware_concurrency()));
-    const unsigned workers = n * static_cast<std::size_t>(kChiCount) >= 2000000 ? cores : 1u;
-    std::vector<std::exception_ptr> failures(workers);
-    const auto work = [&](unsigned worker) {
-        try {
-            for (int c = static_cast<int>(worker); c < kChiCount; c += static_cast<int>(workers)) {
-                angles[static_cast<std::size_t>(c)] = ScanAngle(c + kChiMin, used, scale, w.K);
-            }
-        } catch (...) {
-            failures[worker] = std::current_exception(); // rethrown below, on the caller's thread
-        }
-    };
-    std::vector<std::thread> threads;
-    for (unsigned worker = 1; worker < workers; ++worker) {
-        threads.emplace_back(work, worker);
-    }
-    work(0);
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    for (const std::exception_ptr& failure : failures) {
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-    }
-
-    w.ChiCorr.resize(angles.size());
-    w.EEIMinByChi.resize(angles.size());
-    w.EEIMaxByChi.resize(angles.size());
-    w.EEIMin = kInf;
-    w.EEIMax = -kInf;
-    for (std::size_t c = 0; c < angles.size(); ++c) {
-        w.ChiCorr[c] = angles[c].corr;
-        w.EEIMinByChi[c] = angles[c].min;
-        w.EEIMaxByChi[c] = angles[c].max;
-        w.EEIMin = std::min(w.EEIMin, angles[c].min);
-        w.EEIMax = std::max(w.EEIMax, angles[c].max);
-    }
-    w.EEIRows = EEILogs(std::move(lnVp), std::move(lnVs), std::move(lnDen), std::move(valid), scale,
-                        w.K, null);
+    GatherResults(w, ScanAllAngles(logs, scale, w.K, ThreadsFor(in)));
+    w.EEIRows = EEILogs(std::move(logs.lnVp), std::move(logs.lnVs), std::move(logs.lnDen),
+                        std::move(logs.hasEEI), scale, w.K, w.WindowNullValue);
     return w;
 }
 

@@ -2,7 +2,9 @@
 
 #include "eei/Vectors.h"
 #include "welllog/NumberText.h"
+#include "welllog/VelocityUnits.h"
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <span>
@@ -15,6 +17,12 @@ namespace velkaro {
 constexpr int kChiCount = 181;
 constexpr int kChiMin = -90;
 constexpr int kChiMax = 90;
+constexpr std::size_t ChiIndex(int chi) {
+    return static_cast<std::size_t>(chi - kChiMin);
+}
+constexpr int ChiAtIndex(std::size_t index) {
+    return static_cast<int>(index) + kChiMin;
+}
 
 // The exponents of the three normalised logs in EEI at one angle (Whitcombe et al., 2002):
 // EEI(chi) = (AvgVp AvgDen) (Vp/AvgVp)^p (Vs/AvgVs)^q (Den/AvgDen)^r with
@@ -58,12 +66,24 @@ private:
 constexpr double kEmptyMin = std::numeric_limits<double>::infinity();
 constexpr double kEmptyMax = -std::numeric_limits<double>::infinity();
 
+// Samples of one log that no rock can have (a velocity or density of 0 or below, or not finite
+// after unit conversion, such as the velocity of a slowness of 0), which the analysis treats as
+// null: logging tools write such values where they lost the signal.
+struct SetAsideSamples {
+    std::string Log;            // "Vp", "Vs" or "Den"
+    std::int32_t Count = 0;     // samples set aside in the window
+    std::int32_t NotFinite = 0; // of them, those without a finite value
+    double FirstDepth = 0.0;    // depth of the first of them
+};
+
 // Everything one analysis computes over its depth window.
 struct WindowAnalysis {
     std::int32_t WindowLast = 0; // highest index of every windowed vector
     // The null marker of the file the window was cut from: the windowed logs and the EEI rows
     // hold it where a sample is absent, whatever file is opened afterwards.
     double WindowNullValue = 0.0;
+    // The window's logs; Vp and Vs after unit conversion, and impossible samples of the three
+    // elastic logs replaced by the null marker (listed in SetAside).
     TVector DepthWin, VpWin, VsWin, DenWin, TargetWin;
     TVector ColorWin; // empty when no colour log is chosen
     double FirstDepth = 0.0, LastDepth = 0.0;
@@ -82,6 +102,8 @@ struct WindowAnalysis {
     TVector ChiCorr;
     // The EEI log of any angle.
     EEILogs EEIRows;
+    // Per elastic log with impossible samples, how many were set aside; empty when none were.
+    std::vector<SetAsideSamples> SetAside;
 };
 
 // True when a range holds at least one value.
@@ -94,14 +116,18 @@ struct ScanInput {
     std::span<const double> Depth, Vp, Vs, Den, Target;
     std::span<const double> Color; // empty: no colour log
     double NullValue = 0.0;
-    int VpUnit = 7;
-    int VsUnit = 7;
+    int VpUnit = UnitCode::Unchanged;
+    int VsUnit = UnitCode::Unchanged;
     NumberFormat MessageFormat; // for depths quoted in messages
+    // Threads the angles are split over; 0 lets the scan decide (one for a short window, where a
+    // thread costs more than it saves, both cores for a long one).
+    unsigned Threads = 0;
 };
 
 // Computes EEI for every whole chi from -90 to 90 over the window and correlates each with the
-// target. Throws AnalysisError, saying what is wrong and where, for a window of one sample, a
-// log without a valid sample, a velocity or density of 0 or below, or a target that does not
+// target. Velocities and densities of 0 or below or not finite are set aside as null. Throws
+// AnalysisError, saying what is wrong and where, for a window of one sample, a log without a
+// valid sample, fewer than two depths with all four logs valid, or a target or EEI that does not
 // vary.
 WindowAnalysis ScanChiAngles(const ScanInput& input);
 

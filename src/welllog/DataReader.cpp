@@ -37,10 +37,11 @@ void ForEachWord(std::string_view line, IsDelimiter isDelimiter, Take take) {
     }
 }
 
-double ParseValue(std::string_view word, int lineNumber) {
+// `asWritten` is the field as the file has it, blanks included, for the message.
+double ParseValue(std::string_view word, std::string_view asWritten, int lineNumber) {
     double value = 0;
     if (!ParseFileNumber(word, value)) {
-        throw FileFormatError(lineNumber, "\"" + std::string(word) + "\" is an invalid float");
+        throw FileFormatError(lineNumber, "\"" + std::string(asWritten) + "\" is an invalid float");
     }
     return value;
 }
@@ -49,10 +50,6 @@ std::size_t CountLines(std::string_view text) {
     const auto newlines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
     const auto returns = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r'));
     return std::max(newlines, returns) + 1;
-}
-
-std::string CurveCountText(int count) {
-    return IntegerText(count) + (count == 1 ? " curve" : " curves");
 }
 
 // One record per line: the first curveCount words; further words are ignored.
@@ -73,13 +70,14 @@ void ReadRecordPerLine(TextLines& lines, std::string_view rest, int curveCount,
         // Export fields may carry blanks around their numbers, as the number reader allows.
         ForEachWord(line, isDelimiter, [&](std::string_view word) {
             curves[taken].push_back(
-                ParseValue(trimWords ? TrimBlanks(word) : word, lines.Number()));
+                ParseValue(trimWords ? TrimBlanks(word) : word, word, lines.Number()));
             return ++taken < count;
         });
         if (taken < count) {
-            throw FileFormatError(lines.Number(), IntegerText(static_cast<int>(taken)) +
-                                                      " values where the header defines " +
-                                                      CurveCountText(curveCount) + ".");
+            throw FileFormatError(lines.Number(),
+                                  CountText(static_cast<std::int64_t>(taken), "value") +
+                                      " where the header defines " +
+                                      CountText(curveCount, "curve") + ".");
         }
     }
 }
@@ -95,12 +93,12 @@ void ReadWrappedRecords(TextLines& lines, int curveCount, std::vector<SampleVect
             if (filled == count) {
                 throw FileFormatError(lines.Number(),
                                       "a wrapped record holds more values than the " +
-                                          CurveCountText(curveCount) + " of the header.");
+                                          CountText(curveCount, "curve") + " of the header.");
             }
             if (filled == 0) {
                 recordLine = lines.Number();
             }
-            curves[filled++].push_back(ParseValue(word, lines.Number()));
+            curves[filled++].push_back(ParseValue(word, word, lines.Number()));
             return true;
         });
         if (filled == count) {
@@ -108,11 +106,10 @@ void ReadWrappedRecords(TextLines& lines, int curveCount, std::vector<SampleVect
         }
     }
     if (filled != 0) {
-        throw FileFormatError(recordLine, "the last wrapped record is incomplete: " +
-                                              IntegerText(static_cast<int>(filled)) +
-                                              " values where the header "
-                                              "defines " +
-                                              CurveCountText(curveCount) + ".");
+        throw FileFormatError(
+            recordLine, "the last wrapped record is incomplete: " +
+                            CountText(static_cast<std::int64_t>(filled), "value") +
+                            " where the header defines " + CountText(curveCount, "curve") + ".");
     }
     for (auto& curve : curves) {
         curve.shrink_to_fit();
@@ -145,7 +142,59 @@ bool PutDepthInOrder(std::vector<SampleVector>& curves) {
     return decreasing;
 }
 
+// Moves `lines` past the ~A line of a LAS file; false when there is none.
+bool SkipToLasData(TextLines& lines) {
+    while (lines.Next()) {
+        if (lines.Line().substr(0, 2) == "~A") {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+std::optional<DepthSpan> FirstAndLastLasDepth(std::string_view text, int curveCount,
+                                              bool wrapMode) {
+    TextLines lines(text);
+    if (curveCount < 1 || !SkipToLasData(lines)) {
+        return std::nullopt;
+    }
+    // The first word of the first and of the last complete record, with their line numbers.
+    std::string_view first, last, pending;
+    int firstLine = 0, lastLine = 0, pendingLine = 0;
+    std::size_t filled = 0;
+    const auto count = static_cast<std::size_t>(curveCount);
+    while (lines.Next()) {
+        ForEachWord(lines.Line(), IsLasDelimiter, [&](std::string_view word) {
+            if (!wrapMode) {
+                pending = word;
+                pendingLine = lines.Number();
+                filled = count;
+                return false; // a line is one record
+            }
+            if (filled == 0) {
+                pending = word;
+                pendingLine = lines.Number();
+            }
+            ++filled;
+            return true;
+        });
+        if (filled >= count) {
+            if (first.empty()) {
+                first = pending;
+                firstLine = pendingLine;
+            }
+            last = pending;
+            lastLine = pendingLine;
+            filled = 0;
+        }
+    }
+    if (first.empty()) {
+        return std::nullopt;
+    }
+    return DepthSpan{ParseValue(first, first, firstLine), ParseValue(last, last, lastLine)};
+}
 
 LogFileFormat FormatForFileName(std::string_view fileName) {
     const auto dot = fileName.rfind('.');
@@ -165,11 +214,7 @@ LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount,
     data.Curves.resize(static_cast<std::size_t>(curveCount));
     TextLines lines(text);
     if (format == LogFileFormat::Las) {
-        bool found = false;
-        while (!found && lines.Next()) {
-            found = lines.Line().substr(0, 2) == "~A";
-        }
-        if (!found) {
+        if (!SkipToLasData(lines)) {
             throw FileFormatError(0, "The file has no ~A (log data) section.");
         }
         if (wrapMode) {
@@ -190,8 +235,9 @@ DepthWindow FindDepthWindow(std::span<const double> depth, double top, double bo
                             const NumberFormat& format) {
     const std::size_t n = depth.size();
     if (n < 2) {
-        throw AnalysisError("The file holds " + IntegerText(static_cast<int>(n)) +
-                            " depth samples; a window needs at least two.");
+        throw AnalysisError("The file holds " +
+                            CountText(static_cast<std::int64_t>(n), "depth sample") +
+                            "; a window needs at least two.");
     }
     const std::string window = "The window Top " + GeneralText(top, 15, format) + " / Bottom " +
                                GeneralText(bottom, 15, format);

@@ -3,8 +3,8 @@
 #include "welllog/NumberText.h"
 #include "welllog/SampleVector.h"
 
+#include <optional>
 #include <span>
-
 #include <string_view>
 #include <vector>
 
@@ -30,6 +30,17 @@ struct LogData {
 // Throws FileFormatError naming the line for a value that is not a number, a record with too few
 // values, a missing ~A line or a depth curve that is not in order.
 LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount, bool wrapMode);
+
+// The depths of a log's first and last records, in file order.
+struct DepthSpan {
+    double First = 0;
+    double Last = 0;
+};
+
+// The depths of the first and the last complete record of a LAS file's data section, read
+// without reading the rest of the data; empty when the section holds no complete record. Throws
+// FileFormatError naming the line when either depth is not a number.
+std::optional<DepthSpan> FirstAndLastLasDepth(std::string_view text, int curveCount, bool wrapMode);
 
 // The samples from the top to the bottom of the analysis window.
 struct DepthWindow {

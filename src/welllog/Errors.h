@@ -2,11 +2,14 @@
 
 #include "welllog/NumberText.h"
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
-// The errors the core raises. Every message is written for the user of the program: it says
-// what is wrong and, where known, where (file line, depth, curve) and what to do about it.
+// The errors of every core module (reading, analysis, writing). Every message is written for the
+// user of the program: it says what is wrong and, where known, where (file line, depth, curve)
+// and what to do about it. The core raises nothing else on purpose; anything else that escapes
+// is turned into words by UserMessage.
 
 namespace velkaro {
 
@@ -58,5 +61,10 @@ class IoError : public VelkaroError {
 public:
     using VelkaroError::VelkaroError;
 };
+
+// The text to show the user for any error that ended an action: the message of the program's
+// own errors as it stands, a plain sentence for exhausted memory, and for anything else (a fault
+// of the program, not of the input) a sentence that says so around the library's terse text.
+std::string UserMessage(const std::exception& error);
 
 } // namespace velkaro

@@ -65,8 +65,6 @@ std::string HeaderValue(std::string_view line) {
 
 LogFileHeader ScanLasHeader(std::string_view text) {
     LogFileHeader header;
-    std::optional<long double> start;
-    std::optional<long double> stop;
     bool sawCurves = false;
     bool sawData = false;
     char section = 0;
@@ -95,16 +93,19 @@ LogFileHeader ScanLasHeader(std::string_view text) {
         }
         const std::string mnemonic = AsciiUpper(item->Mnemonic);
         if (section == 'V') {
+            // Version items have no unit, and some writers glue the value to the dot
+            // (" WRAP.YES :", " VERS.2.0 :"): the text after the dot is then the value.
+            const std::string& value = item->Value.empty() ? item->Unit : item->Value;
             if (mnemonic == "VERS") {
                 double version = 0;
-                header.NotVersion2 = !TryParseNumber(item->Value, version) || version != 2.0;
+                header.NotVersion2 = !TryParseNumber(value, version) || version != 2.0;
             } else if (mnemonic == "WRAP") {
-                header.WrapMode = AsciiUpper(item->Value) == "YES";
+                header.WrapMode = AsciiUpper(value) == "YES";
             }
         } else if (mnemonic == "STRT") {
-            start = ItemNumber(*item, lines);
+            header.Start = ItemNumber(*item, lines);
         } else if (mnemonic == "STOP") {
-            stop = ItemNumber(*item, lines);
+            header.Stop = ItemNumber(*item, lines);
         } else if (mnemonic == "STEP") {
             header.DepthStep = static_cast<double>(ItemNumber(*item, lines));
         } else if (mnemonic == "NULL") {
@@ -120,15 +121,6 @@ LogFileHeader ScanLasHeader(std::string_view text) {
     }
     if (header.CurveLines.empty()) {
         throw FileFormatError(0, "The ~C section of the file defines no curves.");
-    }
-    // Logs recorded upwards declare STRT below STOP; the window always runs from the smaller
-    // depth down to the larger.
-    if (start && stop) {
-        header.Top = std::min(*start, *stop);
-        header.Bottom = std::max(*start, *stop);
-    } else {
-        header.Top = start;
-        header.Bottom = stop;
     }
     return header;
 }
@@ -181,7 +173,7 @@ LogFileHeader ScanExportHeader(std::string_view text) {
         throw FileFormatError(0, "The file has no data line below its column names.");
     }
     // The last data line is found from the end, without walking the data.
-    std::string_view rest = text;
+    std::string_view rest = WithoutByteOrderMark(text);
     while (!rest.empty()) {
         const auto lineStart = rest.find_last_of("\r\n", rest.size() - 1);
         const std::string_view last =
@@ -200,8 +192,8 @@ LogFileHeader ScanExportHeader(std::string_view text) {
                 }
                 throw FileFormatError(number, error.what());
             }
-            header.Top = std::min(*first, lastDepth);
-            header.Bottom = std::max(*first, lastDepth);
+            header.Start = *first;
+            header.Stop = lastDepth;
             break;
         }
         rest = lineStart == std::string_view::npos ? std::string_view() : rest.substr(0, lineStart);

@@ -21,15 +21,16 @@ std::optional<HeaderItem> ParseHeaderLine(std::string_view line);
 // The value text of a header item line ("" when the line is not an item).
 std::string HeaderValue(std::string_view line);
 
-// What opening a well-log file tells before any data is read. Values a file does not declare
-// are empty; the window then keeps what it had.
+// A well-log file's header as written: values the file does not declare are empty (what to
+// take instead is decided when the file is opened, see OpenedLogFile).
 struct LogFileHeader {
     // One entry per data column, in column order, column 0 the depth: the whole curve line of a
     // LAS file, the column name of an export file.
     std::vector<std::string> CurveLines;
-    // The depth range for the window edits, upper end first (the smaller depth).
-    std::optional<long double> Top;
-    std::optional<long double> Bottom;
+    // The depths of the first and last sample: STRT and STOP of a LAS file, the first and the
+    // last data line of an export file. Either may be the larger.
+    std::optional<long double> Start;
+    std::optional<long double> Stop;
     std::optional<double> DepthStep;
     std::optional<double> NullValue;
     std::optional<bool> WrapMode;

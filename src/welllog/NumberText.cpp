@@ -302,6 +302,10 @@ std::string IntegerText(std::int32_t i) {
     return std::to_string(i);
 }
 
+std::string CountText(std::int64_t count, std::string_view noun) {
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
 std::string GeneralText(double value, int p, const NumberFormat& format) {
     return GeneralTextOf(value, p, kDoubleNudgeBits, format);
 }

@@ -27,6 +27,9 @@ struct NumberFormat {
 // Decimal digits of i, "-" in front when negative.
 std::string IntegerText(std::int32_t i);
 
+// A count with its noun, singular for one: "1 sample", "3 samples", "0 curves".
+std::string CountText(std::int64_t count, std::string_view noun);
+
 // p significant digits: plain notation while the decimal exponent e satisfies -5 <= e < p,
 // otherwise exponent notation ('1E15', '6.1E-17'); trailing zeros removed.
 std::string GeneralText(double value, int p, const NumberFormat& format = {});

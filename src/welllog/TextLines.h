@@ -5,11 +5,21 @@
 
 namespace velkaro {
 
+// The text without a UTF-8 byte-order mark in front, which some Windows editors write before the
+// first line of a well-log file.
+inline std::string_view WithoutByteOrderMark(std::string_view text) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    return text.substr(0, kByteOrderMark.size()) == kByteOrderMark
+               ? text.substr(kByteOrderMark.size())
+               : text;
+}
+
 // Walks the lines of a file's text without copying: a line ends at CR LF, LF or CR, and a final
-// line break adds no empty line. Line numbers count from 1, as an editor shows them.
+// line break adds no empty line; a byte-order mark before the first line is no part of it. Line
+// numbers count from 1, as an editor shows them.
 class TextLines {
 public:
-    explicit TextLines(std::string_view text) : text_(text) {}
+    explicit TextLines(std::string_view text) : text_(WithoutByteOrderMark(text)) {}
 
     // Moves to the next line; false at the end of the text.
     bool Next() {

@@ -16,7 +16,12 @@ constexpr long double kMicrosecondsPerSecond = 1000000.0L;
 } // namespace
 
 int UnitCodeFor(int from, int to) {
-    static constexpr int kCodes[5][2] = {{0, 1}, {2, 8}, {5, 7}, {3, 4}, {7, 6}};
+    using namespace UnitCode;
+    static constexpr int kCodes[5][2] = {{UsPerFtToMPerS, UsPerFtToFtPerS},
+                                         {UsPerMToMPerS, UsPerMToFtPerS},
+                                         {FtPerSToMPerS, Unchanged},
+                                         {KmPerSToMPerS, KmPerSToFtPerS},
+                                         {Unchanged, MPerSToFtPerS}};
     if (from < 0 || from > 4 || to < 0 || to > 1) {
         return -1;
     }
@@ -27,31 +32,31 @@ double ConvertVelocity(int code, double value) {
     const long double x = value;
     long double result = 0;
     switch (code) {
-    case 0: // us/ft -> m/s: 1e6 us/s / x us/ft * 0.3048 m/ft
+    case UnitCode::UsPerFtToMPerS: // us/ft -> m/s: 1e6 us/s / x us/ft * 0.3048 m/ft
         result = 1.0L / x * 304800.0L;
         break;
-    case 1: // us/ft -> ft/s
+    case UnitCode::UsPerFtToFtPerS: // us/ft -> ft/s
         result = 1.0L / x * kMicrosecondsPerSecond;
         break;
-    case 2: // us/m -> m/s
+    case UnitCode::UsPerMToMPerS: // us/m -> m/s
         result = 1.0L / x * kMicrosecondsPerSecond;
         break;
-    case 3: // km/s -> m/s
+    case UnitCode::KmPerSToMPerS: // km/s -> m/s
         result = x * 1000.0L;
         break;
-    case 4: // km/s -> ft/s
+    case UnitCode::KmPerSToFtPerS: // km/s -> ft/s
         result = x * (1000.0L * kFeetPerMetre);
         break;
-    case 5: // ft/s -> m/s
+    case UnitCode::FtPerSToMPerS: // ft/s -> m/s
         result = x * kMetresPerFoot;
         break;
-    case 6: // m/s -> ft/s
+    case UnitCode::MPerSToFtPerS: // m/s -> ft/s
         result = x * kFeetPerMetre;
         break;
-    case kVelocityUnchanged:
+    case UnitCode::Unchanged:
         result = x;
         break;
-    case 8: // us/m -> ft/s
+    case UnitCode::UsPerMToFtPerS: // us/m -> ft/s
         result = 1.0L / x * kMicrosecondsPerSecond * kFeetPerMetre;
         break;
     default:

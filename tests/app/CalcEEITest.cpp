@@ -1,11 +1,16 @@
 #include "WindowTestSupport.h"
 
 #include "TestFiles.h"
-#include "eei/Analysis.h"
+#include "app/ImageControl.h"
 
+#include <QFile>
+#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
+
+#include <functional>
 
 namespace velkaro {
 namespace {
@@ -14,10 +19,10 @@ const std::string kSampleWell = std::string(VELKARO_SAMPLE_WELL);
 
 class CalcEEITest : public WindowTest {
 protected:
-    void OpenSampleWell() {
-        form.OpenLogFile(QString::fromStdString(kSampleWell));
-        form.State.VpUnit = 0; // us/ft -> m/s
-        form.State.VsUnit = 0;
+    void OpenSampleWell(const std::string& path = kSampleWell) {
+        form.OpenLogFile(QString::fromStdString(path));
+        form.State.VpUnit = UnitCode::UsPerFtToMPerS;
+        form.State.VsUnit = UnitCode::UsPerFtToMPerS;
     }
     // DT, DTS, RHOB, SW and VSH of the sample well.
     void SelectCurves(bool withColor = true) {
@@ -47,45 +52,78 @@ TEST_F(CalcEEITest, MissingSelectionsAreNamedOneAtATime) {
     EXPECT_TRUE(PlotLabel(23)->isHidden());
 }
 
+// Reference figures of the sample well (slownesses in m/s, SW as target, VSH as colour) from a
+// separate straightforward evaluation of the EEI formulas, tools/eei-reference.py.
 TEST_F(CalcEEITest, AnalysisFillsStateReportAndLabels) {
+    form.show();
     OpenSampleWell();
     SelectCurves();
     Calc();
     ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
 
-    // The same analysis as the command line makes of the same file.
-    AnalysisRequest request;
-    request.CurveCount = 8;
-    request.NullValue = -999.25;
-    request.Vp = 1, request.Vs = 2, request.Den = 3, request.Target = 4, request.Color = 5;
-    request.Top = 1800, request.Bottom = 2449.986;
-    request.VpUnit = 0, request.VsUnit = 0;
-    const AnalysisOutcome expected = AnalyseLogText(ReadWholeFile(kSampleWell), request);
-    EXPECT_EQ(form.State.ChiCorr, expected.Result.ChiCorr);
-    EXPECT_EQ(form.State.AvgVp, expected.Result.AvgVp);
-    EXPECT_EQ(form.State.WindowLast, 4265);
-    EXPECT_EQ(form.State.TopIndex, 0);
-    EXPECT_EQ(form.State.BottomIndex, 4265);
-    EXPECT_EQ(form.State.LogData.size(), 8u);
+    const AnalysisState& state = form.State;
+    EXPECT_EQ(state.WindowLast, 4265);
+    EXPECT_EQ(state.TopIndex, 0);
+    EXPECT_EQ(state.BottomIndex, 4265);
+    EXPECT_EQ(state.LogData.size(), 8u);
+    EXPECT_NEAR(state.AvgVp, 3312.9700553564626, 1e-9);
+    EXPECT_NEAR(state.AvgVs, 1769.3406780297805, 1e-9);
+    EXPECT_NEAR(state.AvgDen, 2.321595421288648, 1e-13);
+    EXPECT_NEAR(state.K, 0.2826117578769463, 1e-14);
+    const std::pair<int, double> correlations[] = {{-90, -0.4924563569048312},
+                                                   {0, -0.15703687773508856},
+                                                   {18, 0.6826754103133237},
+                                                   {30, 0.5921201895121898},
+                                                   {45, 0.5232304890745338}};
+    for (const auto& [chi, expected] : correlations) {
+        EXPECT_NEAR(state.ChiCorr[ChiIndex(chi)], expected, 1e-12) << chi;
+    }
+    // SW is null at 15 depths: the target range is that of the other samples.
+    EXPECT_EQ(state.TargetMin, 0.1879);
+    EXPECT_EQ(state.TargetMax, 1.0);
+    EXPECT_EQ(state.ColorMin, 0.0);
+    EXPECT_EQ(state.ColorMax, 0.98);
 
     EXPECT_TRUE(Slider()->isEnabled());
     EXPECT_EQ(Slider()->value(), -90) << "the scan does not move the slider";
     for (int n = 8; n <= 28; ++n) {
-        EXPECT_TRUE(PlotLabel(n)->isVisible() || !form.isVisible()) << n;
-        EXPECT_FALSE(PlotLabel(n)->isHidden()) << n;
+        EXPECT_TRUE(PlotLabel(n)->isVisible()) << n;
     }
-    const WindowAnalysis& w = expected.Result;
-    EXPECT_EQ(PlotLabel(23)->text(), QStringLiteral("EEI(-90) vs. ") + Selector(4)->currentText());
-    EXPECT_EQ(PlotLabel(16)->text(),
-              QStringLiteral("Corr=") + QString::fromStdString(FixedText(w.ChiCorr[0], 3)));
-    EXPECT_EQ(PlotLabel(8)->text(), QString::fromStdString(ExponentText(w.EEIMin, 4, 1)))
-        << "the global axis at start";
-    EXPECT_EQ(PlotLabel(11)->text(), QStringLiteral("1.000E+0")) << "Sw reaches 1";
-    EXPECT_EQ(PlotLabel(20)->text(), Selector(5)->currentText());
-    EXPECT_EQ(PlotLabel(28)->text(), QStringLiteral("6.123E-17P-1G"));
-    EXPECT_EQ(Report().toStdString(), "EEI parameters:\navg Vp:\t" + GeneralText(w.AvgVp, 4) +
-                                          "\navg Vs:\t" + GeneralText(w.AvgVs, 4) + "\navg Den:\t" +
-                                          GeneralText(w.AvgDen, 4));
+    const std::pair<int, QString> labels[] = {
+        {8, QStringLiteral("4.601E+3")},
+        {9, QStringLiteral("1.272E+4")},
+        {10, QStringLiteral("1.879E-1")},
+        {11, QStringLiteral("1.000E+0")},
+        {16, QStringLiteral("Corr=-0.492")},
+        {20, Selector(5)->itemText(5)},
+        {21, QStringLiteral("0")},
+        {22, QStringLiteral("0.98")},
+        {23, QStringLiteral("EEI(-90) vs. ") + Selector(4)->itemText(4)},
+        {28, QStringLiteral("6.123E-17P-1G")},
+    };
+    for (const auto& [n, text] : labels) {
+        EXPECT_EQ(PlotLabel(n)->text(), text) << n;
+    }
+    EXPECT_EQ(Report(), QStringLiteral("EEI parameters:\navg Vp:\t3313\navg Vs:\t1769\n"
+                                       "avg Den:\t2.322"));
+}
+
+TEST_F(CalcEEITest, ImpossibleSamplesAreSetAsideAndReported) {
+    form.OpenLogFile(QString::fromStdString(TestFilePath("impossible_elastic_samples.las")));
+    for (int n = 1; n <= 4; ++n) {
+        Selector(n)->setCurrentIndex(n);
+    }
+    Calc();
+    ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
+    // The Vp of -22.6 at 1500.5 and the density of 0 at 1501.5 are left out of the means:
+    // (3000 + 3100 + 3150 + 2900 + 2950) / 5 and (2.30 + 2.31 + 2.35 + 2.25 + 2.28) / 5.
+    EXPECT_EQ(Report(), QStringLiteral("EEI parameters:\navg Vp:\t3020\navg Vs:\t1512\n"
+                                       "avg Den:\t2.298\n"
+                                       "Vp: 1 sample <= 0 set aside (first at 1500.5)\n"
+                                       "Den: 1 sample <= 0 set aside (first at 1501.5)"));
+    EXPECT_EQ(form.State.EEIRows.Row(0)[1], -999.25);
+    EXPECT_EQ(form.State.EEIRows.Row(0)[3], -999.25);
+    EXPECT_NEAR(form.State.EEIRows.Row(0)[0], 3000.0 * 2.30, 1e-9) << "EEI(0) = Vp x density";
 }
 
 TEST_F(CalcEEITest, SliderKeepsItsPlaceThroughAnotherAnalysis) {
@@ -96,13 +134,14 @@ TEST_F(CalcEEITest, SliderKeepsItsPlaceThroughAnotherAnalysis) {
     Calc();
     EXPECT_EQ(Slider()->value(), 30);
     EXPECT_TRUE(PlotLabel(23)->text().startsWith(QStringLiteral("EEI(30) vs. ")));
+    EXPECT_EQ(PlotLabel(16)->text(), QStringLiteral("Corr=0.592"));
 }
 
 TEST_F(CalcEEITest, NoColourLogLeavesTheColourLabelsBlank) {
     OpenSampleWell();
     SelectCurves(true);
     Calc();
-    EXPECT_FALSE(PlotLabel(22)->text().isEmpty());
+    EXPECT_EQ(PlotLabel(22)->text(), QStringLiteral("0.98"));
     SelectCurves(false);
     Calc();
     EXPECT_EQ(PlotLabel(20)->text(), QStringLiteral("No Color Log"));
@@ -111,41 +150,90 @@ TEST_F(CalcEEITest, NoColourLogLeavesTheColourLabelsBlank) {
     EXPECT_TRUE(form.State.ColorWin.empty()) << "no colour values are carried over";
 }
 
+// Everything a user sees or a later save would write, to compare before and after.
+struct WindowSnapshot {
+    std::vector<TVector> logData;
+    std::int32_t topIndex = 0, bottomIndex = 0, windowLast = 0;
+    double depthStep = 0, avgVp = 0, avgVs = 0, avgDen = 0, k = 0;
+    double targetMin = 0, targetMax = 0, colorMin = 0, colorMax = 0, eeiMin = 0, eeiMax = 0;
+    TVector depthWin, vpWin, vsWin, denWin, targetWin, colorWin, chiCorr, minByChi, maxByChi;
+    TVector eeiRow;
+    std::vector<QString> labels;
+    std::vector<bool> labelsVisible;
+    std::vector<QImage> pictures;
+    QString report, sliderTitle;
+    int slider = 0;
+    bool sliderEnabled = false;
+    bool operator==(const WindowSnapshot&) const = default;
+};
+
 TEST_F(CalcEEITest, RegressionFailedAnalysisChangesNothing) {
-    OpenSampleWell();
+    QTemporaryDir folder;
+    const std::string copy = folder.filePath(QStringLiteral("well.las")).toStdString();
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(kSampleWell), QString::fromStdString(copy)));
+    OpenSampleWell(copy);
     SelectCurves();
     Calc();
-    const TVector corr = form.State.ChiCorr;
-    const QString title = PlotLabel(23)->text();
-    const QString report = Report();
+    Slider()->setValue(10);
+    const auto snapshot = [this] {
+        const AnalysisState& s = form.State;
+        WindowSnapshot shot;
+        shot.logData = s.LogData;
+        shot.topIndex = s.TopIndex, shot.bottomIndex = s.BottomIndex;
+        shot.windowLast = s.WindowLast, shot.depthStep = s.DepthStep;
+        shot.avgVp = s.AvgVp, shot.avgVs = s.AvgVs, shot.avgDen = s.AvgDen, shot.k = s.K;
+        shot.targetMin = s.TargetMin, shot.targetMax = s.TargetMax;
+        shot.colorMin = s.ColorMin, shot.colorMax = s.ColorMax;
+        shot.eeiMin = s.EEIMin, shot.eeiMax = s.EEIMax;
+        shot.depthWin = s.DepthWin, shot.vpWin = s.VpWin, shot.vsWin = s.VsWin;
+        shot.denWin = s.DenWin, shot.targetWin = s.TargetWin, shot.colorWin = s.ColorWin;
+        shot.chiCorr = s.ChiCorr, shot.minByChi = s.EEIMinByChi, shot.maxByChi = s.EEIMaxByChi;
+        shot.eeiRow = s.EEIRows.Row(10);
+        for (int n = 8; n <= 28; ++n) {
+            shot.labels.push_back(PlotLabel(n)->text());
+            shot.labelsVisible.push_back(!PlotLabel(n)->isHidden());
+        }
+        for (const char* image : {"Image1", "Image2", "Image3", "Image4"}) {
+            shot.pictures.push_back(Control<ImageControl>(image)->Picture());
+        }
+        shot.report = Report();
+        shot.sliderTitle = Control<QGroupBox>("GroupBox4")->title();
+        shot.slider = Slider()->value();
+        shot.sliderEnabled = Slider()->isEnabled();
+        return shot;
+    };
+    const WindowSnapshot before = snapshot();
+    ASSERT_EQ(before.windowLast, 4265);
 
     const struct {
         const char* top;
         const char* bottom;
+        std::function<void()> spoil;
         QString message;
     } failures[] = {
-        {"abc", "2400", QStringLiteral("\"abc\" is an invalid float")},
-        {"2400", "2000",
+        {"abc", "2400", [] {}, QStringLiteral("\"abc\" is an invalid float")},
+        {"2400", "2000", [] {},
          QStringLiteral("The window Top 2400 / Bottom 2000 is empty: Top must be above Bottom.")},
-        {"1800", "1800.1",
+        {"1800", "1800.1", [] {},
          QStringLiteral("The window holds a single sample, at depth 1800: a correlation needs "
                         "more. Widen the window.")},
+        {"1800", "2449.986", [&] { QFile::remove(QString::fromStdString(copy)); },
+         QStringLiteral("Cannot read \"") + QString::fromStdString(copy) +
+             QStringLiteral("\": No such file or directory.")},
     };
     for (const auto& failure : failures) {
         Control<QLineEdit>("LabeledEdit1")->setText(QString::fromLatin1(failure.top));
         Control<QLineEdit>("LabeledEdit2")->setText(QString::fromLatin1(failure.bottom));
-        Slider()->setValue(10);
+        failure.spoil();
         Calc();
         ASSERT_FALSE(prompts.Errors.empty());
         EXPECT_EQ(prompts.Errors.back(), failure.message);
-        EXPECT_EQ(form.State.ChiCorr, corr);
-        EXPECT_EQ(form.State.WindowLast, 4265);
-        EXPECT_EQ(PlotLabel(23)->text(), title);
-        EXPECT_EQ(Report(), report);
+        EXPECT_TRUE(snapshot() == before) << failure.message.toStdString();
     }
 }
 
 TEST_F(CalcEEITest, LogRecordedUpwardsIsAnalysedInDepthOrder) {
+
     form.OpenLogFile(QString::fromStdString(TestFilePath("recorded_upwards.las")));
     // Depth and GR only: GR plays every part, which is enough to read and order the data.
     for (int n = 1; n <= 4; ++n) {

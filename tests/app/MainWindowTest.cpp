@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <vector>
+
 inline void PrintTo(const QRect& r, std::ostream* os) {
     *os << "QRect(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ")";
 }
@@ -211,10 +214,19 @@ TEST_F(MainWindowTest, HelpShowsTheWorkingStepsAndChangesNothing) {
 
 TEST_F(MainWindowTest, EscapedErrorIsShownAndTheWindowGoesOn) {
     form.RunHandler([] { throw FileFormatError(12, "\"1.2.3\" is an invalid float"); });
-    form.RunHandler([] { throw std::runtime_error("disk full"); });
-    ASSERT_EQ(prompts.Errors.size(), 2u);
+    form.RunHandler([] { (void)std::vector<double>().at(3); });
+    form.RunHandler([] { throw std::bad_alloc(); });
+    ASSERT_EQ(prompts.Errors.size(), 3u);
     EXPECT_EQ(prompts.Errors[0], QStringLiteral("Line 12: \"1.2.3\" is an invalid float"));
-    EXPECT_EQ(prompts.Errors[1], QStringLiteral("disk full"));
+    // A fault of the program itself is said to be one, never shown as a bare library text.
+    EXPECT_TRUE(prompts.Errors[1].startsWith(
+        QStringLiteral("The program met an internal fault (vector::_M_range_check")))
+        << prompts.Errors[1].toStdString();
+    EXPECT_TRUE(prompts.Errors[1].endsWith(
+        QStringLiteral(") and stopped this action; the data already shown are unchanged.")));
+    EXPECT_EQ(prompts.Errors[2],
+              QStringLiteral("Not enough memory for this well log: close other programs, or "
+                             "analyse a shorter depth window."));
     // The next action works as before.
     Control<QToolButton>("SpeedButton6")->click();
     EXPECT_EQ(prompts.Messages.size(), 1u);

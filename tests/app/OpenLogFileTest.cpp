@@ -140,6 +140,27 @@ TEST_F(OpenLogFileTest, FileNamedAtStartTakesItsFormatFromTheExtension) {
     EXPECT_TRUE(form.State.WrapMode) << "an export file leaves the wrap setting alone";
 }
 
+TEST_F(OpenLogFileTest, RegressionMissingWellItemsTakeNothingFromThePreviousFile) {
+    ChooseInDialog(TestFilePath("wrapped_depth_own_line.las"), 1);
+    ChooseInDialog(TestFilePath("version_1_2_comments.las"), 1);
+    ASSERT_EQ(form.State.NullValue, 999.25);
+    ASSERT_EQ(form.State.DepthStep, 0.5);
+    prompts.Messages.clear();
+    // No STRT, STOP, STEP, NULL nor WRAP: none of the two files before may lend its value.
+    ChooseInDialog(TestFilePath("no_well_items.las"), 1);
+    ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
+    EXPECT_EQ(EditText("LabeledEdit1"), QStringLiteral("2210"));
+    EXPECT_EQ(EditText("LabeledEdit2"), QStringLiteral("2211.5"));
+    EXPECT_EQ(form.State.NullValue, -999.25) << "a zero porosity stays a value";
+    EXPECT_EQ(form.State.DepthStep, 0.0);
+    EXPECT_FALSE(form.State.WrapMode);
+    EXPECT_EQ(prompts.Messages,
+              std::vector<QString>{QStringLiteral(
+                  "The well section (~W) of the file declares no STRT, STOP, STEP, NULL: Top and "
+                  "Bottom show the first and last depth of the data; the depth step is taken as "
+                  "0; absent samples are taken to be marked -999.25.")});
+}
+
 TEST_F(OpenLogFileTest, RecordedUpwardsPutsTheSmallerDepthOnTop) {
     ChooseInDialog(TestFilePath("recorded_upwards.las"), 1);
     EXPECT_EQ(EditText("LabeledEdit1"), QStringLiteral("1500"));

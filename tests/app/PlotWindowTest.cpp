@@ -18,8 +18,8 @@ protected:
     // DT, DTS, RHOB and SW, coloured by VSH.
     void AnalyseSampleWell() {
         form.OpenLogFile(QString::fromLatin1(VELKARO_SAMPLE_WELL));
-        form.State.VpUnit = 0;
-        form.State.VsUnit = 0;
+        form.State.VpUnit = UnitCode::UsPerFtToMPerS;
+        form.State.VsUnit = UnitCode::UsPerFtToMPerS;
         for (int n = 1; n <= 4; ++n) {
             Selector(n)->setCurrentIndex(n);
         }
@@ -29,7 +29,6 @@ protected:
     }
     QSlider* Slider() { return Control<QSlider>("TrackBar1"); }
     QImage Picture(const char* image) { return Control<ImageControl>(image)->Picture(); }
-    std::size_t Chi(int chi) { return static_cast<std::size_t>(chi + 90); }
 };
 
 TEST_F(PlotWindowTest, AnalysisDrawsAllFourPlots) {
@@ -52,8 +51,9 @@ TEST_F(PlotWindowTest, SliderMoveRedrawsAndRewritesTheAngleTexts) {
     EXPECT_EQ(correlation.pixel(0, 120), kBlack) << "chi -90's marker is gone";
     EXPECT_EQ(Control<QGroupBox>("GroupBox4")->title(), QStringLiteral("Set EEI Chi Angle (45)"));
     EXPECT_EQ(PlotLabel(28)->text(), QStringLiteral("R=0.71P+0.71G"));
-    EXPECT_EQ(PlotLabel(16)->text().toStdString(),
-              "Corr=" + FixedText(form.State.ChiCorr[Chi(45)], 4));
+    // Reference figures of the sample well from a separate evaluation of the EEI formulas
+    // (tools/eei-reference.py): the correlation at chi 45 is 0.52323.
+    EXPECT_EQ(PlotLabel(16)->text(), QStringLiteral("Corr=0.5232"));
     EXPECT_EQ(PlotLabel(17)->text(), QStringLiteral("45"));
     const QRect image3 = Control("Image3")->geometry();
     EXPECT_EQ(PlotLabel(17)->x(), image3.left() + Round(135 / 180.0 * image3.width()) - 10);
@@ -63,6 +63,38 @@ TEST_F(PlotWindowTest, SliderMoveRedrawsAndRewritesTheAngleTexts) {
     EXPECT_EQ(PlotLabel(17)->x(), image3.left() + image3.width() - 10);
 }
 
+// The samples drawn last lie on top of the others: their markers show where the crossplot put
+// them, which must be where EEI at the slider's angle puts them.
+TEST_F(PlotWindowTest, CrossplotShowsEEIAtTheSlidersAngle) {
+    AnalyseSampleWell();
+    const WindowAnalysis& w = form.State;
+    const std::size_t last = static_cast<std::size_t>(w.WindowLast);
+    for (const int chi : {-60, 25}) {
+        Slider()->setValue(chi);
+        const QImage crossplot = Picture("Image1");
+        // Copies: the analysis keeps one row at a time.
+        const TVector eei = w.EEIRows.Row(chi);
+        const TVector elsewhere = w.EEIRows.Row(chi + 40);
+        const auto column = [&](double e) {
+            return Round(crossplot.width() * ((e - w.EEIMin) / (w.EEIMax - w.EEIMin)));
+        };
+        const int row = crossplot.height() -
+                        Round(crossplot.height() *
+                              ((w.TargetWin[last] - w.TargetMin) / (w.TargetMax - w.TargetMin)));
+        const int x = column(eei[last]);
+        ASSERT_GT(std::abs(column(elsewhere[last]) - x), 8) << "the angles must part the markers";
+        // The marker's left and right outline and its fill, coloured by the sample's VSH.
+        EXPECT_EQ(crossplot.pixel(x - 4, row), kBlack) << chi;
+        EXPECT_EQ(crossplot.pixel(x + 3, row), kBlack) << chi;
+        const int entry = Round((w.ColorWin[last] - w.ColorMin) * 255 / (w.ColorMax - w.ColorMin));
+        EXPECT_EQ(crossplot.pixel(x, row),
+                  ToQRgb(form.Form2->Scale.PlotPalette[static_cast<std::size_t>(entry)]))
+            << chi;
+        EXPECT_NE(crossplot.pixel(column(elsewhere[last]), row), crossplot.pixel(x, row))
+            << chi << ": no marker where another angle would put it";
+    }
+}
+
 TEST_F(PlotWindowTest, AxisToggleChangesOnlyTheXAxisAndComesBack) {
     AnalyseSampleWell();
     Slider()->setValue(20);
@@ -70,15 +102,15 @@ TEST_F(PlotWindowTest, AxisToggleChangesOnlyTheXAxisAndComesBack) {
     const QImage correlation = Picture("Image3");
     const QString left = PlotLabel(8)->text();
     const QString right = PlotLabel(9)->text();
-    EXPECT_EQ(left.toStdString(), ExponentText(form.State.EEIMin, 4, 1));
+    // Reference figures: EEI spans 4601.0 to 12718.7 over all angles, 6726.1 to 8500.3 at 20.
+    EXPECT_EQ(left, QStringLiteral("4.601E+3"));
+    EXPECT_EQ(right, QStringLiteral("1.272E+4"));
 
     auto* toggle = Control<QToolButton>("SpeedButton7");
     toggle->click();
     EXPECT_TRUE(toggle->autoRaise()) << "flat: the range of the selected angle";
-    EXPECT_EQ(PlotLabel(8)->text().toStdString(),
-              ExponentText(form.State.EEIMinByChi[Chi(20)], 4, 1));
-    EXPECT_EQ(PlotLabel(9)->text().toStdString(),
-              ExponentText(form.State.EEIMaxByChi[Chi(20)], 4, 1));
+    EXPECT_EQ(PlotLabel(8)->text(), QStringLiteral("6.726E+3"));
+    EXPECT_EQ(PlotLabel(9)->text(), QStringLiteral("8.500E+3"));
     EXPECT_NE(Picture("Image1"), crossplot);
     EXPECT_EQ(Picture("Image3"), correlation);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/MainWindow.h"
-#include "app/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,5 +1,4 @@
 #include "cli/Cli.h"
-#include "eei/Analysis.h"
 
 #include "TestFiles.h"
 
@@ -60,33 +59,33 @@ QJsonArray ParseJson(const std::string& text) {
     return document.array();
 }
 
-WindowAnalysis SampleAnalysis(int color = -1) {
-    AnalysisRequest request;
-    request.CurveCount = 8;
-    request.NullValue = -999.25;
-    request.Vp = 1, request.Vs = 2, request.Den = 3, request.Target = 4, request.Color = color;
-    request.Top = 1800, request.Bottom = 2449.986;
-    request.VpUnit = 0, request.VsUnit = 0;
-    return AnalyseLogText(ReadWholeFile(kSampleWell), request).Result;
-}
-
-TEST(CliText, ReportsTheSameNumbersAsTheAnalysis) {
+// Reference figures of the sample well with its slownesses in m/s and SW as target, from a
+// separate straightforward evaluation of the EEI formulas (tools/eei-reference.py), not from the
+// program.
+TEST(CliText, ReportsTheAnalysisOfTheSampleWell) {
     const CliRun run = RunWith(Args({kSampleWell}));
     ASSERT_EQ(run.status, 0) << run.err;
-    const WindowAnalysis w = SampleAnalysis();
-    const int best = BestChi(w);
-    const std::string expected =
-        kSampleWell + "\nEEI parameters:\navg Vp:\t" + GeneralText(w.AvgVp, 4) + "\navg Vs:\t" +
-        GeneralText(w.AvgVs, 4) + "\navg Den:\t" + GeneralText(w.AvgDen, 4) + "\nK:\t" +
-        GeneralText(w.K, 4) +
-        "\nwindow:\t1800 to 2449.986, 4266 samples\nhighest correlation:\tchi " +
-        IntegerText(best) + "\t" + FixedText(w.ChiCorr[static_cast<std::size_t>(best + 90)], 4) +
-        "\nlowest correlation:\tchi " + IntegerText(LowestChi(w)) + "\t" +
-        FixedText(w.ChiCorr[static_cast<std::size_t>(LowestChi(w) + 90)], 4) + "\nselected chi:\t" +
-        IntegerText(best) + "\t" + FixedText(w.ChiCorr[static_cast<std::size_t>(best + 90)], 4) +
-        "\n";
-    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.out, kSampleWell +
+                           "\nEEI parameters:\navg Vp:\t3313\navg Vs:\t1769\navg Den:\t2.322\n"
+                           "K:\t0.2826\nwindow:\t1800 to 2449.986, 4266 samples\n"
+                           "highest correlation:\tchi 18\t0.6827\n"
+                           "lowest correlation:\tchi -90\t-0.4925\n"
+                           "selected chi:\t18\t0.6827\n");
     EXPECT_TRUE(run.err.empty()) << run.err;
+}
+
+TEST(CliText, SelectedChiIsTheOneAskedFor) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"30", "selected chi:\t30\t0.5921\n"},
+        {"+30", "selected chi:\t30\t0.5921\n"},
+        {"0", "selected chi:\t0\t-0.1570\n"},
+        {"-90", "selected chi:\t-90\t-0.4925\n"},
+    };
+    for (const auto& [chi, line] : cases) {
+        const CliRun run = RunWith(Args({kSampleWell}, {"--chi", chi}));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(run.out.ends_with(line)) << chi << ": " << run.out;
+    }
 }
 
 TEST(CliJson, OneObjectPerFileWithTheFullCorrelationCurve) {
@@ -100,26 +99,30 @@ TEST(CliJson, OneObjectPerFileWithTheFullCorrelationCurve) {
     EXPECT_EQ(first[QStringLiteral("chi")].toInt(), -30);
     const QJsonArray corr = first[QStringLiteral("corr")].toArray();
     ASSERT_EQ(corr.size(), 181);
-
-    AnalysisRequest request;
-    request.CurveCount = 8;
-    request.NullValue = -999.25;
-    request.Vp = 1, request.Vs = 2, request.Den = 3, request.Target = 4;
-    request.Top = 2000, request.Bottom = 2300;
-    request.VpUnit = 0, request.VsUnit = 0;
-    const WindowAnalysis w = AnalyseLogText(ReadWholeFile(kSampleWell), request).Result;
-    // 17 significant digits carry every double exactly.
-    for (int c = 0; c < 181; ++c) {
-        EXPECT_EQ(corr[c].toDouble(), w.ChiCorr[static_cast<std::size_t>(c)]) << c;
+    // The window snaps to the samples at 1999.9488 and 2299.872. Reference figures as above.
+    const std::pair<int, double> correlations[] = {{-30, -0.3927337496620614},
+                                                   {0, -0.0665114872653708},
+                                                   {45, 0.5635664474884879},
+                                                   {15, 0.8470086686638268},
+                                                   {-90, -0.5242834306585215}};
+    for (const auto& [chi, expected] : correlations) {
+        EXPECT_NEAR(corr[chi + 90].toDouble(), expected, 1e-12) << chi;
     }
-    EXPECT_EQ(first[QStringLiteral("samples")].toInt(), w.WindowLast + 1);
-    EXPECT_EQ(first[QStringLiteral("top_depth")].toDouble(), w.FirstDepth);
-    EXPECT_EQ(first[QStringLiteral("bottom_depth")].toDouble(), w.LastDepth);
-    EXPECT_EQ(first[QStringLiteral("avg_vp")].toDouble(), w.AvgVp);
-    EXPECT_EQ(first[QStringLiteral("k")].toDouble(), w.K);
-    EXPECT_EQ(first[QStringLiteral("best_chi")].toInt(), BestChi(w));
-    EXPECT_EQ(first[QStringLiteral("min_chi")].toInt(), LowestChi(w));
-    EXPECT_EQ(first[QStringLiteral("eei_max")].toDouble(), w.EEIMax);
+    const auto number = [&](const char* key) { return first[QLatin1String(key)].toDouble(); };
+    EXPECT_EQ(first[QStringLiteral("samples")].toInt(), 1969);
+    EXPECT_EQ(number("top_depth"), 1999.9488);
+    EXPECT_EQ(number("bottom_depth"), 2299.872);
+    EXPECT_NEAR(number("avg_vp"), 3305.0205298804317, 1e-9);
+    EXPECT_NEAR(number("avg_vs"), 1761.3233975371552, 1e-9);
+    EXPECT_NEAR(number("avg_den"), 2.325269851052902, 1e-13);
+    EXPECT_NEAR(number("k"), 0.28194168931787683, 1e-14);
+    EXPECT_EQ(first[QStringLiteral("best_chi")].toInt(), 15);
+    EXPECT_NEAR(number("best_corr"), 0.8470086686638268, 1e-12);
+    EXPECT_EQ(first[QStringLiteral("min_chi")].toInt(), -90);
+    EXPECT_NEAR(number("eei_min"), 4632.441569150633, 1e-8);
+    EXPECT_NEAR(number("eei_max"), 12611.688645930415, 1e-8);
+    EXPECT_EQ(first[QStringLiteral("set_aside")].toArray().size(), 0);
+    EXPECT_EQ(first[QStringLiteral("warnings")].toArray().size(), 0);
     EXPECT_EQ(files[1].toObject(), first);
 }
 
@@ -130,7 +133,8 @@ TEST(CliJson, FailedFileCarriesOnlyItsErrorAndTheOthersAreStillReported) {
     const QJsonArray files = ParseJson(run.out);
     ASSERT_EQ(files.size(), 2);
     const QJsonObject failed = files[0].toObject();
-    EXPECT_EQ(failed.keys(), (QStringList{QStringLiteral("error"), QStringLiteral("file")}));
+    EXPECT_EQ(failed.keys(), (QStringList{QStringLiteral("error"), QStringLiteral("file"),
+                                          QStringLiteral("warnings")}));
     EXPECT_EQ(failed[QStringLiteral("error")].toString().toStdString(),
               "Cannot read \"" + missing + "\": No such file or directory.");
     EXPECT_EQ(files[1].toObject()[QStringLiteral("corr")].toArray().size(), 181);
@@ -153,15 +157,17 @@ TEST(CliCurves, ByIndexOrByNameInAnyCase) {
 TEST(CliErrors, PerFileProblemsExitOneUsageErrorsExitTwo) {
     const CliRun unknownCurve = RunWith(Args({kSampleWell}, {"--color", "RES"}));
     EXPECT_EQ(unknownCurve.status, 1);
-    EXPECT_NE(unknownCurve.err.find("--color RES: no such curve in the file (its curves: DEPT, DT, "
-                                    "DTS, RHOB, SW, VSH, PHIE, GR)."),
-              std::string::npos)
-        << unknownCurve.err;
+    EXPECT_EQ(unknownCurve.err, kSampleWell +
+                                    ": The file has no curve named \"RES\" for the colour "
+                                    "log (its curves: DEPT, DT, DTS, RHOB, SW, VSH, "
+                                    "PHIE, GR).\n");
 
     const std::vector<std::vector<std::string>> usageErrors = {
         {kSampleWell, "--vs", "DTS", "--den", "RHOB", "--target", "SW"}, // no --vp
         Args({kSampleWell}, {"--chi", "91"}),
         Args({kSampleWell}, {"--chi", "ten"}),
+        Args({kSampleWell}, {"--chi", "++5"}),
+        Args({kSampleWell}, {"--chi", "+"}),
         Args({kSampleWell}, {"--vp-unit", "us/ft"}),
         Args({kSampleWell}, {"--vs-unit", "furlong/s:m/s"}),
         Args({kSampleWell}, {"--format", "csv"}),
@@ -197,8 +203,8 @@ TEST(CliRealWells, AnalyseWithTheirSlownessesConverted) {
     };
     for (const Case& c : {Case{"P-135_out.LAS", "NPHI_SAN", "259.2", "918.8"},
                           Case{"15_9-F-4_INPUT.las", "NPHI", "9065", "11392"}}) {
-        std::vector<std::string> args = {SharedWellPath(c.file), "--target", c.target, "--top",
-                                         c.top, "--bottom", c.bottom};
+        std::vector<std::string> args = {
+            SharedWellPath(c.file), "--target", c.target, "--top", c.top, "--bottom", c.bottom};
         args.insert(args.end(), units.begin(), units.end());
         const CliRun run = RunWith(args);
         ASSERT_EQ(run.status, 0) << c.file << ": " << run.out << run.err;

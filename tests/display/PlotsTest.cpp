@@ -419,23 +419,43 @@ TEST(PlotLabelTexts, RotationFormulaAndCorrelation) {
     WindowAnalysis result;
     result.ChiCorr.assign(181, 0.85321);
     for (const auto& [chi, text] : slider) {
-        EXPECT_EQ(TextsAfterSlider(result, chi, {}).Label28, text) << chi;
+        EXPECT_EQ(*TextOf(TextsAfterSlider(result, chi, {}).Labels, 28), text) << chi;
     }
-    const ScanLabelTexts atMinus90 =
-        TextsAfterScan(result, -90, AxisMode::Global, "SW", "No Color Log", {});
-    EXPECT_EQ(atMinus90.Label28, "6.123E-17P-1G");
-    EXPECT_EQ(TextsAfterScan(result, 0, AxisMode::Global, "SW", "VSH", {}).Label28, "1P-0G");
-    EXPECT_EQ(atMinus90.Label16, "Corr=0.853");
-    EXPECT_EQ(atMinus90.Label23, "EEI(-90) vs. SW");
-    EXPECT_EQ(atMinus90.Label20, "No Color Log");
+    EXPECT_EQ(*TextOf(TextsAfterScan(result, 0, AxisMode::Global, "SW", "VSH", {}), 28), "1P-0G");
+    // Which text goes on which label; no analysis yet, so every range is empty and its labels
+    // blank.
+    EXPECT_EQ(TextsAfterScan(result, -90, AxisMode::Global, "SW", "No Color Log", {}),
+              (LabelTexts{{8, ""},
+                          {9, ""},
+                          {10, ""},
+                          {11, ""},
+                          {16, "Corr=0.853"},
+                          {20, "No Color Log"},
+                          {21, ""},
+                          {22, ""},
+                          {23, "EEI(-90) vs. SW"},
+                          {28, "6.123E-17P-1G"}}));
     const SliderLabelTexts moved = TextsAfterSlider(result, 12, {",", "."});
-    EXPECT_EQ(moved.Label16, "Corr=0,8532");
     EXPECT_EQ(moved.GroupBox4, "Set EEI Chi Angle (12)");
-    EXPECT_EQ(moved.Label17, "12");
-    // No analysis: every range is empty and its labels blank.
-    EXPECT_EQ(atMinus90.Label8, "");
-    EXPECT_EQ(atMinus90.Label11, "");
-    EXPECT_EQ(atMinus90.Label22, "");
+    EXPECT_EQ(moved.Labels, (LabelTexts{{16, "Corr=0,8532"}, {17, "12"}, {28, "R=0,98P+0,21G"}}));
+}
+
+TEST(PlotLabelTexts, RangesShowTheirExtremesInExponentForm) {
+    WindowAnalysis result;
+    result.ChiCorr.assign(181, -0.5);
+    result.EEIMin = 1234.5, result.EEIMax = 98765.4;
+    result.EEIMinByChi.assign(181, 2000.0);
+    result.EEIMaxByChi.assign(181, 3000.0);
+    result.TargetMin = -0.25, result.TargetMax = 0.75;
+    result.ColorMin = 12.345, result.ColorMax = 150.0;
+    const LabelTexts global = TextsAfterScan(result, 10, AxisMode::Global, "SW", "VSH", {});
+    EXPECT_EQ((LabelTexts{global.begin(), global.begin() + 4}),
+              (LabelTexts{{8, "1.235E+3"}, {9, "9.877E+4"}, {10, "-2.500E-1"}, {11, "7.500E-1"}}));
+    EXPECT_EQ(*TextOf(global, 21), "12.3");
+    EXPECT_EQ(*TextOf(global, 22), "150");
+    EXPECT_EQ(AxisLabelTexts(result, 10, AxisMode::Local, {}),
+              (LabelTexts{{8, "2.000E+3"}, {9, "3.000E+3"}}));
+    EXPECT_EQ(TextOf(global, 17), nullptr) << "the chi label moves with the slider only";
 }
 
 TEST(PlotAreaPlacement, ChiLabelFollowsTheMarker) {

@@ -4,6 +4,7 @@
 #include "welllog/VelocityUnits.h"
 
 #include "SyntheticWell.h"
+#include "support/Refusal.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,7 @@ struct OracleCase {
     double vpScale;
     double denScale;
     double targetOffset;
+    unsigned threads = 0; // 0: as the scan decides for the window's length
 };
 
 class ScanAgainstOracle : public ::testing::TestWithParam<OracleCase> {};
@@ -156,7 +158,9 @@ TEST_P(ScanAgainstOracle, EveryValueAgreesWithTheExtendedPrecisionFormulas) {
     const OracleCase& c = GetParam();
     const Well well =
         MakeWell(c.samples, c.seed, c.nullFraction, c.vpScale, c.denScale, c.targetOffset);
-    const WindowAnalysis scan = ScanChiAngles(ScanInputOf(well));
+    ScanInput input = ScanInputOf(well);
+    input.Threads = c.threads;
+    const WindowAnalysis scan = ScanChiAngles(input);
     const Oracle oracle = Evaluate(well.vp, well.vs, well.den, well.target);
 
     EXPECT_LE(RelativeError(scan.AvgVp, oracle.avgVp), 1e-13);
@@ -196,7 +200,12 @@ INSTANTIATE_TEST_SUITE_P(
         // m/s and kg/m3: EEI values above 1E7, and a target that is negative throughout.
         OracleCase{"LargeImpedanceNegativeTarget", 1500, 3, 0.01, 1.0, 1000.0, -5.0},
         // Velocities in km/s and density in g/cm3: EEI values of a few units.
-        OracleCase{"SmallUnits", 1200, 4, 0.02, 0.001, 1.0, 0.0}),
+        OracleCase{"SmallUnits", 1200, 4, 0.02, 0.001, 1.0, 0.0},
+        // The angles split over threads: two as on this machine's cores, three so that the
+        // workers take unequal shares, and a window long enough for the scan to split it itself.
+        OracleCase{"TwoThreads", 1500, 12, 0.02, 1.0, 1.0, 0.0, 2},
+        OracleCase{"ThreeThreads", 1000, 13, 0.02, 1.0, 1000.0, -5.0, 3},
+        OracleCase{"LongWindowSplitByTheScan", 11100, 14, 0.01, 1.0, 1.0, 0.0}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ChiScanPhysics, EEIAtChiZeroIsAcousticImpedance) {
@@ -292,8 +301,8 @@ TEST(ChiScanPhysics, UnitsAreConvertedBeforeTheMeans) {
         }
     }
     ScanInput in = ScanInputOf(slowness);
-    in.VpUnit = 0;
-    in.VsUnit = 0;
+    in.VpUnit = UnitCode::UsPerFtToMPerS;
+    in.VsUnit = UnitCode::UsPerFtToMPerS;
     const WindowAnalysis converted = ScanChiAngles(in);
     const WindowAnalysis direct = ScanChiAngles(ScanInputOf(well));
     EXPECT_NEAR(converted.AvgVp / direct.AvgVp, 1.0, 1e-14);
@@ -336,23 +345,21 @@ TEST(ChiScanErrors, SayWhatIsWrongAndWhere) {
         {"all Vs null", [](Well& w, ScanInput&) { w.vs.assign(6, kNull); },
          "The window from depth 1500 to 1500.762 holds no valid Vs sample: all are null. Choose "
          "another curve or window."},
-        {"zero density", [](Well& w, ScanInput&) { w.den[2] = 0.0; },
-         "The density value 0 is 0 or below after unit conversion at depth 1500.3048. Narrow the "
-         "window to exclude it, or set such samples to the null value in the file."},
-        {"negative Vp", [](Well& w, ScanInput&) { w.vp[4] = -12.5; },
-         "The Vp value -12.5 is 0 or below after unit conversion at depth 1500.6096. Narrow the "
-         "window to exclude it, or set such samples to the null value in the file."},
-        {"zero slowness",
-         [](Well& w, ScanInput& in) {
-             for (double& v : w.vs) {
-                 v = 304800.0 / v;
-             }
-             w.vs[1] = 0.0;
-             in.VsUnit = 0;
+        {"every Vp impossible",
+         [](Well& w, ScanInput&) {
+             w.vp.assign(6, -1.0);
+             w.vp[2] = kNull;
          },
-         "The Vs value has no finite velocity (a slowness of 0) after unit conversion at depth "
-         "1500.1524. Narrow the window to exclude it, or set such samples to the null value in "
-         "the file."},
+         "The window from depth 1500 to 1500.762 holds no valid Vp sample: all are null or set "
+         "aside as impossible. Choose another curve or window."},
+        {"one complete depth",
+         [](Well& w, ScanInput&) {
+             const double kept = w.target[3];
+             w.target.assign(6, kNull);
+             w.target[3] = kept;
+         },
+         "Only one depth in the window, 1500.4572, has Vp, Vs, density and target all valid: a "
+         "correlation needs at least two. Widen the window or choose other curves."},
         {"constant target", [](Well& w, ScanInput&) { w.target.assign(6, 0.25); },
          "The target log does not vary over the window (every valid sample is 0.25): there is "
          "nothing to correlate with."},
@@ -380,13 +387,72 @@ TEST(ChiScanErrors, SayWhatIsWrongAndWhere) {
         ScanInput input = ScanInputOf(well);
         input.VpUnit = in.VpUnit;
         input.VsUnit = in.VsUnit;
-        try {
-            ScanChiAngles(input);
-            ADD_FAILURE() << c.name << ": accepted";
-        } catch (const AnalysisError& error) {
-            EXPECT_EQ(std::string(error.what()), c.message) << c.name;
-        }
+        ExpectRefusal<AnalysisError>([&] { ScanChiAngles(input); }, c.message, c.name);
     }
+}
+
+// A velocity or density of 0 or below, or one without a finite value, is a tool's dropout: the
+// analysis must come out exactly as if the file had held its null marker there.
+TEST(ChiScanSetAside, ImpossibleSamplesCountAsNull) {
+    Well impossible = MakeWell(400, 15, 0.01);
+    for (double& v : impossible.vs) {
+        v = v == kNull ? v : 304800.0 / v; // a shear sonic in us/ft
+    }
+    Well nulled = impossible;
+    const struct {
+        std::vector<double> Well::*log;
+        std::size_t sample;
+        double value;
+    } spoiled[] = {
+        {&Well::vp, 40, -22.6},
+        {&Well::vp, 7, 0.0},
+        {&Well::den, 2, 0.0},
+        {&Well::vs, 91, 0.0}, // a slowness of 0: no finite velocity
+        {&Well::vp, 300, std::numeric_limits<double>::infinity()},
+    };
+    for (const auto& s : spoiled) {
+        (impossible.*s.log)[s.sample] = s.value;
+        (nulled.*s.log)[s.sample] = kNull;
+    }
+    const auto scan = [](const Well& well) {
+        ScanInput input = ScanInputOf(well);
+        input.VsUnit = UnitCode::UsPerFtToMPerS;
+        return ScanChiAngles(input);
+    };
+    const WindowAnalysis a = scan(impossible);
+    const WindowAnalysis b = scan(nulled);
+    EXPECT_EQ(a.VpWin, b.VpWin);
+    EXPECT_EQ(a.VsWin, b.VsWin);
+    EXPECT_EQ(a.DenWin, b.DenWin);
+    EXPECT_EQ(a.AvgVp, b.AvgVp);
+    EXPECT_EQ(a.AvgVs, b.AvgVs);
+    EXPECT_EQ(a.AvgDen, b.AvgDen);
+    EXPECT_EQ(a.K, b.K);
+    EXPECT_EQ(a.ChiCorr, b.ChiCorr);
+    EXPECT_EQ(a.EEIMinByChi, b.EEIMinByChi);
+    EXPECT_EQ(a.EEIMaxByChi, b.EEIMaxByChi);
+    for (const int chi : {-90, 0, 45}) {
+        EXPECT_EQ(a.EEIRows.Row(chi), b.EEIRows.Row(chi)) << chi;
+    }
+    EXPECT_EQ(a.EEIRows.Row(0)[40], kNull);
+
+    ASSERT_EQ(a.SetAside.size(), 3u);
+    const struct {
+        const char* log;
+        std::int32_t count, notFinite;
+        double firstDepth;
+    } expected[] = {
+        {"Vp", 3, 1, 1500.0 + 7 * 0.1524},
+        {"Vs", 1, 1, 1500.0 + 91 * 0.1524},
+        {"Den", 1, 0, 1500.0 + 2 * 0.1524},
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(a.SetAside[i].Log, expected[i].log);
+        EXPECT_EQ(a.SetAside[i].Count, expected[i].count) << expected[i].log;
+        EXPECT_EQ(a.SetAside[i].NotFinite, expected[i].notFinite) << expected[i].log;
+        EXPECT_EQ(a.SetAside[i].FirstDepth, expected[i].firstDepth) << expected[i].log;
+    }
+    EXPECT_TRUE(b.SetAside.empty());
 }
 
 } // namespace

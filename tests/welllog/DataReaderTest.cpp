@@ -3,6 +3,8 @@
 #include "welllog/HeaderScan.h"
 
 #include "TestFiles.h"
+#include "support/Refusal.h"
+#include "welllog/LogFile.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,15 @@ TEST(ReadLogDataCases, ExportFileIsTabSeparated) {
             {1500.0, 1500.5, 1501.0}, {3000, 3100, 3200}, {1500, 1550, 1600}, {2.3, 2.35, 1e30}}));
 }
 
+TEST(ReadLogDataCases, ByteOrderMarkAndCrLfLineEnds) {
+    const LogData data =
+        ReadLogData(ReadTestFile("wrap_value_glued_to_dot.las"), LogFileFormat::Las, 4, true);
+    EXPECT_EQ(data.Curves, (Curves{{1500.0, 1500.25, 1500.5},
+                                   {100.0, 101.0, 102.0},
+                                   {180.0, 181.0, 182.0},
+                                   {2.30, 2.31, 2.32}}));
+}
+
 TEST(ReadLogDataCases, LineEndsOfEveryKind) {
     const std::string body = "~A\r\n1 2\r\n3 4\n5 6\r7 8";
     const LogData data = ReadLogData(body, LogFileFormat::Las, 2, false);
@@ -64,7 +75,7 @@ TEST(ReadLogDataCases, RefusesWithTheLineThatIsWrong) {
         {"~C\n A.M :\n~A\n1 2\n3 1.2.3\n", LogFileFormat::Las, 2, false,
          "Line 5: \"1.2.3\" is an invalid float"},
         {"~A\n1 2\n3\n", LogFileFormat::Las, 2, false,
-         "Line 3: 1 values where the header defines 2 curves."},
+         "Line 3: 1 value where the header defines 2 curves."},
         {"~C\n", LogFileFormat::Las, 2, false, "The file has no ~A (log data) section."},
         {" ~A\n1 2\n", LogFileFormat::Las, 2, false, "The file has no ~A (log data) section."},
         {"~A\n1\n2 3 4\n", LogFileFormat::Las, 3, true,
@@ -78,16 +89,18 @@ TEST(ReadLogDataCases, RefusesWithTheLineThatIsWrong) {
         {"MD\tVp\n1500\t2000\n1501 2100\n", LogFileFormat::Export, 2, false,
          "Line 3: \"1501 2100\" is an invalid float"},
         {"MD\tVp\n1500\t2000\n1501\t\n", LogFileFormat::Export, 2, false,
-         "Line 3: 1 values where the header defines 2 curves."},
+         "Line 3: 1 value where the header defines 2 curves."},
+        // A field left blank between two tabs is quoted as the file has it.
+        {"MD\tVp\tVs\n1500\t \t2.3\n", LogFileFormat::Export, 3, false,
+         "Line 2: \" \" is an invalid float"},
+        {"~A\n1\n", LogFileFormat::Las, 2, true,
+         "Line 2: the last wrapped record is incomplete: 1 value where the header defines 2 "
+         "curves."},
         {"~A\n1 nan\n", LogFileFormat::Las, 2, false, "Line 2: \"nan\" is an invalid float"},
     };
     for (const Case& c : cases) {
-        try {
-            ReadLogData(c.text, c.format, c.curves, c.wrap);
-            ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const FileFormatError& error) {
-            EXPECT_EQ(std::string(error.what()), c.message) << c.text;
-        }
+        ExpectRefusal<FileFormatError>([&] { ReadLogData(c.text, c.format, c.curves, c.wrap); },
+                                       c.message, c.text);
     }
 }
 
@@ -111,10 +124,10 @@ TEST(ReadLogDataCases, SharedWellsOpenAndRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string text = ReadWholeFile(SharedWellPath(c.file));
-        const LogFileHeader header = ScanLasHeader(text);
+        const OpenedLogFile header = ScanLogText(text, FormatForFileName(c.file));
         ASSERT_EQ(header.CurveLines.size(), c.curves);
         const LogData data =
-            ReadLogData(text, FormatForFileName(c.file), static_cast<int>(header.CurveLines.size()),
+            ReadLogData(text, header.Format, static_cast<int>(header.CurveLines.size()),
                         header.WrapMode.value_or(false));
         ASSERT_EQ(data.Curves.size(), c.curves);
         for (const auto& curve : data.Curves) {
@@ -193,15 +206,11 @@ TEST(FindDepthWindowCases, RefusesWindowsThatHoldNoSample) {
          {",", "."},
          "The window Top 1000 / Bottom 1499,5 lies above the "
          "log: Bottom must be at or below the first depth, 1500."},
-        {{1500}, 1400, 1600, {}, "The file holds 1 depth samples; a window needs at least two."},
+        {{1500}, 1400, 1600, {}, "The file holds 1 depth sample; a window needs at least two."},
     };
     for (const Case& c : cases) {
-        try {
-            FindDepthWindow(c.depth, c.top, c.bottom, c.format);
-            ADD_FAILURE() << "accepted " << c.top << " / " << c.bottom;
-        } catch (const AnalysisError& error) {
-            EXPECT_EQ(std::string(error.what()), c.message);
-        }
+        ExpectRefusal<AnalysisError>([&] { FindDepthWindow(c.depth, c.top, c.bottom, c.format); },
+                                     c.message);
     }
 }
 

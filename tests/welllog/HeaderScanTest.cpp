@@ -2,6 +2,7 @@
 #include "welllog/Errors.h"
 
 #include "TestFiles.h"
+#include "support/Refusal.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,8 @@ TEST(ScanLasHeaderCases, WrappedFile) {
     EXPECT_EQ(header.CurveLines,
               (std::vector<std::string>{" DEPT.M     : Depth", " DT  .US/F  : Sonic",
                                         " DTS .US/F  : Shear sonic", " RHOB.G/C3  : Density"}));
-    EXPECT_EQ(header.Top, 1500.0L);
-    EXPECT_EQ(header.Bottom, 1500.5L);
+    EXPECT_EQ(header.Start, 1500.0L);
+    EXPECT_EQ(header.Stop, 1500.5L);
     EXPECT_EQ(header.DepthStep, 0.25);
     EXPECT_EQ(header.NullValue, -999.25);
     EXPECT_EQ(header.WrapMode, true);
@@ -64,8 +65,8 @@ TEST(ScanLasHeaderCases, ValuesReadWholeByMnemonicWithCommentsAndBlankCurveLines
     EXPECT_EQ(header.WrapMode, false);
     // The digit in "START DEPTH 1" is not part of the value, and the NULL value keeps its sign
     // although the description holds a hyphen.
-    EXPECT_EQ(header.Top, 5000.0L);
-    EXPECT_EQ(header.Bottom, 5001.0L);
+    EXPECT_EQ(header.Start, 5000.0L);
+    EXPECT_EQ(header.Stop, 5001.0L);
     EXPECT_EQ(header.NullValue, 999.25);
     // STEP of the well section, not the parameter of the same name; its description mentioning
     // NULL does not touch the null value.
@@ -75,20 +76,27 @@ TEST(ScanLasHeaderCases, ValuesReadWholeByMnemonicWithCommentsAndBlankCurveLines
               (std::vector<std::string>{" DEPT.FT :", " GR  .GAPI : Gamma ray"}));
 }
 
-TEST(ScanLasHeaderCases, RecordedUpwardsPutsTheSmallerDepthOnTop) {
+TEST(ScanLasHeaderCases, RecordedUpwardsDeclaresItsStartBelowItsStop) {
     const LogFileHeader header = ScanLasHeader(ReadTestFile("recorded_upwards.las"));
-    EXPECT_EQ(header.Top, 1500.0L);
-    EXPECT_EQ(header.Bottom, 1501.0L);
+    EXPECT_EQ(header.Start, 1501.0L);
+    EXPECT_EQ(header.Stop, 1500.0L);
     EXPECT_EQ(header.DepthStep, -0.5);
+}
+
+TEST(ScanLasHeaderCases, VersionAndWrapValuesGluedToTheDotAfterAByteOrderMark) {
+    const LogFileHeader header = ScanLasHeader(ReadTestFile("wrap_value_glued_to_dot.las"));
+    EXPECT_EQ(header.WrapMode, true) << "' WRAP.YES :' wraps";
+    EXPECT_FALSE(header.NotVersion2) << "' VERS.2.0 :' is version 2.0";
+    EXPECT_EQ(header.CurveLines.size(), 4u);
 }
 
 TEST(ScanLasHeaderCases, NegativeStartDepthKeepsItsSign) {
     const LogFileHeader header =
         ScanLasHeader("~V\n VERS. 2.0 :\n~W\n STRT.M  -10.0 : START DEPTH\n"
                       " STOP.M  20.0 : STOP DEPTH\n~C\n DEPT.M :\n~A\n");
-    EXPECT_EQ(header.Top, -10.0L);
-    EXPECT_EQ(header.Bottom, 20.0L);
-    EXPECT_FALSE(header.NullValue.has_value()) << "not declared: the window keeps what it had";
+    EXPECT_EQ(header.Start, -10.0L);
+    EXPECT_EQ(header.Stop, 20.0L);
+    EXPECT_FALSE(header.NullValue.has_value()) << "not declared";
     EXPECT_FALSE(header.WrapMode.has_value());
 }
 
@@ -111,31 +119,31 @@ TEST(ScanLasHeaderCases, RefusesWithMessagesThatSayWhere) {
              "LAS file?"},
     };
     for (const Case& c : cases) {
-        try {
-            ScanLasHeader(c.text);
-            ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const FileFormatError& error) {
-            EXPECT_EQ(std::string(error.what()), c.message);
-        }
+        ExpectRefusal<FileFormatError>([&] { ScanLasHeader(c.text); }, c.message, c.text);
     }
 }
 
 TEST(ScanExportHeaderCases, NamesFromTheFirstLineAndDepthRangeFromTheData) {
     const LogFileHeader header = ScanExportHeader(ReadTestFile("export_md_vp_vs_rho.dat"));
     EXPECT_EQ(header.CurveLines, (std::vector<std::string>{"MD", "Vp", "Vs", "Rho"}));
-    EXPECT_EQ(header.Top, 1500.0L);
-    EXPECT_EQ(header.Bottom, 1501.0L) << "trailing blank lines are no data";
+    EXPECT_EQ(header.Start, 1500.0L);
+    EXPECT_EQ(header.Stop, 1501.0L) << "trailing blank lines are no data";
     EXPECT_EQ(header.NullValue, 1e30);
     EXPECT_FALSE(header.WrapMode.has_value());
     EXPECT_FALSE(header.DepthStep.has_value());
 }
 
-TEST(ScanExportHeaderCases, NamesKeepTheirBlanksAndUpwardsDepthsAreOrdered) {
+TEST(ScanExportHeaderCases, NamesKeepTheirBlanksAndDepthsTheirOrder) {
     const LogFileHeader header =
         ScanExportHeader("\tMD (m)\tP velocity\t\n1600\t1\t2\n1550\t1\t2\r\n1500\t1\t2");
     EXPECT_EQ(header.CurveLines, (std::vector<std::string>{"MD (m)", "P velocity"}));
-    EXPECT_EQ(header.Top, 1500.0L);
-    EXPECT_EQ(header.Bottom, 1600.0L);
+    EXPECT_EQ(header.Start, 1600.0L);
+    EXPECT_EQ(header.Stop, 1500.0L);
+}
+
+TEST(ScanExportHeaderCases, ByteOrderMarkIsNoPartOfTheFirstName) {
+    const LogFileHeader header = ScanExportHeader("\xEF\xBB\xBFMD\tVp\n1500\t3000\n");
+    EXPECT_EQ(header.CurveLines, (std::vector<std::string>{"MD", "Vp"}));
 }
 
 TEST(ScanExportHeaderCases, RefusesFilesWithoutNamesOrData) {
@@ -152,12 +160,7 @@ TEST(ScanExportHeaderCases, RefusesFilesWithoutNamesOrData) {
         {"MD\tVp\n1500\t2\nend\t3\n\n", "Line 3: \"end\" is an invalid float"},
     };
     for (const Case& c : cases) {
-        try {
-            ScanExportHeader(c.text);
-            ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const FileFormatError& error) {
-            EXPECT_EQ(std::string(error.what()), c.message);
-        }
+        ExpectRefusal<FileFormatError>([&] { ScanExportHeader(c.text); }, c.message, c.text);
     }
 }
 

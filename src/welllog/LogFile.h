@@ -1,0 +1,60 @@
+#pragma once
+
+#include "welllog/DataReader.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velkaro {
+
+// The open dialog's file filters, numbered from 1 as the dialog counts them: the filter the user
+// picks decides how the file is read, whatever its extension.
+constexpr int kLasFilterIndex = 1;    // "LAS file (*.las)"
+constexpr int kExportFilterIndex = 2; // "OpendTect Log Export file (*.dat)"
+LogFileFormat FormatOfFilterIndex(int filterIndex);
+int FilterIndexOf(LogFileFormat format);
+
+// The absent-value marker LAS files customarily use, taken when a file declares none.
+constexpr double kCustomaryLasNullValue = -999.25;
+
+// What opening a well-log file tells, before any data value is read: everything a front end
+// shows and every setting a later analysis of the file needs.
+struct OpenedLogFile {
+    std::string Path;
+    LogFileFormat Format = LogFileFormat::Las;
+    // One entry per data column, in column order, column 0 the depth: the whole curve line of a
+    // LAS file, the column name of an export file.
+    std::vector<std::string> CurveLines;
+    // The depth range for the window's Top and Bottom, the smaller depth first; empty when the
+    // file holds no data record to take it from.
+    std::optional<long double> Top, Bottom;
+    double DepthStep = 0.0; // as declared; 0 when the file declares none
+    double NullValue = kCustomaryLasNullValue;
+    // LAS files say whether their records wrap over several lines; export files say nothing,
+    // and their reading does not depend on it.
+    std::optional<bool> WrapMode;
+    // What the user should know before relying on the file, in the order found.
+    std::vector<std::string> Warnings;
+};
+
+// The warnings opening a file can give.
+inline constexpr const char* kNotVersion2Warning =
+    "The file is not in LOG ASCII standard 2.0! It may not work correctly";
+
+// Scans the header of a well-log file's text. A LAS file that does not declare STRT, STOP, STEP
+// or NULL takes nothing from any other file: the window then spans the first and last depth of
+// the data, the step is 0 and the null marker -999.25, and a warning names the missing items.
+// Throws FileFormatError for a header that cannot be read.
+OpenedLogFile ScanLogText(std::string_view text, LogFileFormat format);
+
+// Opens a file and scans its header; the format is taken from the extension unless given.
+// Throws IoError when the file cannot be read, FileFormatError for a header that cannot be read.
+OpenedLogFile OpenWellLogFile(const std::string& path,
+                              std::optional<LogFileFormat> format = std::nullopt);
+
+// The name a curve goes by: a LAS curve line's mnemonic, an export file's column name.
+std::string CurveName(const OpenedLogFile& file, int curve);
+
+} // namespace velkaro

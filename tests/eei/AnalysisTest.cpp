@@ -1,0 +1,142 @@
+#include "eei/Analysis.h"
+
+#include "welllog/Errors.h"
+
+#include "TestFiles.h"
+#include "support/Refusal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velkaro {
+namespace {
+
+// The sample well's curves: DEPT, DT, DTS, RHOB, SW, VSH, PHIE, GR.
+OpenedLogFile SampleWell() {
+    return OpenWellLogFile(VELKARO_SAMPLE_WELL);
+}
+
+AnalysisChoices ByName(const char* vp, const char* vs, const char* den, const char* target) {
+    AnalysisChoices choices;
+    choices.Vp = CurveChoice::Named(vp);
+    choices.Vs = CurveChoice::Named(vs);
+    choices.Den = CurveChoice::Named(den);
+    choices.Target = CurveChoice::Named(target);
+    return choices;
+}
+
+TEST(MakeAnalysisRequestCases, CurvesByNameInAnyCaseOrByColumn) {
+    AnalysisChoices choices = ByName("dt", "3", "Rhob", "SW");
+    choices.Vs = CurveChoice::Named("2");
+    choices.Den = CurveChoice::AtColumn(3);
+    choices.Color = CurveChoice::Named("vsh");
+    choices.VpUnit = UnitCode::UsPerFtToMPerS;
+    const AnalysisRequest request = MakeAnalysisRequest(SampleWell(), choices);
+    EXPECT_EQ(request.Path, VELKARO_SAMPLE_WELL);
+    EXPECT_EQ(request.Format, LogFileFormat::Las);
+    EXPECT_EQ(request.CurveCount, 8);
+    EXPECT_EQ(request.NullValue, -999.25);
+    EXPECT_FALSE(request.WrapMode);
+    EXPECT_EQ(request.DeclaredDepthStep, 0.1524);
+    EXPECT_EQ(
+        (std::vector<int>{request.Vp, request.Vs, request.Den, request.Target, request.Color}),
+        (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(request.VpUnit, UnitCode::UsPerFtToMPerS);
+    EXPECT_EQ(request.VsUnit, UnitCode::Unchanged);
+    // No window given: the file's depth range as the window's edits show it.
+    EXPECT_EQ(request.Top, 1800.0);
+    EXPECT_EQ(request.Bottom, 2449.986);
+    EXPECT_EQ(request.Color, 5);
+    EXPECT_EQ(MakeAnalysisRequest(SampleWell(), ByName("1", "2", "3", "4")).Color, -1)
+        << "no colour chosen: no colour log";
+}
+
+TEST(MakeAnalysisRequestCases, RefusesChoicesTheFileCannotMeet) {
+    struct Case {
+        AnalysisChoices choices;
+        const char* message;
+    };
+    AnalysisChoices noVs = ByName("DT", "", "RHOB", "SW");
+    noVs.Vp = CurveChoice::AtColumn(-1);
+    AnalysisChoices colourTooFar = ByName("DT", "DTS", "RHOB", "SW");
+    colourTooFar.Color = CurveChoice::AtColumn(8);
+    const std::vector<Case> cases = {
+        {noVs, "Choose Log for P-wave!"},
+        {ByName("DT", "DTS", "", "SW"), "Choose Log for Density!"},
+        {ByName("DT", "DTS", "RHOB", ""), "Choose Log for Target!"},
+        {ByName("DT", "12", "RHOB", "SW"),
+         "Column 12, chosen for the Vs log, is not in the file: its curves are numbered 0 to 7."},
+        {colourTooFar, "Column 8, chosen for the colour log, is not in the file: its curves are "
+                       "numbered 0 to 7."},
+        {ByName("DT", "DTS", "RHOZ", "SW"),
+         "The file has no curve named \"RHOZ\" for the density log (its curves: DEPT, DT, DTS, "
+         "RHOB, SW, VSH, PHIE, GR)."},
+    };
+    for (const Case& c : cases) {
+        ExpectRefusal<AnalysisError>([&] { MakeAnalysisRequest(SampleWell(), c.choices); },
+                                     c.message, c.message);
+    }
+    EXPECT_EQ(MissingCurveMessage(noVs), "Choose Log for P-wave!") << "the first missing only";
+
+    OpenedLogFile noData = ScanLogText("~W\n NULL. -1 :\n~C\n DEPT.M :\n~A\n", LogFileFormat::Las);
+    ExpectRefusal<AnalysisError>(
+        [&] { MakeAnalysisRequest(noData, ByName("0", "0", "0", "0")); },
+        "The file holds no data record to take the window's top from: give the top depth.");
+}
+
+TEST(ColorCurveOfEntryCases, TheLastEntryIsNoColourLog) {
+    EXPECT_EQ(ColorCurveOfEntry(5, 9), 5);
+    EXPECT_EQ(ColorCurveOfEntry(8, 9), -1);
+    EXPECT_EQ(ColorCurveOfEntry(-1, 9), -1);
+    EXPECT_EQ(ColorCurveOfEntry(0, 1), -1);
+}
+
+TEST(AnalyseLogTextCases, RegressionCurveOutsideTheFileIsAnAnalysisError) {
+    AnalysisRequest request;
+    request.CurveCount = 2;
+    request.Vp = 1, request.Vs = 1, request.Den = 1, request.Target = 2;
+    ExpectRefusal<AnalysisError>([&] { AnalyseLogText("~A\n1 2\n2 3\n", request); },
+                                 "Curve 2 is not in the file: its curves are numbered 0 to 1.");
+    request.Target = 1;
+    request.Color = 7;
+    ExpectRefusal<AnalysisError>(
+        [&] { AnalyseLogText("~A\n1 2\n2 3\n", request); },
+        "The colour curve 7 is not in the file: its curves are numbered 0 to 1.");
+}
+
+TEST(CommitCases, LogRecordedUpwardsTurnsItsStepRound) {
+    const OpenedLogFile file = OpenWellLogFile(TestFilePath("recorded_upwards.las"));
+    AnalysisState state;
+    CommitOpenedFile(state, file);
+    EXPECT_EQ(state.DepthStep, -0.5) << "as declared until the data are read";
+    EXPECT_EQ(state.CurveLines, file.CurveLines);
+    AnalysisOutcome outcome =
+        AnalyseLogFile(MakeAnalysisRequest(file, ByName("GR", "GR", "GR", "GR")));
+    EXPECT_EQ(outcome.DepthStep, 0.5);
+    CommitAnalysis(state, std::move(outcome));
+    EXPECT_EQ(state.DepthStep, 0.5);
+    EXPECT_EQ(state.LogData[0], (TVector{1500.0, 1500.5, 1501.0}));
+    EXPECT_EQ(state.BottomIndex, 2);
+    EXPECT_EQ(state.WindowLast, 2);
+}
+
+TEST(ParametersReportCases, MeansThenWhatWasSetAside) {
+    WindowAnalysis result;
+    result.AvgVp = 3456.789;
+    result.AvgVs = 1723.4;
+    result.AvgDen = 2.345678;
+    result.SetAside = {{"Vp", 3, 0, 3539.5}, {"Vs", 1, 1, 1500.1524}, {"Den", 2, 1, 2000.25}};
+    EXPECT_EQ(ParametersReport(result, {}),
+              (std::vector<std::string>{"EEI parameters:", "avg Vp:\t3457", "avg Vs:\t1723",
+                                        "avg Den:\t2.346",
+                                        "Vp: 3 samples <= 0 set aside (first at 3539.5)",
+                                        "Vs: 1 sample not finite set aside (first at 1500.1524)",
+                                        "Den: 2 samples <= 0 or not finite set aside (first at "
+                                        "2000.25)"}));
+    EXPECT_EQ(ParametersReport(result, {",", "."})[3], "avg Den:\t2,346");
+}
+
+} // namespace
+} // namespace velkaro

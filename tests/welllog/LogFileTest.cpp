@@ -1,0 +1,113 @@
+#include "welllog/LogFile.h"
+
+#include "welllog/Errors.h"
+
+#include "TestFiles.h"
+#include "support/Refusal.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velkaro {
+namespace {
+
+TEST(OpenWellLogFileCases, DeclaredItemsAreTakenAsTheyStand) {
+    const OpenedLogFile file = OpenWellLogFile(TestFilePath("wrapped_depth_own_line.las"));
+    EXPECT_EQ(file.Path, TestFilePath("wrapped_depth_own_line.las"));
+    EXPECT_EQ(file.Format, LogFileFormat::Las);
+    EXPECT_EQ(file.CurveLines.size(), 4u);
+    EXPECT_EQ(file.Top, 1500.0L);
+    EXPECT_EQ(file.Bottom, 1500.5L);
+    EXPECT_EQ(file.DepthStep, 0.25);
+    EXPECT_EQ(file.NullValue, -999.25);
+    EXPECT_EQ(file.WrapMode, true);
+    EXPECT_TRUE(file.Warnings.empty());
+    EXPECT_EQ(CurveName(file, 2), "DTS");
+}
+
+TEST(OpenWellLogFileCases, FormatFromTheExtensionUnlessGiven) {
+    const OpenedLogFile exported = OpenWellLogFile(TestFilePath("export_md_vp_vs_rho.dat"));
+    EXPECT_EQ(exported.Format, LogFileFormat::Export);
+    EXPECT_EQ(exported.NullValue, 1e30);
+    EXPECT_FALSE(exported.WrapMode.has_value()) << "an export file says nothing of wrapping";
+    EXPECT_EQ(CurveName(exported, 3), "Rho");
+    ExpectRefusal<FileFormatError>(
+        [] { OpenWellLogFile(TestFilePath("recorded_upwards.las"), LogFileFormat::Export); },
+        "Line 2: \"VERS. 2.0 :\" is an invalid float");
+    ExpectRefusal<IoError>([] { OpenWellLogFile("/no/such/well.las"); },
+                           "Cannot read \"/no/such/well.las\": No such file or directory.");
+}
+
+// A LAS file that leaves out items of its well section takes nothing from a file opened before:
+// the window comes from the data, the step is 0, the null marker the customary -999.25, and the
+// user is told which items are missing.
+TEST(OpenWellLogFileCases, MissingWellItemsAreFilledFromTheFileItself) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::optional<long double> top, bottom;
+        double step, null;
+        const char* warning;
+    };
+    const std::string curves = "~C\n DEPT.M :\n GR.GAPI :\n~A\n";
+    const std::vector<Case> cases = {
+        {"no well items", ReadTestFile("no_well_items.las"), 2210.0L, 2211.5L, 0.0, -999.25,
+         "The well section (~W) of the file declares no STRT, STOP, STEP, NULL: Top and Bottom "
+         "show the first and last depth of the data; the depth step is taken as 0; absent "
+         "samples are taken to be marked -999.25."},
+        {"no well section, recorded upwards", "~V\n VERS. 2.0 :\n" + curves + "12 1\n11 2\n10 3\n",
+         10.0L, 12.0L, 0.0, -999.25,
+         "The well section (~W) of the file declares no STRT, STOP, STEP, NULL: Top and Bottom "
+         "show the first and last depth of the data; the depth step is taken as 0; absent "
+         "samples are taken to be marked -999.25."},
+        {"wrapped, no STOP, last record cut",
+         "~V\n WRAP. YES :\n~W\n STRT.M 5 :\n STEP.M 1 :\n NULL. -1 :\n" + curves +
+             "5\n 1\n6\n 2\n7\n",
+         5.0L, 6.0L, 1.0, -1.0,
+         "The well section (~W) of the file declares no STOP: Top and Bottom show the first and "
+         "last depth of the data."},
+        {"no data record", "~W\n NULL. -1 :\n STEP.M 1 :\n" + curves, std::nullopt, std::nullopt,
+         1.0, -1.0,
+         "The well section (~W) of the file declares no STRT, STOP: Top and Bottom show the first "
+         "and last depth of the data."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OpenedLogFile file = ScanLogText(c.text, LogFileFormat::Las);
+        EXPECT_EQ(file.Top, c.top);
+        EXPECT_EQ(file.Bottom, c.bottom);
+        EXPECT_EQ(file.DepthStep, c.step);
+        EXPECT_EQ(file.NullValue, c.null);
+        EXPECT_EQ(file.Warnings, std::vector<std::string>{c.warning});
+    }
+}
+
+TEST(OpenWellLogFileCases, NoWrapItemMeansOneRecordPerLine) {
+    const OpenedLogFile file =
+        ScanLogText("~W\n STRT.M 1 :\n STOP.M 2 :\n STEP.M 1 :\n NULL. -1 :\n~C\n DEPT.M :\n"
+                    " GR.GAPI :\n~A\n1 10\n2 20\n",
+                    LogFileFormat::Las);
+    EXPECT_EQ(file.WrapMode, false);
+    EXPECT_TRUE(file.Warnings.empty());
+}
+
+TEST(OpenWellLogFileCases, VersionWarningAndGluedVersionValues) {
+    EXPECT_EQ(OpenWellLogFile(TestFilePath("version_1_2_comments.las")).Warnings,
+              std::vector<std::string>{kNotVersion2Warning});
+    const OpenedLogFile glued = OpenWellLogFile(TestFilePath("wrap_value_glued_to_dot.las"));
+    EXPECT_TRUE(glued.Warnings.empty()) << "' VERS.2.0 :' is version 2.0";
+    EXPECT_EQ(glued.WrapMode, true) << "' WRAP.YES :' wraps";
+}
+
+TEST(FilterIndexCases, OneForLasTwoForExport) {
+    EXPECT_EQ(FormatOfFilterIndex(1), LogFileFormat::Las);
+    EXPECT_EQ(FormatOfFilterIndex(2), LogFileFormat::Export);
+    EXPECT_EQ(FilterIndexOf(LogFileFormat::Las), 1);
+    EXPECT_EQ(FilterIndexOf(LogFileFormat::Export), 2);
+}
+
+} // namespace
+} // namespace velkaro
