@@ -65,8 +65,10 @@ TForm1::TForm1(Prompts& prompts, QWidget* parent) : QWidget(parent), prompts_(pr
     setAutoFillBackground(true);
     resize(kDesignClientWidth, kDesignClientHeight);
 
+    // In the order of their indexes, kLasFilterIndex and kExportFilterIndex.
     OpenDialog1.Filters = {QStringLiteral("LAS file (*.las)"),
                            QStringLiteral("OpendTect Log Export file (*.dat)")};
+    OpenDialog1.FilterIndex = kLasFilterIndex;
     SaveDialog1.Filters = {QStringLiteral("LAS file (*.las)"), QStringLiteral("BMP file (*.bmp)")};
 
     CreateControls();

@@ -25,7 +25,7 @@ protected:
 
 TEST_F(OpenLogFileTest, LasFileFillsSelectorsEditsAndSettings) {
     const std::string path = TestFilePath("wrapped_depth_own_line.las");
-    ChooseInDialog(path, 1);
+    ChooseInDialog(path, kLasFilterIndex);
     EXPECT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
     EXPECT_TRUE(prompts.Messages.empty()) << "a 2.0 file raises no version warning";
 
@@ -47,12 +47,12 @@ TEST_F(OpenLogFileTest, LasFileFillsSelectorsEditsAndSettings) {
     EXPECT_EQ(form.State.DepthStep, 0.25);
     EXPECT_EQ(form.State.CurveLines.size(), 4u);
     EXPECT_EQ(form.OpenDialog1.FileName, QString::fromStdString(path));
-    EXPECT_EQ(form.OpenDialog1.FilterIndex, 1);
+    EXPECT_EQ(form.OpenDialog1.FilterIndex, kLasFilterIndex);
     EXPECT_TRUE(form.State.LogData.empty()) << "opening reads no data";
 }
 
 TEST_F(OpenLogFileTest, OldVersionWarnsAndStillOpens) {
-    ChooseInDialog(TestFilePath("version_1_2_comments.las"), 1);
+    ChooseInDialog(TestFilePath("version_1_2_comments.las"), kLasFilterIndex);
     ASSERT_EQ(prompts.Messages.size(), 1u);
     EXPECT_EQ(
         prompts.Messages[0],
@@ -63,28 +63,28 @@ TEST_F(OpenLogFileTest, OldVersionWarnsAndStillOpens) {
 }
 
 TEST_F(OpenLogFileTest, ExportFileTakesTheFilterNotTheExtension) {
-    ChooseInDialog(TestFilePath("export_md_vp_vs_rho.dat"), 2);
+    ChooseInDialog(TestFilePath("export_md_vp_vs_rho.dat"), kExportFilterIndex);
     EXPECT_EQ(Entries(1), (QStringList{QStringLiteral("MD"), QStringLiteral("Vp"),
                                        QStringLiteral("Vs"), QStringLiteral("Rho")}));
     EXPECT_EQ(EditText("LabeledEdit1"), QStringLiteral("1500"));
     EXPECT_EQ(EditText("LabeledEdit2"), QStringLiteral("1501"));
     EXPECT_EQ(form.State.NullValue, 1e30);
-    EXPECT_EQ(form.OpenDialog1.FilterIndex, 2);
+    EXPECT_EQ(form.OpenDialog1.FilterIndex, kExportFilterIndex);
 
     // The same LAS file chosen under the export filter is read as an export file and refused.
-    ChooseInDialog(TestFilePath("recorded_upwards.las"), 2);
+    ChooseInDialog(TestFilePath("recorded_upwards.las"), kExportFilterIndex);
     ASSERT_EQ(prompts.Errors.size(), 1u);
     EXPECT_EQ(prompts.Errors[0], QStringLiteral("Line 2: \"VERS. 2.0 :\" is an invalid float"));
 }
 
 TEST_F(OpenLogFileTest, DepthsShowInTheRegionalForm) {
     form.setLocale(QLocale(QLocale::German, QLocale::Germany));
-    ChooseInDialog(TestFilePath("wrapped_depth_own_line.las"), 1);
+    ChooseInDialog(TestFilePath("wrapped_depth_own_line.las"), kLasFilterIndex);
     EXPECT_EQ(EditText("LabeledEdit2"), QStringLiteral("1500,5"));
 }
 
 TEST_F(OpenLogFileTest, CancelledDialogChangesNothing) {
-    ChooseInDialog(TestFilePath("wrapped_depth_own_line.las"), 1);
+    ChooseInDialog(TestFilePath("wrapped_depth_own_line.las"), kLasFilterIndex);
     prompts.OpenAnswers.push_back(std::nullopt);
     Control<QToolButton>("SpeedButton2")->click();
     EXPECT_EQ(Entries(1).size(), 4);
@@ -95,7 +95,7 @@ TEST_F(OpenLogFileTest, CancelledDialogChangesNothing) {
 
 TEST_F(OpenLogFileTest, RegressionFailedOpenLeavesThePreviousFileInPlace) {
     const std::string good = TestFilePath("wrapped_depth_own_line.las");
-    ChooseInDialog(good, 1);
+    ChooseInDialog(good, kLasFilterIndex);
     Selector(1)->setCurrentIndex(1);
 
     const struct {
@@ -111,7 +111,7 @@ TEST_F(OpenLogFileTest, RegressionFailedOpenLeavesThePreviousFileInPlace) {
                         "unknown. Is it a LAS file?")},
     };
     for (const auto& failure : failures) {
-        ChooseInDialog(failure.path, 1);
+        ChooseInDialog(failure.path, kLasFilterIndex);
         ASSERT_FALSE(prompts.Errors.empty());
         EXPECT_EQ(prompts.Errors.back(), failure.message);
         EXPECT_EQ(Entries(1).size(), 4) << "selectors keep the previous file's curves";
@@ -128,26 +128,26 @@ TEST_F(OpenLogFileTest, RegressionFailedOpenLeavesThePreviousFileInPlace) {
 TEST_F(OpenLogFileTest, FileNamedAtStartTakesItsFormatFromTheExtension) {
     SKIP_WITHOUT_SHARED_WELLS();
     form.OpenLogFile(QString::fromStdString(SharedWellPath("P-135_out.LAS")));
-    EXPECT_EQ(form.OpenDialog1.FilterIndex, 1);
+    EXPECT_EQ(form.OpenDialog1.FilterIndex, kLasFilterIndex);
     EXPECT_EQ(Entries(1).size(), 23);
     EXPECT_EQ(EditText("LabeledEdit1"), QStringLiteral("197.5104"));
     EXPECT_EQ(EditText("LabeledEdit2"), QStringLiteral("951.8904"));
     EXPECT_TRUE(form.State.WrapMode);
 
     form.OpenLogFile(QString::fromStdString(TestFilePath("export_md_vp_vs_rho.dat")));
-    EXPECT_EQ(form.OpenDialog1.FilterIndex, 2);
+    EXPECT_EQ(form.OpenDialog1.FilterIndex, kExportFilterIndex);
     EXPECT_EQ(Entries(1).size(), 4);
     EXPECT_TRUE(form.State.WrapMode) << "an export file leaves the wrap setting alone";
 }
 
 TEST_F(OpenLogFileTest, RegressionMissingWellItemsTakeNothingFromThePreviousFile) {
-    ChooseInDialog(TestFilePath("wrapped_depth_own_line.las"), 1);
-    ChooseInDialog(TestFilePath("version_1_2_comments.las"), 1);
+    ChooseInDialog(TestFilePath("wrapped_depth_own_line.las"), kLasFilterIndex);
+    ChooseInDialog(TestFilePath("version_1_2_comments.las"), kLasFilterIndex);
     ASSERT_EQ(form.State.NullValue, 999.25);
     ASSERT_EQ(form.State.DepthStep, 0.5);
     prompts.Messages.clear();
     // No STRT, STOP, STEP, NULL nor WRAP: none of the two files before may lend its value.
-    ChooseInDialog(TestFilePath("no_well_items.las"), 1);
+    ChooseInDialog(TestFilePath("no_well_items.las"), kLasFilterIndex);
     ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
     EXPECT_EQ(EditText("LabeledEdit1"), QStringLiteral("2210"));
     EXPECT_EQ(EditText("LabeledEdit2"), QStringLiteral("2211.5"));
@@ -162,7 +162,7 @@ TEST_F(OpenLogFileTest, RegressionMissingWellItemsTakeNothingFromThePreviousFile
 }
 
 TEST_F(OpenLogFileTest, RecordedUpwardsPutsTheSmallerDepthOnTop) {
-    ChooseInDialog(TestFilePath("recorded_upwards.las"), 1);
+    ChooseInDialog(TestFilePath("recorded_upwards.las"), kLasFilterIndex);
     EXPECT_EQ(EditText("LabeledEdit1"), QStringLiteral("1500"));
     EXPECT_EQ(EditText("LabeledEdit2"), QStringLiteral("1501"));
 }

@@ -154,6 +154,31 @@ TEST(CliCurves, ByIndexOrByNameInAnyCase) {
     EXPECT_EQ(exported.status, 0) << exported.err << exported.out;
 }
 
+TEST(CliWarnings, WhatOpeningTheFileFoundGoesToStandardErrorOrIntoTheJson) {
+    const std::string file = TestFilePath("no_well_items.las");
+    const std::vector<std::string> curves = {"--vp",  "1", "--vs",     "1",
+                                             "--den", "1", "--target", "1"};
+    std::vector<std::string> args = {file};
+    args.insert(args.end(), curves.begin(), curves.end());
+    const std::string warning =
+        "The well section (~W) of the file declares no STRT, STOP, STEP, NULL: Top and Bottom "
+        "show the first and last depth of the data; the depth step is taken as 0; absent samples "
+        "are taken to be marked -999.25.";
+    const CliRun text = RunWith(args);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.err, file + ": " + warning + "\n");
+    EXPECT_NE(text.out.find("window:\t2210 to 2211.5, 4 samples\n"), std::string::npos) << text.out;
+
+    args.push_back("--json");
+    const CliRun json = RunWith(args);
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_TRUE(json.err.empty()) << json.err;
+    const QJsonArray warnings =
+        ParseJson(json.out)[0].toObject()[QStringLiteral("warnings")].toArray();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings[0].toString().toStdString(), warning);
+}
+
 TEST(CliErrors, PerFileProblemsExitOneUsageErrorsExitTwo) {
     const CliRun unknownCurve = RunWith(Args({kSampleWell}, {"--color", "RES"}));
     EXPECT_EQ(unknownCurve.status, 1);
@@ -215,6 +240,39 @@ TEST(CliRealWells, AnalyseWithTheirSlownessesConverted) {
         EXPECT_LT(result[QStringLiteral("avg_vp")].toDouble(), 6000) << c.file;
         EXPECT_GT(result[QStringLiteral("avg_den")].toDouble(), 2.0) << c.file;
     }
+}
+
+// The whole Volve well holds one shear slowness of about -5000 us/ft (a Vs of -60.6 m/s) and
+// one density of 0: both are set aside, and the analysis agrees with a separate evaluation of
+// the formulas that leaves them out (tools/eei-reference.py).
+TEST(CliRealWells, RegressionDropoutsAreSetAsideNotFatal) {
+    SKIP_WITHOUT_SHARED_WELLS();
+    const CliRun run =
+        RunWith({SharedWellPath("15_9-F-4_INPUT.las"), "--vp", "DT", "--vs", "DTS", "--den", "RHOB",
+                 "--target", "NPHI", "--vp-unit", "us/ft:m/s", "--vs-unit", "us/ft:m/s", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QJsonObject result = ParseJson(run.out)[0].toObject();
+    const QJsonArray setAside = result[QStringLiteral("set_aside")].toArray();
+    ASSERT_EQ(setAside.size(), 2);
+    EXPECT_EQ(setAside[0].toObject(), (QJsonObject{{QStringLiteral("log"), QStringLiteral("Vs")},
+                                                   {QStringLiteral("count"), 1},
+                                                   {QStringLiteral("not_finite"), 0},
+                                                   {QStringLiteral("first_depth"), 9064.5}}));
+    EXPECT_EQ(setAside[1].toObject()[QStringLiteral("log")].toString(), QStringLiteral("Den"));
+    EXPECT_EQ(setAside[1].toObject()[QStringLiteral("first_depth")].toDouble(), 8993.5);
+    EXPECT_NEAR(result[QStringLiteral("avg_vs")].toDouble(), 2160.122121598644, 1e-9);
+    EXPECT_NEAR(result[QStringLiteral("k")].toDouble(), 0.28400903894057256, 1e-14);
+    const QJsonArray corr = result[QStringLiteral("corr")].toArray();
+    EXPECT_NEAR(corr[180].toDouble(), 0.46617324989754494, 1e-12);
+    EXPECT_NEAR(corr[54].toDouble(), -0.4981248363470766, 1e-12);
+
+    const CliRun text =
+        RunWith({SharedWellPath("15_9-F-4_INPUT.las"), "--vp", "DT", "--vs", "DTS", "--den", "RHOB",
+                 "--target", "NPHI", "--vp-unit", "us/ft:m/s", "--vs-unit", "us/ft:m/s"});
+    EXPECT_NE(text.out.find("avg Den:\t2.442\nVs: 1 sample <= 0 set aside (first at 9064.5)\n"
+                            "Den: 1 sample <= 0 set aside (first at 8993.5)\n"),
+              std::string::npos)
+        << text.out;
 }
 
 TEST(CliImage, PlotAreaAtTheSelectedChiInTheFormatOfTheName) {
