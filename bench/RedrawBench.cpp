@@ -40,7 +40,7 @@ int main() {
             request.Chi = chi;
             const auto start = std::chrono::steady_clock::now();
             const PlotPictures pictures = DrawPlots(request, scale.PlotPalette, legends);
-            const SliderLabelTexts texts = TextsAfterSlider(result, chi, {});
+            const SliderLabelTexts texts = TextsAfterSlider(result, chi, "SW", {});
             const auto end = std::chrono::steady_clock::now();
             sink +=
                 static_cast<std::size_t>(pictures.Crossplot.pixel(10, 10)) + texts.Labels.size();

@@ -3,7 +3,9 @@
 #include "app/ColorScaleDialog.h"
 #include "app/HelpText.h"
 #include "app/ImageControl.h"
+#include "app/LogNamesDialog.h"
 #include "app/RegionalFormat.h"
+#include "app/UnitConverterDialog.h"
 #include "eei/Analysis.h"
 #include "welllog/DataReader.h"
 #include "welllog/Errors.h"
@@ -11,19 +13,26 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSlider>
 #include <QStyle>
 #include <QToolButton>
+#include <QUrl>
 
 #include <exception>
+#include <tuple>
 
 namespace velkaro {
 
@@ -34,6 +43,13 @@ template <typename Widget> Widget* Make(QWidget* parent, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
+
+// The left edge of the unit labels between the velocity selectors and their buttons.
+constexpr int kUnitLabelLeft = 204;
+// The smallest client area at which the whole control panel, the note below the report
+// included, is visible.
+constexpr int kMinimumClientWidth = 800;
+constexpr int kMinimumClientHeight = 631;
 
 // Places a control inside a group box at its position in the box's client area.
 void PlaceInGroup(QWidget* control, int left, int top, int width, int height) {
@@ -64,6 +80,8 @@ TForm1::TForm1(Prompts& prompts, QWidget* parent) : QWidget(parent), prompts_(pr
     setPalette(white);
     setAutoFillBackground(true);
     resize(kDesignClientWidth, kDesignClientHeight);
+    setMinimumSize(kMinimumClientWidth, kMinimumClientHeight);
+    setAcceptDrops(true);
 
     // In the order of their indexes, kLasFilterIndex and kExportFilterIndex.
     OpenDialog1.Filters = {QStringLiteral("LAS file (*.las)"),
@@ -77,8 +95,10 @@ TForm1::TForm1(Prompts& prompts, QWidget* parent) : QWidget(parent), prompts_(pr
     PlaceControls();
     OnFormCreate();
 
-    Form2 = new TForm2(this);
+    Form2 = new TForm2(prompts_, this);
+    Form2->RegionalFormat = RegionalFormat;
     Form2->hide();
+    ShowUnits();
 }
 
 TForm1::~TForm1() = default;
@@ -138,6 +158,21 @@ void TForm1::CreateControls() {
     SpeedButton5 = MakeGlyphButton(GroupBox2, "SpeedButton5", QStringLiteral("Change Unit"),
                                    QStyle::SP_BrowserReload);
     PlaceInGroup(SpeedButton5, 264, 38, 28, 27);
+    // The conversion in force stands between each velocity selector and its button, which
+    // makes room for it: an analysis of slownesses taken as velocities looks plausible and is
+    // wrong, so what the analysis will do must be visible.
+    for (auto [label, name, top] :
+         {std::tuple{&LabelVpUnit, "LabelVpUnit", 8}, {&LabelVsUnit, "LabelVsUnit", 40}}) {
+        *label = Make<QLabel>(GroupBox2, name);
+        (*label)->setWordWrap(true);
+        (*label)->setAlignment(Qt::AlignCenter);
+        QFont small = (*label)->font();
+        small.setPixelSize(9);
+        (*label)->setFont(small);
+        PlaceInGroup(*label, kUnitLabelLeft, top, 264 - kUnitLabelLeft - 1, 23);
+    }
+    ComboBox1->resize(kUnitLabelLeft - 56 - 2, ComboBox1->height());
+    ComboBox2->resize(kUnitLabelLeft - 56 - 2, ComboBox2->height());
 
     GroupBox3 = Make<QGroupBox>(Panel1, "GroupBox3");
     GroupBox3->setTitle(QStringLiteral("Window"));
@@ -165,11 +200,16 @@ void TForm1::CreateControls() {
     TrackBar1->setEnabled(false);
     PlaceInGroup(TrackBar1, -2, 8, 304, 25);
 
-    BitBtn2 = MakeGlyphButton(Panel1, "BitBtn2", QStringLiteral("Save LAS with EEI(selected)"),
+    // Saving comes with a later version: until then the two buttons say so instead of ignoring
+    // a click.
+    BitBtn2 = MakeGlyphButton(Panel1, "BitBtn2",
+                              QStringLiteral("Save LAS with EEI(selected) - not available yet"),
                               QStyle::SP_DialogSaveButton);
+    BitBtn2->setEnabled(false);
     BitBtn2->setGeometry(8, 424, 28, 28);
-    BitBtn3 =
-        MakeGlyphButton(Panel1, "BitBtn3", QStringLiteral("Save Image"), QStyle::SP_DesktopIcon);
+    BitBtn3 = MakeGlyphButton(Panel1, "BitBtn3", QStringLiteral("Save Image - not available yet"),
+                              QStyle::SP_DesktopIcon);
+    BitBtn3->setEnabled(false);
     BitBtn3->setGeometry(40, 424, 28, 28);
     SpeedButton3 = MakeGlyphButton(Panel1, "SpeedButton3", QStringLiteral("Change Colorscale"),
                                    QStyle::SP_DriveDVDIcon);
@@ -192,6 +232,13 @@ void TForm1::CreateControls() {
     Memo1 = Make<QPlainTextEdit>(Panel1, "Memo1");
     Memo1->setReadOnly(true);
     Memo1->setGeometry(9, 456, 303, 88);
+    // What the user should know about the last analysis, without a box to dismiss.
+    LabelNote = Make<QLabel>(Panel1, "LabelNote");
+    LabelNote->setWordWrap(true);
+    LabelNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LabelNote->setStyleSheet(QStringLiteral("color: #a04000;"));
+    LabelNote->setGeometry(9, 548, 303, 78);
+    LabelNote->hide();
 
     Image1 = Make<ImageControl>(this, "Image1");
     Image2 = Make<ImageControl>(this, "Image2");
@@ -215,16 +262,21 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::WireEvents() {
-    connect(SpeedButton2, &QToolButton::clicked, this,
-            [this] { RunHandler([this] { OnButtomClick(); }); });
-    connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { RunHandler([this] { BitBtn1Click(); }); });
-    connect(TrackBar1, &QSlider::valueChanged, this,
-            [this] { RunHandler([this] { OnTrackbarChange(); }); });
-    connect(SpeedButton7, &QToolButton::clicked, this,
-            [this] { RunHandler([this] { SpeedButton7Click(); }); });
-    connect(SpeedButton6, &QToolButton::clicked, this,
-            [this] { RunHandler([this] { SpeedButton6Click(); }); });
+    // Every handler runs through RunHandler, which shows any error that escapes it.
+    const auto wire = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
+        connect(sender, signal, this,
+                [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+    };
+    wire(SpeedButton2, &QToolButton::clicked, &TForm1::OnButtomClick);
+    wire(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, &TForm1::OnButtomClick);
+    wire(SpeedButton1, &QToolButton::clicked, &TForm1::SpeedButton1Click);
+    wire(SpeedButton4, &QToolButton::clicked, &TForm1::SpeedButton4Click);
+    wire(SpeedButton5, &QToolButton::clicked, &TForm1::SpeedButton5Click);
+    wire(BitBtn1, &QPushButton::clicked, &TForm1::BitBtn1Click);
+    wire(TrackBar1, &QSlider::valueChanged, &TForm1::OnTrackbarChange);
+    wire(SpeedButton3, &QToolButton::clicked, &TForm1::SpeedButton3Click);
+    wire(SpeedButton7, &QToolButton::clicked, &TForm1::SpeedButton7Click);
+    wire(SpeedButton6, &QToolButton::clicked, &TForm1::SpeedButton6Click);
 }
 
 void TForm1::RunHandler(const std::function<void()>& handler) {
@@ -257,10 +309,15 @@ void TForm1::OnTrackbarChange() {
 
 void TForm1::WriteSliderLabels() {
     const int chi = TrackBar1->value();
-    const SliderLabelTexts texts = TextsAfterSlider(State, chi, RegionalFormat);
+    const SliderLabelTexts texts = TextsAfterSlider(State, chi, analysedTarget_, RegionalFormat);
     GroupBox4->setTitle(QString::fromStdString(texts.GroupBox4));
     Label17->move(ChiLabelLeft(Image3->geometry(), chi), Label17->y());
     WriteLabels(texts.Labels);
+    // The chi label runs under the correlation plot; where it reaches an end label, that one
+    // steps aside.
+    const QRect chiText = TextExtent(Label17);
+    Label12->setVisible(!chiText.intersects(TextExtent(Label12)));
+    Label13->setVisible(!chiText.intersects(TextExtent(Label13)));
 }
 
 void TForm1::SpeedButton7Click() {
@@ -311,11 +368,65 @@ void TForm1::BitBtn1Click() {
     CommitAnalysis(State, AnalyseLogFile(MakeAnalysisRequest(OpenedFile, choices)));
     TrackBar1->setEnabled(true);
     ShowScanLabels();
+    ShowReport();
+    DrawPlots();
+}
+
+void TForm1::ShowReport() {
     Memo1->clear();
     for (const std::string& line : ParametersReport(State, RegionalFormat)) {
         Memo1->appendPlainText(QString::fromStdString(line));
     }
-    DrawPlots();
+    QStringList notes;
+    for (const std::string& note : State.Notes) {
+        notes << QString::fromStdString(note);
+    }
+    LabelNote->setText(notes.join(QLatin1Char('\n')));
+    LabelNote->setVisible(!notes.isEmpty());
+}
+
+void TForm1::SpeedButton1Click() {
+    TForm3 form3(
+        {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5}, State.CurveLines,
+        [this] {
+            // New names reach the labels through a new run of a completed analysis.
+            if (TrackBar1->isEnabled()) {
+                BitBtn1Click();
+            }
+        },
+        this);
+    prompts_.RunModal(form3);
+    form3.OnFormClose();
+}
+
+void TForm1::SpeedButton3Click() {
+    Form2->show();
+    Form2->raise();
+    Form2->activateWindow();
+}
+
+void TForm1::SpeedButton4Click() {
+    OpenUnitConverter(1);
+}
+
+void TForm1::SpeedButton5Click() {
+    OpenUnitConverter(0);
+}
+
+void TForm1::OpenUnitConverter(int forVp) {
+    TForm4 form4(State.VpUnit, State.VsUnit, prompts_, this);
+    form4.ForVp = forVp;
+    prompts_.RunModal(form4);
+    ShowUnits();
+}
+
+void TForm1::ShowUnits() {
+    for (auto [label, button, code] : {std::tuple{LabelVpUnit, SpeedButton4, State.VpUnit},
+                                       {LabelVsUnit, SpeedButton5, State.VsUnit}}) {
+        const QString text = QString::fromStdString(UnitCodeText(code));
+        label->setText(text);
+        button->setToolTip(QStringLiteral("Change Unit (now: ") + text + QStringLiteral(")"));
+    }
 }
 
 std::vector<QLabel*> TForm1::PlotAreaLabels() const {
@@ -333,8 +444,8 @@ AxisMode TForm1::XAxisMode() const {
 }
 
 void TForm1::ShowScanLabels() {
-    WriteLabels(TextsAfterScan(State, TrackBar1->value(), XAxisMode(),
-                               ComboBox4->currentText().toStdString(),
+    analysedTarget_ = ComboBox4->currentText().toStdString();
+    WriteLabels(TextsAfterScan(State, TrackBar1->value(), XAxisMode(), analysedTarget_,
                                ComboBox5->currentText().toStdString(), RegionalFormat));
     for (QLabel* label : PlotAreaLabels()) {
         label->setVisible(true);
@@ -344,9 +455,31 @@ void TForm1::ShowScanLabels() {
 void TForm1::WriteLabels(const LabelTexts& texts) {
     const std::vector<QLabel*> labels = PlotAreaLabels();
     for (const LabelText& text : texts) {
-        labels[static_cast<std::size_t>(text.Label - kFirstPlotLabel)]->setText(
-            QString::fromStdString(text.Text));
+        QLabel* label = labels[static_cast<std::size_t>(text.Label - kFirstPlotLabel)];
+        label->setText(QString::fromStdString(text.Text));
+        if (label == Label20) {
+            colorLogName_ = label->text();
+            FitColorLogLabel();
+        }
     }
+}
+
+void TForm1::FitColorLogLabel() {
+    const FittedLabel fitted = FitColorLogLabel20(LayoutPlotArea(size()), size(), colorLogName_);
+    Label20->setGeometry(fitted.Rect);
+    Label20->setText(fitted.Shown);
+}
+
+QRect TForm1::TextExtent(const QLabel* label) {
+    const int width = label->fontMetrics().horizontalAdvance(label->text());
+    const QRect box = label->geometry();
+    int left = box.left();
+    if (label->alignment() & Qt::AlignRight) {
+        left = box.right() + 1 - width;
+    } else if (label->alignment() & Qt::AlignHCenter) {
+        left = box.center().x() - width / 2;
+    }
+    return {left, box.top(), width, box.height()};
 }
 
 void TForm1::OnButtomClick() {
@@ -390,6 +523,7 @@ void TForm1::LoadLogFile(const FileDialogSettings& chosen) {
     };
     LabeledEdit1->setText(depthText(file.Top));
     LabeledEdit2->setText(depthText(file.Bottom));
+    setWindowTitle(QStringLiteral("Velkaro - ") + QFileInfo(chosen.FileName).fileName());
     CommitOpenedFile(State, file);
     OpenedFile = std::move(file);
 }
@@ -408,10 +542,28 @@ void TForm1::PlaceControls() {
         labels[i]->setAlignment(place.Align);
         labels[i]->setFont(PlotLabelFont(place.Bold));
     }
+    FitColorLogLabel();
 }
 
 void TForm1::ReadRegionalFormat() {
     RegionalFormat = RegionalNumberFormat(locale());
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.front().isLocalFile()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) {
+        return;
+    }
+    event->acceptProposedAction();
+    const QString fileName = urls.front().toLocalFile();
+    RunHandler([this, fileName] { OpenLogFile(fileName); });
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -424,6 +576,9 @@ void TForm1::changeEvent(QEvent* event) {
     // The regional separators are read again whenever the locale changes under the program.
     if (event->type() == QEvent::LocaleChange) {
         ReadRegionalFormat();
+        if (Form2 != nullptr) {
+            Form2->RegionalFormat = RegionalFormat;
+        }
     }
     QWidget::changeEvent(event);
 }

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class QComboBox;
@@ -60,6 +61,10 @@ public:
     void OnFormResize();
     void OnButtomClick();
     void BitBtn1Click();
+    void SpeedButton1Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
     void OnTrackbarChange();
     void SpeedButton6Click();
     void SpeedButton7Click();
@@ -72,6 +77,8 @@ public:
     void OpenLogFile(const QString& fileName);
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -90,6 +97,16 @@ private:
     // Writes the plot labels' texts for a completed analysis and shows them.
     void ShowScanLabels();
     void WriteLabels(const LabelTexts& texts);
+    // Places the colour log's name over the legend so that it stays readable.
+    void FitColorLogLabel();
+    // Where a label's text stands on the window.
+    static QRect TextExtent(const QLabel* label);
+    // The unit converter for the P-wave (forVp 1) or the S-wave log.
+    void OpenUnitConverter(int forVp);
+    // Shows the unit conversions in force beside their buttons and in the buttons' hints.
+    void ShowUnits();
+    // The report and the notes of the analysis in the state.
+    void ShowReport();
     AxisMode XAxisMode() const;
     // The curve chosen for colour, -1 for none.
     int ChosenColorCurve() const;
@@ -98,6 +115,10 @@ private:
 
     Prompts& prompts_;
     bool centredOnce_ = false;
+    // The target of the analysis on screen, named in the title as the slider moves.
+    std::string analysedTarget_;
+    // The colour log's whole name; the label may show it shortened.
+    QString colorLogName_ = QStringLiteral("Label20");
     LegendCache legends_;
 
     // Control panel.
@@ -131,6 +152,9 @@ private:
     QToolButton* SpeedButton6 = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
+    QLabel* LabelVpUnit = nullptr;
+    QLabel* LabelVsUnit = nullptr;
+    QLabel* LabelNote = nullptr;
 
     // Plot area.
     ImageControl* Image1 = nullptr;

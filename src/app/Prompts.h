@@ -5,7 +5,9 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
+class QDialog;
 class QWidget;
 
 namespace velkaro {
@@ -35,8 +37,12 @@ public:
     virtual bool ExecuteSave(QWidget* parent, FileDialogSettings& dialog) = 0;
     // Ask for the name of a picture file; empty when cancelled.
     virtual std::optional<QString> SavePictureName(QWidget* parent) = 0;
-    // Ask for a colour; empty when cancelled.
-    virtual std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) = 0;
+    // Ask for a colour, offering the given custom colours; empty when cancelled.
+    virtual std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial,
+                                              const std::vector<QColor>& customColors) = 0;
+    // Shows one of the program's own dialogs modally and returns its result
+    // (QDialog::Accepted or QDialog::Rejected) once it has been closed.
+    virtual int RunModal(QDialog& dialog) = 0;
 };
 
 } // namespace velkaro

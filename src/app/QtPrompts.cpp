@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QMessageBox>
+#include <QSettings>
 
 namespace velkaro {
 
@@ -15,8 +18,23 @@ QString DisplayText(QString text) {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+// The folder a file dialog starts in is the one last used for that kind of file, remembered from
+// one run of the program to the next.
+QString FolderKey(QFileDialog::AcceptMode mode) {
+    return mode == QFileDialog::AcceptOpen ? QStringLiteral("folders/open")
+                                           : QStringLiteral("folders/save");
+}
+
+QSettings UserSettings() {
+    return QSettings(QStringLiteral("Velkaro"), QStringLiteral("Velkaro"));
+}
+
 bool RunFileDialog(QWidget* parent, FileDialogSettings& settings, QFileDialog::AcceptMode mode) {
     QFileDialog dialog(parent, settings.Title);
+    const QString lastFolder = UserSettings().value(FolderKey(mode)).toString();
+    if (!lastFolder.isEmpty()) {
+        dialog.setDirectory(lastFolder);
+    }
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
@@ -31,6 +49,7 @@ bool RunFileDialog(QWidget* parent, FileDialogSettings& settings, QFileDialog::A
         return false;
     }
     settings.FileName = dialog.selectedFiles().constFirst();
+    UserSettings().setValue(FolderKey(mode), QFileInfo(settings.FileName).absolutePath());
     settings.FilterIndex =
         static_cast<int>(settings.Filters.indexOf(dialog.selectedNameFilter())) + 1;
     return true;
@@ -68,12 +87,21 @@ std::optional<QString> QtPrompts::SavePictureName(QWidget* parent) {
     return name;
 }
 
-std::optional<QColor> QtPrompts::ChooseColor(QWidget* parent, const QColor& initial) {
+std::optional<QColor> QtPrompts::ChooseColor(QWidget* parent, const QColor& initial,
+                                             const std::vector<QColor>& customColors) {
+    for (std::size_t i = 0;
+         i < customColors.size() && static_cast<int>(i) < QColorDialog::customCount(); ++i) {
+        QColorDialog::setCustomColor(static_cast<int>(i), customColors[i]);
+    }
     const QColor chosen = QColorDialog::getColor(initial, parent);
     if (!chosen.isValid()) {
         return std::nullopt;
     }
     return chosen;
+}
+
+int QtPrompts::RunModal(QDialog& dialog) {
+    return dialog.exec();
 }
 
 } // namespace velkaro

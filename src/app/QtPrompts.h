@@ -12,7 +12,9 @@ public:
     bool ExecuteOpen(QWidget* parent, FileDialogSettings& dialog) override;
     bool ExecuteSave(QWidget* parent, FileDialogSettings& dialog) override;
     std::optional<QString> SavePictureName(QWidget* parent) override;
-    std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
+    std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial,
+                                      const std::vector<QColor>& customColors) override;
+    int RunModal(QDialog& dialog) override;
 };
 
 } // namespace velkaro

@@ -65,6 +65,54 @@ void CommitPalette(ColorScale& scale) {
     scale.PlotPalette[kNoColorEntry] = scale.PlotPalette[255];
 }
 
+bool InsertLevel(ColorScale& scale, int at, ColorValue color) {
+    if (at < 1 || at >= scale.LevelCount || scale.LevelCount >= kMaxColorLevels) {
+        return false;
+    }
+    auto& levels = scale.ColorLevels;
+    const auto index = static_cast<std::size_t>(at);
+    const double low = levels[index - 1].Value;
+    const double high = levels[index].Value;
+    for (auto k = static_cast<std::size_t>(scale.LevelCount); k > index; --k) {
+        levels[k] = levels[k - 1];
+    }
+    ++scale.LevelCount;
+    levels[index].Value = low + (high - low) / 2;
+    levels[index].Color = color;
+    levels[index].Pos = PosOf(levels[index].Value);
+    return true;
+}
+
+bool RemoveLevel(ColorScale& scale, int at) {
+    if (scale.LevelCount <= 2 || at < 1 || at >= scale.LevelCount - 1) {
+        return false;
+    }
+    auto& levels = scale.ColorLevels;
+    for (auto k = static_cast<std::size_t>(at); k + 1 < static_cast<std::size_t>(scale.LevelCount);
+         ++k) {
+        levels[k] = levels[k + 1];
+    }
+    --scale.LevelCount;
+    return true;
+}
+
+bool SetLevelValue(ColorScale& scale, int at, double value) {
+    if (at < 1 || at >= scale.LevelCount) {
+        return false;
+    }
+    const auto index = static_cast<std::size_t>(at);
+    const bool last = at == scale.LevelCount - 1;
+    const double ceiling = last ? 1.0 : scale.ColorLevels[index + 1].Value;
+    const bool inside =
+        value > scale.ColorLevels[index - 1].Value && (last ? value <= ceiling : value < ceiling);
+    if (!inside) {
+        return false;
+    }
+    scale.ColorLevels[index].Value = value;
+    scale.ColorLevels[index].Pos = PosOf(value);
+    return true;
+}
+
 ColorScale DefaultColorScale() {
     ColorScale scale;
     const ColorLevel levels[] = {

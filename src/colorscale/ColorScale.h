@@ -56,6 +56,22 @@ void BuildColorTable(ColorScale& scale, StepRounding rounding = StepRounding::Ro
 // Copies the table into the palette; entry 256 repeats entry 255.
 void CommitPalette(ColorScale& scale);
 
+// Editing the levels, as the colour-scale editor does. Each returns false and changes nothing when
+// the edit is refused; after an accepted edit the caller rebuilds the table.
+//
+// A new level at index `at` (1 to LevelCount - 1), midway between the values of the levels now
+// at at - 1 and at, with the given colour; the levels from `at` on move up one place. Refused
+// for the first level and when the scale already holds kMaxColorLevels levels.
+bool InsertLevel(ColorScale& scale, int at, ColorValue color);
+// Removes the level at `at`; the levels after it move down one place. Refused for the first and
+// the last level, and when only two levels remain.
+bool RemoveLevel(ColorScale& scale, int at);
+// Gives the level at `at` a new relative value, taken only when it lies above the value of the
+// level before and below that of the level after (at most 1 for the last level): a value beyond
+// a neighbour would wrap the level's table position and leave entries unpainted. The first
+// level keeps 0.
+bool SetLevelValue(ColorScale& scale, int at, double value);
+
 // The default scale as the program starts: red, yellow, green and blue at 0, 0.33333, 0.66666
 // and 1, the table built by truncation and committed to the palette.
 ColorScale DefaultColorScale();

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QImageWriter>
 #include <QPainter>
 
@@ -16,6 +17,10 @@ constexpr int kSideWidth = 70;
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment kCentre = Qt::AlignCenter;
+// Labels keep this far from the window's right edge.
+constexpr int kLabelMargin = 4;
+// The widest the colour log's name may run above the legend.
+constexpr int kMaxColorLogLabelWidth = 360;
 } // namespace
 
 PlotAreaLayout LayoutPlotArea(QSize client) {
@@ -131,6 +136,22 @@ PlotRequest PlotRequestFor(const PlotAreaLayout& layout) {
     return request;
 }
 
+FittedLabel FitColorLogLabel20(const PlotAreaLayout& layout, QSize client, const QString& name) {
+    const LabelPlace& place = layout.Label(20);
+    const QFontMetrics metrics(PlotLabelFont(place.Bold));
+    // Room from the crossplot's left edge to the window's right edge, less a margin.
+    const int rightEdge = client.width() - kLabelMargin;
+    const int room =
+        std::max(1, std::min(kMaxColorLogLabelWidth, rightEdge - layout.Image1.left()));
+    const int width = std::min(room, metrics.horizontalAdvance(name) + 2);
+    int left = layout.Image2.center().x() - width / 2;
+    left = std::min(left, rightEdge - width);
+    FittedLabel fitted;
+    fitted.Rect = QRect(left, place.Rect.top(), width, place.Rect.height());
+    fitted.Shown = metrics.elidedText(name, Qt::ElideRight, width);
+    return fitted;
+}
+
 int ChiLabelLeft(const QRect& image3, int chi) {
     return image3.left() + Round(ChiFraction(chi) * image3.width()) - 10;
 }
@@ -169,7 +190,12 @@ QImage RenderPlotArea(QSize client, const PlotAreaLayout& layout, const PlotPict
         }
         const LabelPlace& place = layout.Labels[i];
         painter.setFont(PlotLabelFont(place.Bold));
-        painter.drawText(place.Rect, static_cast<int>(place.Align), texts[i]);
+        if (static_cast<int>(i) + kFirstPlotLabel == 20) {
+            const FittedLabel fitted = FitColorLogLabel20(layout, client, texts[i]);
+            painter.drawText(fitted.Rect, static_cast<int>(place.Align), fitted.Shown);
+        } else {
+            painter.drawText(place.Rect, static_cast<int>(place.Align), texts[i]);
+        }
     }
     return area;
 }

@@ -50,6 +50,15 @@ std::array<QString, kPlotLabelCount> PlotLabelTexts(const LabelTexts& written);
 // A redraw request with the four pictures sized as the layout places them.
 PlotRequest PlotRequestFor(const PlotAreaLayout& layout);
 
+// The colour log's name above the legend (Label20): centred on the bar and as wide as the name,
+// but kept inside the client area, and a name too long for the room is cut at its end with an
+// ellipsis, never at its start.
+struct FittedLabel {
+    QRect Rect;
+    QString Shown;
+};
+FittedLabel FitColorLogLabel20(const PlotAreaLayout& layout, QSize client, const QString& name);
+
 // The left edge of the chi label: 10 pixels left of the red marker of the correlation plot.
 int ChiLabelLeft(const QRect& image3, int chi);
 

@@ -5,6 +5,10 @@
 namespace velkaro {
 
 namespace {
+std::string TitleText(int chi, const std::string& targetName) {
+    return "EEI(" + IntegerText(chi) + ") vs. " + targetName;
+}
+
 std::string AxisText(double value, bool present, const NumberFormat& format) {
     return present ? ExponentText(value, 4, 1, format) : std::string();
 }
@@ -59,7 +63,7 @@ LabelTexts TextsAfterScan(const WindowAnalysis& result, int chi, AxisMode mode,
         {20, colorName},
         {21, hasColor ? GeneralText(result.ColorMin, 3, format) : std::string()},
         {22, hasColor ? GeneralText(result.ColorMax, 3, format) : std::string()},
-        {23, "EEI(" + IntegerText(chi) + ") vs. " + targetName},
+        {23, TitleText(chi, targetName)},
         {28, RotationText(chi, 4, format)},
     };
     texts.insert(texts.end(), rest.begin(), rest.end());
@@ -67,12 +71,13 @@ LabelTexts TextsAfterScan(const WindowAnalysis& result, int chi, AxisMode mode,
 }
 
 SliderLabelTexts TextsAfterSlider(const WindowAnalysis& result, int chi,
-                                  const NumberFormat& format) {
+                                  const std::string& targetName, const NumberFormat& format) {
     SliderLabelTexts texts;
     texts.GroupBox4 = "Set EEI Chi Angle (" + IntegerText(chi) + ")";
     texts.Labels = {
         {16, "Corr=" + FixedText(result.ChiCorr[ChiIndex(chi)], 4, format)},
         {17, IntegerText(chi)},
+        {23, TitleText(chi, targetName)},
         {28, "R=" + RotationText(chi, 2, format)},
     };
     return texts;

@@ -45,13 +45,15 @@ LabelTexts TextsAfterScan(const WindowAnalysis& result, int chi, AxisMode mode,
 
 struct SliderLabelTexts {
     std::string GroupBox4; // "Set EEI Chi Angle (chi)"
-    LabelTexts Labels;     // the correlation (Label16), chi (Label17), the rotation (Label28)
+    // The correlation (Label16), chi (Label17), the title (Label23) and the rotation (Label28).
+    LabelTexts Labels;
 };
 
-// Texts written when the slider moves (or the window is resized) after an analysis; the X-axis
-// limits are written with the plots (DrawPlots).
+// Texts written when the slider moves (or the window is resized) after an analysis of the
+// target named `targetName`; the X-axis limits are written with the plots (DrawPlots). The
+// title follows the slider, so that it always names the angle the crossplot shows.
 SliderLabelTexts TextsAfterSlider(const WindowAnalysis& result, int chi,
-                                  const NumberFormat& format);
+                                  const std::string& targetName, const NumberFormat& format);
 
 // The direction of the chi ray in the P (horizontal) and G (vertical) directions with p
 // significant digits: cos chi, then "P+" or "P-" and |sin chi|, then "G" ('0.71P+0.71G').

@@ -2,10 +2,12 @@
 
 #include "welllog/Errors.h"
 #include "welllog/FileText.h"
+#include "welllog/HeaderScan.h"
 #include "welllog/TextLines.h"
 
 #include <algorithm>
 #include <charconv>
+#include <tuple>
 
 namespace velkaro {
 
@@ -62,6 +64,21 @@ double DefaultWindowEnd(const std::optional<long double>& declared, const char* 
     return static_cast<double>(ParseNumber(GeneralText(*declared, 15)));
 }
 
+// A LAS curve whose unit reads as a slowness, analysed without conversion, gives EEI of
+// transit times instead of velocities: a result that looks plausible and is wrong.
+std::string SlownessNote(const OpenedLogFile& file, int curve, int unitCode, const char* log) {
+    if (file.Format != LogFileFormat::Las || unitCode != UnitCode::Unchanged) {
+        return {};
+    }
+    const auto item = ParseHeaderLine(file.CurveLines[static_cast<std::size_t>(curve)]);
+    if (!item || !LooksLikeSlowness(item->Unit)) {
+        return {};
+    }
+    return std::string("The ") + log + " curve " + item->Mnemonic + " is in " + item->Unit +
+           ", which reads as a slowness, and no unit conversion is set: the analysis takes its "
+           "values as velocities.";
+}
+
 } // namespace
 
 int ColorCurveOfEntry(int entry, int entryCount) {
@@ -104,6 +121,12 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisCho
     request.VpUnit = choices.VpUnit;
     request.VsUnit = choices.VsUnit;
     request.MessageFormat = choices.MessageFormat;
+    for (const auto& [curve, unitCode, log] :
+         {std::tuple{request.Vp, request.VpUnit, "Vp"}, {request.Vs, request.VsUnit, "Vs"}}) {
+        if (std::string note = SlownessNote(file, curve, unitCode, log); !note.empty()) {
+            request.Notes.push_back(std::move(note));
+        }
+    }
     return request;
 }
 
@@ -144,6 +167,7 @@ AnalysisOutcome AnalyseLogText(std::string_view text, const AnalysisRequest& req
     input.VsUnit = request.VsUnit;
     input.MessageFormat = request.MessageFormat;
     outcome.Result = ScanChiAngles(input);
+    outcome.Result.Notes = request.Notes;
     return outcome;
 }
 
@@ -185,6 +209,9 @@ std::vector<std::string> ParametersReport(const WindowAnalysis& result,
     for (const SetAsideSamples& samples : result.SetAside) {
         lines.push_back(SetAsideText(samples, format));
     }
+    lines.push_back("Units: Vp " + UnitCodeText(result.VpUnit) + ", Vs " +
+                    UnitCodeText(result.VsUnit));
+    lines.insert(lines.end(), result.Notes.begin(), result.Notes.end());
     return lines;
 }
 

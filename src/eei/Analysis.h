@@ -62,6 +62,9 @@ struct AnalysisRequest {
     double Top = 0.0, Bottom = 0.0;
     int VpUnit = UnitCode::Unchanged, VsUnit = UnitCode::Unchanged;
     NumberFormat MessageFormat;
+    // What the user should know about the choices before trusting the result; carried into the
+    // analysis's notes.
+    std::vector<std::string> Notes;
 };
 
 // The request for analysing an opened file with the user's choices. Throws AnalysisError for a
@@ -90,7 +93,8 @@ void CommitAnalysis(AnalysisState& state, AnalysisOutcome&& outcome);
 
 // The normalisation constants of EEI, as the parameters report shows them:
 // "EEI parameters:", then "avg Vp:", "avg Vs:" and "avg Den:" each with a tab and the mean,
-// then one line per log whose impossible samples were set aside.
+// then one line per log whose impossible samples were set aside, the units the velocities were
+// converted with ("Units: Vp us/ft → m/s, Vs no conversion") and the analysis's notes.
 std::vector<std::string> ParametersReport(const WindowAnalysis& result, const NumberFormat& format);
 
 // "Vp: 3 samples <= 0 set aside (first at 3539.5)".

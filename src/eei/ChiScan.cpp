@@ -55,6 +55,8 @@ WindowAnalysis CutAndConvert(const ScanInput& in) {
     TakeRange(w.ColorWin, null, w.ColorMin, w.ColorMax);
     w.FirstDepth = w.DepthWin.front();
     w.LastDepth = w.DepthWin.back();
+    w.VpUnit = in.VpUnit;
+    w.VsUnit = in.VsUnit;
     for (std::size_t j = 0; j < w.DepthWin.size(); ++j) {
         if (w.VpWin[j] != null) {
             w.VpWin[j] = ConvertVelocity(in.VpUnit, w.VpWin[j]);
@@ -239,6 +241,14 @@ AngleResult ScanAngle(int chi, const SampleLogs& logs, double scale, double k) {
     const long double meanU = sumU / static_cast<long double>(logs.pairCount);
     const long double sxx = sumUU - sumU * meanU;
     const long double sxy = sumUDy - meanU * logs.sumDeviation;
+    if (!std::isfinite(static_cast<double>(sxx))) {
+        // Exponents of hundreds: (Vs/Vp)^2 of rock lies well below 1, so K says the logs are
+        // not both velocities in one unit.
+        throw AnalysisError("EEI at chi = " + IntegerText(chi) +
+                            " is beyond the range of numbers: K, the mean of (Vs/Vp)^2, is " +
+                            GeneralText(k, 4) +
+                            ", where rock gives less than 1. Check the units of Vp and Vs.");
+    }
     if (!(sxx > 0)) {
         throw AnalysisError("EEI at chi = " + IntegerText(chi) +
                             " is the same at every valid sample of the window, so it cannot be "

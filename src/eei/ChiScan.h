@@ -104,6 +104,12 @@ struct WindowAnalysis {
     EEILogs EEIRows;
     // Per elastic log with impossible samples, how many were set aside; empty when none were.
     std::vector<SetAsideSamples> SetAside;
+    // The unit codes the velocities were converted with.
+    int VpUnit = UnitCode::Unchanged;
+    int VsUnit = UnitCode::Unchanged;
+    // What the user should know about how the analysis was made, such as a slowness log
+    // analysed without conversion.
+    std::vector<std::string> Notes;
 };
 
 // True when a range holds at least one value.

@@ -2,6 +2,9 @@
 
 #include "welllog/Errors.h"
 #include "welllog/NumberText.h"
+#include "welllog/TextLines.h"
+
+#include <iterator>
 
 #include <string>
 
@@ -26,6 +29,33 @@ int UnitCodeFor(int from, int to) {
         return -1;
     }
     return kCodes[from][to];
+}
+
+std::string UnitCodeText(int code) {
+    for (int from = 0; from < static_cast<int>(std::size(kFromUnits)); ++from) {
+        for (int to = 0; to < static_cast<int>(std::size(kToUnits)); ++to) {
+            if (code != UnitCode::Unchanged && UnitCodeFor(from, to) == code) {
+                return std::string(kFromUnits[from]) + " \u2192 " + kToUnits[to];
+            }
+        }
+    }
+    return code == UnitCode::Unchanged ? "no conversion" : "unit code " + IntegerText(code);
+}
+
+bool LooksLikeSlowness(std::string_view unit) {
+    const std::string text = AsciiUpper(TrimBlanks(unit));
+    const auto slash = text.find('/');
+    if (slash == std::string::npos) {
+        return false;
+    }
+    const std::string time = text.substr(0, slash);
+    const std::string length = text.substr(slash + 1);
+    const bool microseconds = time == "US" || time == "USEC" || time == "MS" || time == "MSEC" ||
+                              time == "MICROSEC" || time == "\xC2\xB5S";
+    const bool perLength = length == "F" || length == "FT" || length == "FEET" ||
+                           length == "FOOT" || length == "M" || length == "METER" ||
+                           length == "METRE";
+    return microseconds && perLength;
 }
 
 double ConvertVelocity(int code, double value) {

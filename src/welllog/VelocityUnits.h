@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace velkaro {
 
 // Unit codes of a velocity (or slowness) log, as the unit converter stores them. The numbers are
@@ -21,6 +24,13 @@ inline constexpr const char* kFromUnits[] = {"us/ft", "us/m", "ft/s", "km/s", "m
 inline constexpr const char* kToUnits[] = {"m/s", "ft/s"};
 // The code for converting from kFromUnits[from] to kToUnits[to]; -1 for positions outside them.
 int UnitCodeFor(int from, int to);
+
+// What a unit code does, for the user: "us/ft → m/s", or "no conversion" for UnitCode::Unchanged.
+std::string UnitCodeText(int code);
+
+// Whether a LAS curve unit reads as a slowness (a transit time per length: US/F, US/FT, USEC/FT,
+// US/M, MS/FT and the like, in any case), which the analysis must convert to a velocity.
+bool LooksLikeSlowness(std::string_view unit);
 
 // Converts one velocity or slowness sample by its unit code. Each quotient and product is formed
 // in extended precision and rounded to a double once. A slowness of 0 has no finite velocity and

@@ -105,7 +105,8 @@ TEST_F(CalcEEITest, AnalysisFillsStateReportAndLabels) {
         EXPECT_EQ(PlotLabel(n)->text(), text) << n;
     }
     EXPECT_EQ(Report(), QStringLiteral("EEI parameters:\navg Vp:\t3313\navg Vs:\t1769\n"
-                                       "avg Den:\t2.322"));
+                                       "avg Den:\t2.322\n"
+                                       "Units: Vp us/ft \u2192 m/s, Vs us/ft \u2192 m/s"));
 }
 
 TEST_F(CalcEEITest, ImpossibleSamplesAreSetAsideAndReported) {
@@ -120,7 +121,8 @@ TEST_F(CalcEEITest, ImpossibleSamplesAreSetAsideAndReported) {
     EXPECT_EQ(Report(), QStringLiteral("EEI parameters:\navg Vp:\t3020\navg Vs:\t1512\n"
                                        "avg Den:\t2.298\n"
                                        "Vp: 1 sample <= 0 set aside (first at 1500.5)\n"
-                                       "Den: 1 sample <= 0 set aside (first at 1501.5)"));
+                                       "Den: 1 sample <= 0 set aside (first at 1501.5)\n"
+                                       "Units: Vp no conversion, Vs no conversion"));
     EXPECT_EQ(form.State.EEIRows.Row(0)[1], -999.25);
     EXPECT_EQ(form.State.EEIRows.Row(0)[3], -999.25);
     EXPECT_NEAR(form.State.EEIRows.Row(0)[0], 3000.0 * 2.30, 1e-9) << "EEI(0) = Vp x density";

@@ -102,10 +102,11 @@ TEST_F(MainWindowTest, CaptionsAndHintsReadAsDesigned) {
     const std::pair<const char*, const char*> hints[] = {
         {"SpeedButton2", "Load Well Log File"},
         {"SpeedButton1", "Rename Logs"},
-        {"SpeedButton4", "Change Unit"},
-        {"SpeedButton5", "Change Unit"},
-        {"BitBtn2", "Save LAS with EEI(selected)"},
-        {"BitBtn3", "Save Image"},
+        // The hints name the conversion in force.
+        {"SpeedButton4", "Change Unit (now: no conversion)"},
+        {"SpeedButton5", "Change Unit (now: no conversion)"},
+        {"BitBtn2", "Save LAS with EEI(selected) - not available yet"},
+        {"BitBtn3", "Save Image - not available yet"},
         {"SpeedButton3", "Change Colorscale"},
         {"SpeedButton7", "Switch between local/global X axis"},
         {"SpeedButton6", "Help/About"},

@@ -57,7 +57,9 @@ TEST_F(PlotWindowTest, SliderMoveRedrawsAndRewritesTheAngleTexts) {
     EXPECT_EQ(PlotLabel(17)->text(), QStringLiteral("45"));
     const QRect image3 = Control("Image3")->geometry();
     EXPECT_EQ(PlotLabel(17)->x(), image3.left() + Round(135 / 180.0 * image3.width()) - 10);
-    EXPECT_EQ(PlotLabel(23)->text(), title) << "the title keeps the angle of the analysis";
+    EXPECT_EQ(PlotLabel(23)->text(), QStringLiteral("EEI(45) vs. ") + Selector(4)->currentText())
+        << "the title names the angle the crossplot shows";
+    EXPECT_NE(PlotLabel(23)->text(), title);
     Slider()->setValue(90);
     EXPECT_EQ(PlotLabel(28)->text(), QStringLiteral("R=6.1E-17P+1G"));
     EXPECT_EQ(PlotLabel(17)->x(), image3.left() + image3.width() - 10);

@@ -67,6 +67,7 @@ TEST(CliText, ReportsTheAnalysisOfTheSampleWell) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, kSampleWell +
                            "\nEEI parameters:\navg Vp:\t3313\navg Vs:\t1769\navg Den:\t2.322\n"
+                           "Units: Vp us/ft \u2192 m/s, Vs us/ft \u2192 m/s\n"
                            "K:\t0.2826\nwindow:\t1800 to 2449.986, 4266 samples\n"
                            "highest correlation:\tchi 18\t0.6827\n"
                            "lowest correlation:\tchi -90\t-0.4925\n"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace velkaro {
 namespace {
 
@@ -68,6 +70,95 @@ TEST(ColorScaleLevels, LevelsOnOneEntryDoNotFail) {
     EXPECT_EQ(scale.ColorTable[85].Color, PackColor(1, 2, 3)) << "the later level takes the entry";
     EXPECT_EQ(scale.ColorTable[86].Green, 3) << "and the ramp to green starts from it";
     EXPECT_EQ(scale.ColorTable[170].Color, 0x008000u);
+}
+
+std::vector<double> Values(const ColorScale& scale) {
+    std::vector<double> values;
+    for (int k = 0; k < scale.LevelCount; ++k) {
+        values.push_back(scale.ColorLevels[static_cast<std::size_t>(k)].Value);
+    }
+    return values;
+}
+
+std::vector<int> Positions(const ColorScale& scale) {
+    std::vector<int> positions;
+    for (int k = 0; k < scale.LevelCount; ++k) {
+        positions.push_back(scale.ColorLevels[static_cast<std::size_t>(k)].Pos);
+    }
+    return positions;
+}
+
+TEST(ColorScaleEditing, InsertWhiteAtTheThirdLevel) {
+    ColorScale scale = DefaultColorScale();
+    ASSERT_TRUE(InsertLevel(scale, 2, 0xFFFFFF));
+    EXPECT_EQ(Values(scale), (std::vector<double>{0, 0.33333, 0.499995, 0.66666, 1}));
+    EXPECT_EQ(Positions(scale), (std::vector<int>{0, 85, 127, 170, 255}));
+    EXPECT_EQ(scale.ColorLevels[2].Color, 0xFFFFFFu);
+    EXPECT_EQ(scale.ColorLevels[3].Color, 0x008000u) << "green moved one place up";
+    BuildColorTable(scale);
+    EXPECT_EQ(scale.ColorTable[127].Color, 0xFFFFFFu);
+}
+
+TEST(ColorScaleEditing, RefusedEditsChangeNothing) {
+    ColorScale scale = DefaultColorScale();
+    const std::vector<double> before = Values(scale);
+    EXPECT_FALSE(InsertLevel(scale, 0, 0xFFFFFF)) << "nothing above the first level";
+    EXPECT_FALSE(RemoveLevel(scale, 0)) << "the first level stays";
+    EXPECT_FALSE(RemoveLevel(scale, 3)) << "the last level stays";
+    const struct {
+        int level;
+        double value;
+        const char* why;
+    } refused[] = {
+        {0, 0.1, "the first level keeps 0"},
+        {2, 0.2, "not above the level before (0.33333)"},
+        {2, 0.33333, "equal to the level before"},
+        {1, 0.7, "beyond the level after (0.66666)"},
+        {2, 1.2, "beyond the level after and beyond 1"},
+        {3, 1.0000001, "the last level above 1"},
+        {3, 0.6, "the last level below the one before"},
+    };
+    for (const auto& r : refused) {
+        EXPECT_FALSE(SetLevelValue(scale, r.level, r.value)) << r.why;
+    }
+    EXPECT_EQ(Values(scale), before);
+    EXPECT_EQ(Positions(scale), (std::vector<int>{0, 85, 170, 255}));
+
+    ColorScale two;
+    two.LevelCount = 2;
+    two.ColorLevels[1] = {0xFF0000, 1.0, 255};
+    EXPECT_FALSE(RemoveLevel(two, 1));
+    EXPECT_EQ(two.LevelCount, 2);
+}
+
+TEST(ColorScaleEditing, AcceptedValuesAndRemoval) {
+    ColorScale scale = DefaultColorScale();
+    EXPECT_TRUE(SetLevelValue(scale, 1, 0.5));
+    EXPECT_EQ(scale.ColorLevels[1].Pos, 128);
+    EXPECT_TRUE(SetLevelValue(scale, 3, 0.9));
+    EXPECT_EQ(scale.ColorLevels[3].Pos, 230);
+    ColorScale fresh = DefaultColorScale();
+    EXPECT_TRUE(RemoveLevel(fresh, 1));
+    EXPECT_EQ(Values(fresh), (std::vector<double>{0, 0.66666, 1}));
+    EXPECT_EQ(fresh.ColorLevels[1].Color, 0x008000u) << "red, green, blue remain";
+}
+
+TEST(ColorScaleEditing, NoMoreThan256Levels) {
+    ColorScale scale = DefaultColorScale();
+    int inserted = 0;
+    while (InsertLevel(scale, 1, 0x00FF00)) {
+        ++inserted;
+    }
+    EXPECT_EQ(scale.LevelCount, kMaxColorLevels);
+    EXPECT_EQ(inserted, kMaxColorLevels - 4);
+    // Levels crowded onto one table entry: the table is built without dividing by zero, and an
+    // entry shared by two levels takes the colour of the upper one.
+    EXPECT_EQ(scale.ColorLevels[1].Pos, scale.ColorLevels[2].Pos);
+    BuildColorTable(scale);
+    EXPECT_EQ(scale.ColorLevels[0].Pos, scale.ColorLevels[1].Pos);
+    EXPECT_EQ(scale.ColorTable[0].Color, 0x00FF00u) << "red shares entry 0 with a green above it";
+    EXPECT_EQ(scale.ColorTable[85].Color, 0x00FFFFu) << "yellow keeps its entry";
+    EXPECT_EQ(scale.ColorTable[255].Color, 0xFF0000u);
 }
 
 } // namespace

@@ -419,7 +419,7 @@ TEST(PlotLabelTexts, RotationFormulaAndCorrelation) {
     WindowAnalysis result;
     result.ChiCorr.assign(181, 0.85321);
     for (const auto& [chi, text] : slider) {
-        EXPECT_EQ(*TextOf(TextsAfterSlider(result, chi, {}).Labels, 28), text) << chi;
+        EXPECT_EQ(*TextOf(TextsAfterSlider(result, chi, "SW", {}).Labels, 28), text) << chi;
     }
     EXPECT_EQ(*TextOf(TextsAfterScan(result, 0, AxisMode::Global, "SW", "VSH", {}), 28), "1P-0G");
     // Which text goes on which label; no analysis yet, so every range is empty and its labels
@@ -435,9 +435,11 @@ TEST(PlotLabelTexts, RotationFormulaAndCorrelation) {
                           {22, ""},
                           {23, "EEI(-90) vs. SW"},
                           {28, "6.123E-17P-1G"}}));
-    const SliderLabelTexts moved = TextsAfterSlider(result, 12, {",", "."});
+    const SliderLabelTexts moved = TextsAfterSlider(result, 12, "SW", {",", "."});
     EXPECT_EQ(moved.GroupBox4, "Set EEI Chi Angle (12)");
-    EXPECT_EQ(moved.Labels, (LabelTexts{{16, "Corr=0,8532"}, {17, "12"}, {28, "R=0,98P+0,21G"}}));
+    EXPECT_EQ(moved.Labels,
+              (LabelTexts{
+                  {16, "Corr=0,8532"}, {17, "12"}, {23, "EEI(12) vs. SW"}, {28, "R=0,98P+0,21G"}}));
 }
 
 TEST(PlotLabelTexts, RangesShowTheirExtremesInExponentForm) {

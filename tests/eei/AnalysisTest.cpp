@@ -128,13 +128,17 @@ TEST(ParametersReportCases, MeansThenWhatWasSetAside) {
     result.AvgVs = 1723.4;
     result.AvgDen = 2.345678;
     result.SetAside = {{"Vp", 3, 0, 3539.5}, {"Vs", 1, 1, 1500.1524}, {"Den", 2, 1, 2000.25}};
+    result.VpUnit = UnitCode::UsPerFtToMPerS;
+    result.VsUnit = UnitCode::Unchanged;
+    result.Notes = {"A note."};
     EXPECT_EQ(ParametersReport(result, {}),
-              (std::vector<std::string>{"EEI parameters:", "avg Vp:\t3457", "avg Vs:\t1723",
-                                        "avg Den:\t2.346",
-                                        "Vp: 3 samples <= 0 set aside (first at 3539.5)",
-                                        "Vs: 1 sample not finite set aside (first at 1500.1524)",
-                                        "Den: 2 samples <= 0 or not finite set aside (first at "
-                                        "2000.25)"}));
+              (std::vector<std::string>{
+                  "EEI parameters:", "avg Vp:\t3457", "avg Vs:\t1723", "avg Den:\t2.346",
+                  "Vp: 3 samples <= 0 set aside (first at 3539.5)",
+                  "Vs: 1 sample not finite set aside (first at 1500.1524)",
+                  "Den: 2 samples <= 0 or not finite set aside (first at "
+                  "2000.25)",
+                  "Units: Vp us/ft \u2192 m/s, Vs no conversion", "A note."}));
     EXPECT_EQ(ParametersReport(result, {",", "."})[3], "avg Den:\t2,346");
 }
 

@@ -371,6 +371,14 @@ TEST(ChiScanErrors, SayWhatIsWrongAndWhere) {
          },
          "EEI at chi = -90 is the same at every valid sample of the window, so it cannot be "
          "correlated with the target. Choose a wider window."},
+        // A slowness taken as a velocity beside a true velocity: exponents in the thousands.
+        {"units mixed",
+         [](Well& w, ScanInput&) {
+             w.vp.assign(6, 30.0);
+             w.vs = {1500, 1650, 1350, 1500, 1650, 1350};
+         },
+         "EEI at chi = -90 is beyond the range of numbers: K, the mean of (Vs/Vp)^2, is 2517, "
+         "where rock gives less than 1. Check the units of Vp and Vs."},
         {"no complete sample", [](Well& w, ScanInput&) { w.target.assign(6, kNull); },
          "No depth in the window has Vp, Vs, density and target all valid."},
         {"no Vp with Vs",

@@ -55,8 +55,23 @@ std::optional<QString> ScriptedPrompts::SavePictureName(QWidget*) {
     return NextAnswer(PictureAnswers, UnansweredDialogs, QStringLiteral("picture"));
 }
 
-std::optional<QColor> ScriptedPrompts::ChooseColor(QWidget*, const QColor&) {
+std::optional<QColor> ScriptedPrompts::ChooseColor(QWidget*, const QColor&,
+                                                   const std::vector<QColor>& customColors) {
+    OfferedCustomColors = customColors;
     return NextAnswer(ColorAnswers, UnansweredDialogs, QStringLiteral("colour"));
+}
+
+int ScriptedPrompts::RunModal(QDialog& dialog) {
+    if (DialogActions.empty()) {
+        UnansweredDialogs.push_back(dialog.windowTitle());
+        dialog.reject();
+        return dialog.result();
+    }
+    const std::function<void(QDialog&)> action = std::move(DialogActions.front());
+    DialogActions.pop_front();
+    dialog.setResult(QDialog::Rejected); // a dialog closed without OK counts as cancelled
+    action(dialog);
+    return dialog.result();
 }
 
 } // namespace velkaro

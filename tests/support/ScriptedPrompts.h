@@ -2,7 +2,10 @@
 
 #include "app/Prompts.h"
 
+#include <QDialog>
+
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace velkaro {
@@ -25,13 +28,21 @@ public:
     std::deque<std::optional<FileAnswer>> SaveAnswers;
     std::deque<std::optional<QString>> PictureAnswers;
     std::deque<std::optional<QColor>> ColorAnswers;
+    // The custom colours the last colour question offered.
+    std::vector<QColor> OfferedCustomColors;
+    // What the user does in each modal dialog the program shows, in order: the action finds the
+    // dialog's controls, works them and closes the dialog (its OK or Cancel, or close()). A
+    // dialog with no action left is cancelled and recorded in UnansweredDialogs.
+    std::deque<std::function<void(QDialog&)>> DialogActions;
 
     void ShowMessage(QWidget* parent, const QString& text) override;
     void ShowError(QWidget* parent, const QString& text) override;
     bool ExecuteOpen(QWidget* parent, FileDialogSettings& dialog) override;
     bool ExecuteSave(QWidget* parent, FileDialogSettings& dialog) override;
     std::optional<QString> SavePictureName(QWidget* parent) override;
-    std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
+    std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial,
+                                      const std::vector<QColor>& customColors) override;
+    int RunModal(QDialog& dialog) override;
 };
 
 } // namespace velkaro
