@@ -162,13 +162,16 @@ QString PictureName(const Options& options, const std::string& wellFile) {
 void AnalyseFile(const std::string& fileName, const Options& options, FileResult& result,
                  std::ostream& err) {
     const OpenedLogFile file = OpenWellLogFile(fileName, FormatOption(options.format));
+    const AnalysisRequest request = MakeAnalysisRequest(file, ChoicesOf(options));
+    // What opening the file found, and what the choices mean for it (a slowness taken as a
+    // velocity), before the analysis's own figures.
     result.warnings = file.Warnings;
+    result.warnings.insert(result.warnings.end(), request.Notes.begin(), request.Notes.end());
     if (!options.json) {
-        for (const std::string& warning : file.Warnings) {
+        for (const std::string& warning : result.warnings) {
             err << fileName << ": " << warning << "\n";
         }
     }
-    const AnalysisRequest request = MakeAnalysisRequest(file, ChoicesOf(options));
     result.outcome = AnalyseLogFile(request);
     result.chi = ChiOption(options.chi).value_or(BestChi(result.outcome.Result));
     if (!options.image.empty()) {

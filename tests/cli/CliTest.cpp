@@ -180,6 +180,23 @@ TEST(CliWarnings, WhatOpeningTheFileFoundGoesToStandardErrorOrIntoTheJson) {
     EXPECT_EQ(warnings[0].toString().toStdString(), warning);
 }
 
+TEST(CliWarnings, SlownessTakenAsVelocityIsFlagged) {
+    const CliRun run = RunWith({kSampleWell, "--vp", "DT", "--vs", "DTS", "--den", "RHOB",
+                                "--target", "SW", "--vp-unit", "us/ft:m/s"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string note = "The Vs curve DTS is in US/F, which reads as a slowness, and no unit "
+                             "conversion is set: the analysis takes its values as velocities.";
+    EXPECT_EQ(run.err, kSampleWell + ": " + note + "\n");
+    EXPECT_NE(run.out.find("Units: Vp us/ft \u2192 m/s, Vs no conversion\n" + note + "\n"),
+              std::string::npos)
+        << run.out;
+    // The other way round the exponents overflow; the warning then tells why.
+    const CliRun failed = RunWith({kSampleWell, "--vp", "DT", "--vs", "DTS", "--den", "RHOB",
+                                   "--target", "SW", "--vs-unit", "us/ft:m/s"});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err.find(kSampleWell + ": The Vp curve DT is in US/F"), 0u) << failed.err;
+}
+
 TEST(CliErrors, PerFileProblemsExitOneUsageErrorsExitTwo) {
     const CliRun unknownCurve = RunWith(Args({kSampleWell}, {"--color", "RES"}));
     EXPECT_EQ(unknownCurve.status, 1);
