@@ -19,8 +19,6 @@ constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment kCentre = Qt::AlignCenter;
 // Labels keep this far from the window's right edge.
 constexpr int kLabelMargin = 4;
-// The widest the colour log's name may run above the legend.
-constexpr int kMaxColorLogLabelWidth = 360;
 } // namespace
 
 PlotAreaLayout LayoutPlotArea(QSize client) {
@@ -139,16 +137,18 @@ PlotRequest PlotRequestFor(const PlotAreaLayout& layout) {
 FittedLabel FitColorLogLabel20(const PlotAreaLayout& layout, QSize client, const QString& name) {
     const LabelPlace& place = layout.Label(20);
     const QFontMetrics metrics(PlotLabelFont(place.Bold));
-    // Room from the crossplot's left edge to the window's right edge, less a margin.
+    // A LAS curve line pads its fields with runs of blanks, which say nothing here.
+    const QString simple = name.simplified();
+    // Room between the crossplot and the window's right edge, less a margin.
     const int rightEdge = client.width() - kLabelMargin;
-    const int room =
-        std::max(1, std::min(kMaxColorLogLabelWidth, rightEdge - layout.Image1.left()));
-    const int width = std::min(room, metrics.horizontalAdvance(name) + 2);
+    const int leftEdge = layout.Image1.left() + layout.Image1.width() + kLabelMargin;
+    const int room = std::max(1, rightEdge - leftEdge);
+    const int width = std::min(room, metrics.horizontalAdvance(simple) + 2);
     int left = layout.Image2.center().x() - width / 2;
-    left = std::min(left, rightEdge - width);
+    left = std::max(leftEdge, std::min(left, rightEdge - width));
     FittedLabel fitted;
     fitted.Rect = QRect(left, place.Rect.top(), width, place.Rect.height());
-    fitted.Shown = metrics.elidedText(name, Qt::ElideRight, width);
+    fitted.Shown = metrics.elidedText(simple, Qt::ElideRight, width);
     return fitted;
 }
 

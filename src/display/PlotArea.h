@@ -50,9 +50,9 @@ std::array<QString, kPlotLabelCount> PlotLabelTexts(const LabelTexts& written);
 // A redraw request with the four pictures sized as the layout places them.
 PlotRequest PlotRequestFor(const PlotAreaLayout& layout);
 
-// The colour log's name above the legend (Label20): centred on the bar and as wide as the name,
-// but kept inside the client area, and a name too long for the room is cut at its end with an
-// ellipsis, never at its start.
+// The colour log's name above the legend (Label20), its runs of blanks closed up: centred on the
+// bar and as wide as the name, but kept between the crossplot and the window's right edge; a
+// name too long for that room is cut at its end with an ellipsis, never at its start.
 struct FittedLabel {
     QRect Rect;
     QString Shown;

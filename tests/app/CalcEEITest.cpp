@@ -95,7 +95,7 @@ TEST_F(CalcEEITest, AnalysisFillsStateReportAndLabels) {
         {10, QStringLiteral("1.879E-1")},
         {11, QStringLiteral("1.000E+0")},
         {16, QStringLiteral("Corr=-0.492")},
-        {20, Selector(5)->itemText(5)},
+        {20, QStringLiteral("VSH .V/V : Shale volume")},
         {21, QStringLiteral("0")},
         {22, QStringLiteral("0.98")},
         {23, QStringLiteral("EEI(-90) vs. ") + Selector(4)->itemText(4)},

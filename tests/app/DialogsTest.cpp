@@ -423,8 +423,12 @@ TEST_F(DialogTest, ColourLogNameStaysInsideTheWindow) {
         form.resize(width, 631);
         const QRect label = PlotLabel(20)->geometry();
         EXPECT_LE(label.right(), form.width()) << width;
-        EXPECT_TRUE(PlotLabel(20)->text().startsWith(QStringLiteral(" VSH .V/V"))) << width;
+        EXPECT_GT(label.left(), Control("Image1")->geometry().right()) << "clear of the crossplot";
+        EXPECT_TRUE(PlotLabel(20)->text().startsWith(QStringLiteral("VSH .V/V"))) << width;
     }
+    form.resize(1159, 631);
+    EXPECT_EQ(PlotLabel(20)->text(), QStringLiteral("VSH .V/V : Shale volume"))
+        << "the padding of the curve line closed up";
     // A name longer than the room is cut at its end.
     prompts.DialogActions.push_back([](QDialog& dialog) {
         NameGrid(dialog)->item(5, 0)->setText(QString(200, QLatin1Char('x')) +
