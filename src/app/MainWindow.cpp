@@ -7,8 +7,10 @@
 #include "app/RegionalFormat.h"
 #include "app/UnitConverterDialog.h"
 #include "eei/Analysis.h"
+#include "lasexport/LasWriter.h"
 #include "welllog/DataReader.h"
 #include "welllog/Errors.h"
+#include "welllog/FileText.h"
 #include "welllog/LogFile.h"
 
 #include <QApplication>
@@ -200,16 +202,14 @@ void TForm1::CreateControls() {
     TrackBar1->setEnabled(false);
     PlaceInGroup(TrackBar1, -2, 8, 304, 25);
 
-    // Saving comes with a later version: until then the two buttons say so instead of ignoring
-    // a click.
-    BitBtn2 = MakeGlyphButton(Panel1, "BitBtn2",
-                              QStringLiteral("Save LAS with EEI(selected) - not available yet"),
+    // There is nothing to save before the first analysis: the button waits for it with the
+    // slider.
+    BitBtn2 = MakeGlyphButton(Panel1, "BitBtn2", QStringLiteral("Save LAS with EEI(selected)"),
                               QStyle::SP_DialogSaveButton);
     BitBtn2->setEnabled(false);
     BitBtn2->setGeometry(8, 424, 28, 28);
-    BitBtn3 = MakeGlyphButton(Panel1, "BitBtn3", QStringLiteral("Save Image - not available yet"),
-                              QStyle::SP_DesktopIcon);
-    BitBtn3->setEnabled(false);
+    BitBtn3 =
+        MakeGlyphButton(Panel1, "BitBtn3", QStringLiteral("Save Image"), QStyle::SP_DesktopIcon);
     BitBtn3->setGeometry(40, 424, 28, 28);
     SpeedButton3 = MakeGlyphButton(Panel1, "SpeedButton3", QStringLiteral("Change Colorscale"),
                                    QStyle::SP_DriveDVDIcon);
@@ -273,6 +273,8 @@ void TForm1::WireEvents() {
     wire(SpeedButton4, &QToolButton::clicked, &TForm1::SpeedButton4Click);
     wire(SpeedButton5, &QToolButton::clicked, &TForm1::SpeedButton5Click);
     wire(BitBtn1, &QPushButton::clicked, &TForm1::BitBtn1Click);
+    wire(BitBtn2, &QToolButton::clicked, &TForm1::BitBtn2Click);
+    wire(BitBtn3, &QToolButton::clicked, &TForm1::BitBtn3Click);
     wire(TrackBar1, &QSlider::valueChanged, &TForm1::OnTrackbarChange);
     wire(SpeedButton3, &QToolButton::clicked, &TForm1::SpeedButton3Click);
     wire(SpeedButton7, &QToolButton::clicked, &TForm1::SpeedButton7Click);
@@ -367,9 +369,53 @@ void TForm1::BitBtn1Click() {
     // Only a complete analysis reaches the state and the display.
     CommitAnalysis(State, AnalyseLogFile(MakeAnalysisRequest(OpenedFile, choices)));
     TrackBar1->setEnabled(true);
+    BitBtn2->setEnabled(true);
     ShowScanLabels();
     ShowReport();
     DrawPlots();
+}
+
+void TForm1::BitBtn2Click() {
+    if (!TrackBar1->isEnabled()) {
+        return;
+    }
+    SaveDialog1.FilterIndex = kLasFilterIndex;
+    if (!prompts_.ExecuteSave(this, SaveDialog1)) {
+        return;
+    }
+    const std::string path = QFile::encodeName(SaveDialog1.FileName).toStdString();
+    RefuseToReplaceInput(path, {OpenedFile.Path, State.Analysed.Path});
+    WriteWholeFile(path, LasFileText(State, TrackBar1->value()));
+    prompts_.ShowMessage(this, QStringLiteral("LAS file created"));
+}
+
+void TForm1::BitBtn3Click() {
+    const std::optional<QString> name = prompts_.SavePictureName(this);
+    if (!name) {
+        return;
+    }
+    SavePicture(PlotAreaPicture(), *name);
+    prompts_.ShowMessage(this, QStringLiteral("Image saved!"));
+}
+
+QImage TForm1::PlotAreaPicture() const {
+    // The plot area as it stands: the pictures shown, and each label's text at its place,
+    // drawn off-screen as the command line draws it, so the window need not be visible.
+    PlotAreaLayout layout = LayoutPlotArea(size());
+    std::array<QString, kPlotLabelCount> texts;
+    std::array<bool, kPlotLabelCount> visible{};
+    const std::vector<QLabel*> labels = PlotAreaLabels();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        layout.Labels[i].Rect = labels[i]->geometry();
+        texts[i] = labels[i] == Label20 ? colorLogName_ : labels[i]->text();
+        visible[i] = !labels[i]->isHidden();
+    }
+    PlotPictures pictures;
+    pictures.Crossplot = Image1->Picture();
+    pictures.Legend = Image2->Picture();
+    pictures.Correlation = Image3->Picture();
+    pictures.Rotation = Image4->Picture();
+    return RenderPlotArea(size(), layout, pictures, texts, visible);
 }
 
 void TForm1::ShowReport() {

@@ -61,6 +61,8 @@ public:
     void OnFormResize();
     void OnButtomClick();
     void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn3Click();
     void SpeedButton1Click();
     void SpeedButton3Click();
     void SpeedButton4Click();
@@ -71,6 +73,9 @@ public:
 
     // Renders the four plots for the slider's chi and publishes them with the X-axis labels.
     void DrawPlots();
+
+    // The plot area as displayed (pictures, labels, title), drawn off-screen.
+    QImage PlotAreaPicture() const;
 
     // Opens a well-log file as if it had been chosen in the open dialog, the format taken from
     // its extension (".las" in any case: LAS; anything else: OpendTect export).

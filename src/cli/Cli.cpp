@@ -2,13 +2,16 @@
 
 #include "display/PlotArea.h"
 #include "eei/Analysis.h"
+#include "lasexport/LasWriter.h"
 #include "welllog/Errors.h"
+#include "welllog/FileText.h"
 #include "welllog/LogFile.h"
 #include "welllog/TextLines.h"
 #include "welllog/VelocityUnits.h"
 
 #include <CLI/CLI.hpp>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -33,6 +36,7 @@ struct Options {
     std::string chi;
     std::string format;
     std::string image;
+    std::string las;
     bool json = false;
 };
 
@@ -117,7 +121,7 @@ struct FileResult {
     std::string file;
     std::string error;
     std::vector<std::string> warnings;
-    AnalysisOutcome outcome;
+    AnalysisState state;
     int chi = 0;
 };
 
@@ -125,7 +129,7 @@ struct FileResult {
 // slider at the selected chi.
 QImage PlotAreaPicture(const FileResult& r, const OpenedLogFile& file,
                        const AnalysisRequest& request) {
-    const WindowAnalysis& w = r.outcome.Result;
+    const WindowAnalysis& w = r.state;
     const QSize client(kDesignClientWidth, kDesignClientHeight);
     const PlotAreaLayout layout = LayoutPlotArea(client);
     PlotRequest plot = PlotRequestFor(layout);
@@ -147,16 +151,18 @@ QImage PlotAreaPicture(const FileResult& r, const OpenedLogFile& file,
     return RenderPlotArea(client, layout, pictures, texts, visible);
 }
 
-QString PictureName(const Options& options, const std::string& wellFile) {
-    const QString name = QString::fromStdString(options.image);
+// The name of an output of one well: as given for a single well; with several, the well's file
+// name goes before the extension ("eei.png" becomes "eei-P-135.png").
+QString OutputName(const std::string& given, const Options& options, const std::string& wellFile) {
+    const QString name = QString::fromStdString(given);
     if (options.files.size() < 2) {
         return name;
     }
-    const QFileInfo picture(name);
+    const QFileInfo output(name);
     const QString well = QFileInfo(QString::fromStdString(wellFile)).completeBaseName();
     const QString base =
-        picture.path() + QLatin1Char('/') + picture.completeBaseName() + QLatin1Char('-') + well;
-    return picture.suffix().isEmpty() ? base : base + QLatin1Char('.') + picture.suffix();
+        output.path() + QLatin1Char('/') + output.completeBaseName() + QLatin1Char('-') + well;
+    return output.suffix().isEmpty() ? base : base + QLatin1Char('.') + output.suffix();
 }
 
 void AnalyseFile(const std::string& fileName, const Options& options, FileResult& result,
@@ -172,10 +178,17 @@ void AnalyseFile(const std::string& fileName, const Options& options, FileResult
             err << fileName << ": " << warning << "\n";
         }
     }
-    result.outcome = AnalyseLogFile(request);
-    result.chi = ChiOption(options.chi).value_or(BestChi(result.outcome.Result));
+    CommitAnalysis(result.state, AnalyseLogFile(request));
+    result.chi = ChiOption(options.chi).value_or(BestChi(result.state));
+    if (!options.las.empty()) {
+        const std::string path =
+            QFile::encodeName(OutputName(options.las, options, fileName)).toStdString();
+        RefuseToReplaceInput(path, options.files);
+        WriteWholeFile(path, LasFileText(result.state, result.chi));
+    }
     if (!options.image.empty()) {
-        SavePicture(PlotAreaPicture(result, file, request), PictureName(options, fileName));
+        SavePicture(PlotAreaPicture(result, file, request),
+                    OutputName(options.image, options, fileName));
     }
 }
 
@@ -230,7 +243,7 @@ void WriteJson(const std::vector<FileResult>& results, std::ostream& out) {
         if (!r.error.empty()) {
             out << ", \"error\": " << JsonString(r.error) << "}";
         } else {
-            const WindowAnalysis& w = r.outcome.Result;
+            const WindowAnalysis& w = r.state;
             const int best = BestChi(w);
             const int lowest = LowestChi(w);
             const auto at = [&](int chi) { return w.ChiCorr[ChiIndex(chi)]; };
@@ -266,7 +279,7 @@ void WriteJson(const std::vector<FileResult>& results, std::ostream& out) {
 }
 
 void WriteText(const FileResult& r, std::ostream& out) {
-    const WindowAnalysis& w = r.outcome.Result;
+    const WindowAnalysis& w = r.state;
     const auto corrAt = [&](int chi) { return FixedText(w.ChiCorr[ChiIndex(chi)], 4); };
     out << r.file << "\n";
     for (const std::string& line : ParametersReport(w, NumberFormat::Plain())) {
@@ -306,6 +319,10 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                    "write the plot area at the selected chi as a picture, format by extension "
                    "(BMP without one); with several files, each picture's name gets its well's "
                    "file name before the extension");
+    app.add_option("--las", options.las,
+                   "write a LAS 2.0 file of the window's curves with EEI at the selected chi; "
+                   "with several files, each name gets its well's file name before the "
+                   "extension");
     app.add_flag("--json", options.json, "write the results as JSON");
 
     try {

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QImageWriter>
 #include <QPainter>
+#include <QSaveFile>
 
 namespace velkaro {
 
@@ -209,10 +210,23 @@ void SavePicture(const QImage& picture, const QString& fileName) {
         throw IoError("Cannot write \"" + fileName.toStdString() + "\": \"" + format.toStdString() +
                       "\" is not a picture format this program writes (try .png or .bmp).");
     }
-    QImageWriter writer(fileName, format);
+    // Written beside the target and put in its place only when complete, so that a failure
+    // leaves an earlier picture of that name as it was.
+    QSaveFile file(fileName);
+    const auto fail = [&](const QString& reason) {
+        throw IoError("Cannot write \"" + fileName.toStdString() + "\": " + reason.toStdString() +
+                      ".");
+    };
+    if (!file.open(QIODevice::WriteOnly)) {
+        fail(file.errorString());
+    }
+    QImageWriter writer(&file, format);
     if (!writer.write(picture)) {
-        throw IoError("Cannot write \"" + fileName.toStdString() +
-                      "\": " + writer.errorString().toStdString() + ".");
+        file.cancelWriting();
+        fail(writer.errorString());
+    }
+    if (!file.commit()) {
+        fail(file.errorString());
     }
 }
 

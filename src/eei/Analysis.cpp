@@ -107,6 +107,7 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisCho
     AnalysisRequest request;
     request.Path = file.Path;
     request.Format = file.Format;
+    request.CurveLines = file.CurveLines;
     request.CurveCount = static_cast<int>(file.CurveLines.size());
     request.WrapMode = file.WrapMode.value_or(false);
     request.NullValue = file.NullValue;
@@ -145,6 +146,8 @@ AnalysisOutcome AnalyseLogText(std::string_view text, const AnalysisRequest& req
                             IntegerText(request.CurveCount - 1) + ".");
     }
     AnalysisOutcome outcome;
+    outcome.Source = {request.Path, request.Format, request.CurveLines, request.DeclaredDepthStep,
+                      request.NullValue};
     outcome.Data = ReadLogData(text, request.Format, request.CurveCount, request.WrapMode);
     outcome.DepthStep =
         outcome.Data.Reversed ? -request.DeclaredDepthStep : request.DeclaredDepthStep;
@@ -189,6 +192,7 @@ void CommitAnalysis(AnalysisState& state, AnalysisOutcome&& outcome) {
     state.TopIndex = outcome.Window.TopIndex;
     state.BottomIndex = outcome.Window.BottomIndex;
     state.DepthStep = outcome.DepthStep;
+    state.Analysed = std::move(outcome.Source);
     static_cast<WindowAnalysis&>(state) = std::move(outcome.Result);
 }
 

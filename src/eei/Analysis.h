@@ -54,6 +54,7 @@ std::optional<std::string> MissingCurveMessage(const AnalysisChoices& choices);
 struct AnalysisRequest {
     std::string Path;
     LogFileFormat Format = LogFileFormat::Las;
+    std::vector<std::string> CurveLines; // one per column, as the header gives them
     int CurveCount = 0;
     bool WrapMode = false;
     double NullValue = kCustomaryLasNullValue;
@@ -72,6 +73,7 @@ struct AnalysisRequest {
 AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisChoices& choices);
 
 struct AnalysisOutcome {
+    AnalysedFile Source;
     LogData Data;
     DepthWindow Window;
     // The header's depth step, its sign turned when the log was recorded upwards and its data

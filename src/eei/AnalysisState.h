@@ -2,6 +2,7 @@
 
 #include "eei/ChiScan.h"
 #include "eei/Vectors.h"
+#include "welllog/DataReader.h"
 #include "welllog/VelocityUnits.h"
 
 #include <cstdint>
@@ -9,6 +10,17 @@
 #include <vector>
 
 namespace velkaro {
+
+// The file an analysis read, as it was then. Opening another file replaces the open file's
+// settings in the state, not what the loaded data and the results were made of: a LAS file
+// written from them takes its curves, null marker and step from here.
+struct AnalysedFile {
+    std::string Path;
+    LogFileFormat Format = LogFileFormat::Las;
+    std::vector<std::string> CurveLines;
+    double DeclaredDepthStep = 0.0; // as the header declares it, in the direction it was logged
+    double NullValue = 0.0;
+};
 
 // Everything the main window's analysis works on: the settings of the open file, its data, the
 // depth window, and what the last completed analysis computed over that window (the windowed
@@ -29,6 +41,8 @@ struct AnalysisState : WindowAnalysis {
     std::vector<TVector> LogData;
     std::int32_t TopIndex = 0;
     std::int32_t BottomIndex = 0;
+    // The file LogData and the results come from.
+    AnalysedFile Analysed;
 };
 
 } // namespace velkaro

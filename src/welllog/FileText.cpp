@@ -3,7 +3,10 @@
 #include "welllog/Errors.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -25,7 +28,58 @@ struct Descriptor {
         }
     }
 };
+[[noreturn]] void FailWrite(const std::string& path, const std::string& reason) {
+    throw IoError("Cannot write \"" + path + "\": " + reason + ".");
+}
+
 } // namespace
+
+void WriteWholeFile(const std::string& path, std::string_view text) {
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    std::string temporary =
+        (slash == std::string::npos ? std::string() : folder) + ".velkaro-XXXXXX";
+    const Descriptor file{mkstemp(temporary.data())};
+    if (file.fd < 0) {
+        FailWrite(path, std::strerror(errno));
+    }
+    const auto abandon = [&](int error) {
+        unlink(temporary.c_str());
+        FailWrite(path, std::strerror(error));
+    };
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = write(file.fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            abandon(errno);
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    // A new file is made readable as any other file the user creates would be.
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (fchmod(file.fd, 0666 & ~mask) != 0 || fsync(file.fd) != 0) {
+        abandon(errno);
+    }
+    if (rename(temporary.c_str(), path.c_str()) != 0) {
+        abandon(errno);
+    }
+}
+
+void RefuseToReplaceInput(const std::string& target, const std::vector<std::string>& inputs) {
+    std::error_code ignored;
+    for (const std::string& input : inputs) {
+        if (!input.empty() && std::filesystem::equivalent(target, input, ignored)) {
+            throw IoError("Cannot write \"" + target + "\": it is the well-log file \"" + input +
+                          "\" that the result comes from. Choose another name.");
+        }
+    }
+}
 
 FileText::FileText(const std::string& path) {
     const Descriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};

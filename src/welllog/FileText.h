@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velkaro {
 
@@ -22,5 +23,15 @@ private:
     std::size_t size_ = 0;
     void* mapping_ = nullptr;
 };
+
+// Writes a whole file so that it is either written completely or not at all: the text goes to
+// a new file beside the target, which replaces the target only once every byte is on disk. A
+// failure leaves an earlier file of that name as it was. Throws IoError naming the file and the
+// reason.
+void WriteWholeFile(const std::string& path, std::string_view text);
+
+// Refuses, with an IoError, a result file name that names one of the well-log files being
+// read: writing the result would replace the data it came from.
+void RefuseToReplaceInput(const std::string& target, const std::vector<std::string>& inputs);
 
 } // namespace velkaro

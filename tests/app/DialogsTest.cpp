@@ -472,12 +472,5 @@ TEST_F(DialogTest, FileCanBeDroppedOrOpenedWithCtrlOAndNamesTheWindow) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Velkaro - export_md_vp_vs_rho.dat"));
 }
 
-TEST_F(DialogTest, SaveButtonsSayTheyAreNotThereYet) {
-    for (const char* name : {"BitBtn2", "BitBtn3"}) {
-        EXPECT_FALSE(Control(name)->isEnabled()) << name;
-        EXPECT_TRUE(Control(name)->toolTip().endsWith(QStringLiteral("not available yet")));
-    }
-}
-
 } // namespace
 } // namespace velkaro

@@ -105,8 +105,8 @@ TEST_F(MainWindowTest, CaptionsAndHintsReadAsDesigned) {
         // The hints name the conversion in force.
         {"SpeedButton4", "Change Unit (now: no conversion)"},
         {"SpeedButton5", "Change Unit (now: no conversion)"},
-        {"BitBtn2", "Save LAS with EEI(selected) - not available yet"},
-        {"BitBtn3", "Save Image - not available yet"},
+        {"BitBtn2", "Save LAS with EEI(selected)"},
+        {"BitBtn3", "Save Image"},
         {"SpeedButton3", "Change Colorscale"},
         {"SpeedButton7", "Switch between local/global X axis"},
         {"SpeedButton6", "Help/About"},

@@ -15,18 +15,6 @@ namespace {
 
 class PlotWindowTest : public WindowTest {
 protected:
-    // DT, DTS, RHOB and SW, coloured by VSH.
-    void AnalyseSampleWell() {
-        form.OpenLogFile(QString::fromLatin1(VELKARO_SAMPLE_WELL));
-        form.State.VpUnit = UnitCode::UsPerFtToMPerS;
-        form.State.VsUnit = UnitCode::UsPerFtToMPerS;
-        for (int n = 1; n <= 4; ++n) {
-            Selector(n)->setCurrentIndex(n);
-        }
-        Selector(5)->setCurrentIndex(5);
-        Control<QPushButton>("BitBtn1")->click();
-        ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
-    }
     QSlider* Slider() { return Control<QSlider>("TrackBar1"); }
     QImage Picture(const char* image) { return Control<ImageControl>(image)->Picture(); }
 };

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,18 @@ protected:
         return Control<QLabel>(("Label" + QByteArray::number(n)).constData());
     }
     QString EditText(const char* name) { return Control<QLineEdit>(name)->text(); }
+    // The bundled sample well analysed with its slownesses in m/s: DT, DTS, RHOB and SW,
+    // coloured by VSH.
+    void AnalyseSampleWell() {
+        form.OpenLogFile(QString::fromLatin1(VELKARO_SAMPLE_WELL));
+        form.State.VpUnit = UnitCode::UsPerFtToMPerS;
+        form.State.VsUnit = UnitCode::UsPerFtToMPerS;
+        for (int n = 1; n <= 5; ++n) {
+            Selector(n)->setCurrentIndex(n);
+        }
+        form.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+        ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
+    }
 };
 
 } // namespace velkaro

@@ -325,6 +325,36 @@ TEST(CliImage, PlotAreaAtTheSelectedChiInTheFormatOfTheName) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(odd)));
 }
 
+TEST(CliLas, LasFileAtTheSelectedChi) {
+    QTemporaryDir folder;
+    const std::string las = folder.filePath(QStringLiteral("result.las")).toStdString();
+    const CliRun run = RunWith(Args({kSampleWell}, {"--las", las}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string text = ReadWholeFile(las);
+    // The best angle, 18, by default; EEI there as a separate evaluation gives it.
+    EXPECT_NE(text.find("\r\nEEI(18)   "), std::string::npos);
+    EXPECT_NE(text.find("         33.2201       7096.7356\r\n"), std::string::npos);
+    ASSERT_EQ(RunWith(Args({kSampleWell}, {"--las", las, "--chi", "-45"})).status, 0);
+    EXPECT_NE(ReadWholeFile(las).find("\r\nEEI(-45)  "), std::string::npos);
+}
+
+TEST(CliLas, SeveralWellsGetOneFileEachAndNoWellIsReplaced) {
+    QTemporaryDir folder;
+    const std::string copy = folder.filePath(QStringLiteral("second.las")).toStdString();
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(kSampleWell), QString::fromStdString(copy)));
+    const std::string name = folder.filePath(QStringLiteral("eei.las")).toStdString();
+    ASSERT_EQ(RunWith(Args({kSampleWell, copy}, {"--las", name})).status, 0);
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("eei-sample-well.las"))));
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("eei-second.las"))));
+
+    const std::string before = ReadWholeFile(copy);
+    const CliRun refused = RunWith(Args({copy}, {"--las", copy}));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, copy + ": Cannot write \"" + copy + "\": it is the well-log file \"" +
+                               copy + "\" that the result comes from. Choose another name.\n");
+    EXPECT_EQ(ReadWholeFile(copy), before);
+}
+
 TEST(CliImage, SeveralWellsGetOnePictureEach) {
     QTemporaryDir folder;
     const std::string name = folder.filePath(QStringLiteral("eei.png")).toStdString();

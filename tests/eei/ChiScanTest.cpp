@@ -152,6 +152,10 @@ struct OracleCase {
     unsigned threads = 0; // 0: as the scan decides for the window's length
 };
 
+void PrintTo(const OracleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ScanAgainstOracle : public ::testing::TestWithParam<OracleCase> {};
 
 TEST_P(ScanAgainstOracle, EveryValueAgreesWithTheExtendedPrecisionFormulas) {

@@ -1,0 +1,139 @@
+#include "lasexport/LasWriter.h"
+
+#include "welllog/HeaderScan.h"
+#include "welllog/NumberText.h"
+
+#include <cmath>
+
+namespace velkaro {
+
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+// LAS's customary null marker: absent samples are written with it whatever marker the input had.
+constexpr const char* kNullText = "-999.25";
+// Every number in the file is written with a point.
+const NumberFormat kFileFormat = NumberFormat::Plain();
+
+bool Contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The depth curve's definition: made up for a column name that gives its unit in brackets or
+// none at all (an export file's "MD (m)" or "MD"), else the file's own line.
+std::string DepthCurveLine(const std::string& line) {
+    const std::string metres = PadRight(' ', "DEPTH", 30) +
+                               ".M                   : 1     Name = Domain Curve - Type = DEPTH";
+    if (Contains(line, "(m)")) {
+        return metres;
+    }
+    if (Contains(line, "(ft)")) {
+        return PadRight(' ', "DEPTH", 30) +
+               ".FT                   : 1    Name = Domain Curve - Type = DEPTH";
+    }
+    // A line without "." and ":" is no LAS curve definition; as a depth it is taken in metres.
+    return Contains(line, ".") && Contains(line, ":") ? line : metres;
+}
+
+// A complete LAS definition (it holds "." and ":") as written; anything else, such as an export
+// column name, gets a definition made up around it.
+std::string CurveLine(const std::string& text, int number) {
+    if (Contains(text, ".") && Contains(text, ":")) {
+        return text;
+    }
+    return PadRight(' ', text, 30) +
+           ".UNKNOWN             : " + PadRight(' ', IntegerText(number), 6) + "Name =" + text +
+           " - Type = Unknown";
+}
+
+// The depth increment of the written file, whose depths always increase. A LAS file declares
+// it (its sign follows the direction of logging); an export file does not, and the window's
+// spacing gives it when the samples are evenly spaced, else 0, LAS's mark for uneven sampling.
+std::string StepText(const AnalysisState& state) {
+    if (state.Analysed.Format == LogFileFormat::Las) {
+        return GeneralText(std::fabs(state.Analysed.DeclaredDepthStep), 15, kFileFormat);
+    }
+    const TVector& depth = state.DepthWin;
+    if (state.WindowLast < 1) {
+        return "0";
+    }
+    const double step = (state.LastDepth - state.FirstDepth) / state.WindowLast;
+    for (std::size_t i = 1; i < depth.size(); ++i) {
+        if (std::fabs((depth[i] - depth[i - 1]) - step) > 1e-6 * std::fabs(step)) {
+            return "0";
+        }
+    }
+    return GeneralText(step, 8, kFileFormat);
+}
+
+} // namespace
+
+std::string DepthUnit(const AnalysedFile& file) {
+    const std::string& line = file.CurveLines.empty() ? std::string() : file.CurveLines[0];
+    if (file.Format == LogFileFormat::Las) {
+        const auto item = ParseHeaderLine(line);
+        return item && !item->Unit.empty() ? item->Unit : "M";
+    }
+    return Contains(line, "(ft)") ? "FT" : "M";
+}
+
+std::string LasFileText(const AnalysisState& state, int chi) {
+    const AnalysedFile& file = state.Analysed;
+    const int n = static_cast<int>(file.CurveLines.size());
+    const std::string unit = DepthUnit(file);
+    // Well items as LAS 2.0 writes them, "MNEM.UNIT VALUE :", so that every LAS reader takes
+    // the depth range, the step and the null marker (the null marker has no unit).
+    const auto well = [&](const char* mnemonic, const std::string& itemUnit,
+                          const std::string& value) {
+        std::string item = " ";
+        // Values end in one column, that of the depth items.
+        const std::size_t width = 15 + unit.size() - itemUnit.size();
+        item.append(mnemonic).append(" .").append(itemUnit).append(PadLeft(' ', value, width));
+        return item.append(" :");
+    };
+    std::string text;
+    const auto line = [&text](const std::string& content) { text += content + kLineEnd; };
+    line("~Version Information Section");
+    line(" VERS.          2.0: CWLS log ASCII Standard -VERSION 2.0");
+    line(" WRAP.          NO : One line per depth step");
+    line("#");
+    line("~Well Information Section");
+    line("#");
+    line(well("STRT", unit, GeneralText(state.FirstDepth, 15, kFileFormat)));
+    line(well("STOP", unit, GeneralText(state.LastDepth, 15, kFileFormat)));
+    line(well("STEP", unit, StepText(state)));
+    line(well("NULL", "", kNullText));
+    line("#");
+    line("~Curve Information Section");
+    line("#");
+    line(DepthCurveLine(n > 0 ? file.CurveLines[0] : std::string()));
+    for (int k = 1; k < n; ++k) {
+        line(CurveLine(file.CurveLines[static_cast<std::size_t>(k)], k + 1));
+    }
+    line(PadRight(' ', "EEI(" + IntegerText(chi) + ")", 30) +
+         ".UNKNOWN             : " + PadRight(' ', IntegerText(n + 1), 6) + "Name = EEI" +
+         IntegerText(chi) + " - Type = Extended Elastic Impedance");
+    line("#");
+    line("~A");
+
+    const auto value = [&](double x) {
+        return PadLeft(' ',
+                       x == state.WindowNullValue ? std::string(kNullText)
+                                                  : GeneralText(x, 8, kFileFormat),
+                       16);
+    };
+    const TVector& eei = state.EEIRows.Row(chi);
+    for (std::size_t i = 0; i < state.DepthWin.size(); ++i) {
+        const std::size_t sample = static_cast<std::size_t>(state.TopIndex) + i;
+        std::string row(1, ' ');
+        row += PadLeft(' ', FixedText(state.DepthWin[i], 4, kFileFormat), 8);
+        for (int k = 1; k < n; ++k) {
+            row += value(state.LogData[static_cast<std::size_t>(k)][sample]);
+        }
+        row += value(eei[i]);
+        line(row);
+    }
+    return text;
+}
+
+} // namespace velkaro

@@ -1,0 +1,164 @@
+#include "WindowTestSupport.h"
+
+#include "TestFiles.h"
+#include "support/FileSizeLimit.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace velkaro {
+namespace {
+
+class SaveTest : public WindowTest {
+protected:
+    QTemporaryDir folder;
+    QString InFolder(const char* name) { return folder.filePath(QString::fromLatin1(name)); }
+    void SaveLasAs(const QString& name) {
+        prompts.SaveAnswers.push_back(ScriptedPrompts::FileAnswer{name, kLasFilterIndex});
+        Control<QToolButton>("BitBtn2")->click();
+    }
+    void SavePictureAs(const QString& name) {
+        prompts.PictureAnswers.push_back(name);
+        Control<QToolButton>("BitBtn3")->click();
+    }
+    std::string Contents(const QString& name) { return ReadWholeFile(name.toStdString()); }
+};
+
+TEST_F(SaveTest, LasFileOfTheSelectedAngleAfterAnAnalysisOnly) {
+    EXPECT_FALSE(Control("BitBtn2")->isEnabled()) << "nothing to save before an analysis";
+    AnalyseSampleWell();
+    EXPECT_TRUE(Control("BitBtn2")->isEnabled());
+    Control<QSlider>("TrackBar1")->setValue(18);
+    form.SaveDialog1.FilterIndex = 2;
+    SaveLasAs(InFolder("result.las"));
+    EXPECT_EQ(form.SaveDialog1.FilterIndex, kLasFilterIndex);
+    EXPECT_EQ(prompts.Messages, std::vector<QString>{QStringLiteral("LAS file created")});
+    const std::string text = Contents(InFolder("result.las"));
+    EXPECT_NE(text.find("\r\nEEI(18)                       .UNKNOWN             : 9     Name = "
+                        "EEI18 - Type = Extended Elastic Impedance\r\n"),
+              std::string::npos);
+    // The first row: the sample well's first depth, its curves as the file has them, and no EEI
+    // where the shear sonic is null; a later row with EEI at 18 as a separate evaluation of the
+    // formulas gives it, 7096.735577 (tools/eei-reference.py).
+    EXPECT_NE(text.find("\r\n 1800.0000        103.3171         -999.25          2.3861"
+                        "               1           0.784          0.1408        114.5808"
+                        "         -999.25\r\n"),
+              std::string::npos)
+        << text.substr(text.find("~A"), 300);
+    EXPECT_NE(text.find("\r\n 1999.4916         85.6139          145.27          2.1292"
+                        "          0.3429          0.0275          0.2768         33.2201"
+                        "       7096.7356\r\n"),
+              std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 24 + 4266);
+}
+
+TEST_F(SaveTest, NumbersInTheLasFileAlwaysHaveAPoint) {
+    form.setLocale(QLocale(QLocale::German, QLocale::Germany));
+    AnalyseSampleWell();
+    SaveLasAs(InFolder("comma.las"));
+    const std::string text = Contents(InFolder("comma.las"));
+    EXPECT_NE(text.find(" STOP .M       2449.986 :"), std::string::npos);
+    EXPECT_NE(text.find(" 1800.1524        103.1758"), std::string::npos);
+    EXPECT_EQ(text.find(','), std::string::npos);
+}
+
+TEST_F(SaveTest, CancelledOrRefusedSavesWriteNothing) {
+    AnalyseSampleWell();
+    prompts.SaveAnswers.push_back(std::nullopt);
+    Control<QToolButton>("BitBtn2")->click();
+    EXPECT_TRUE(prompts.Messages.empty());
+
+    // The well-log file that is open is never replaced by a result.
+    const QString well = InFolder("well.las");
+    ASSERT_TRUE(QFile::copy(QString::fromLatin1(VELKARO_SAMPLE_WELL), well));
+    form.OpenLogFile(well);
+    const std::string before = Contents(well);
+    SaveLasAs(well);
+    ASSERT_EQ(prompts.Errors.size(), 1u);
+    EXPECT_TRUE(prompts.Errors[0].contains(QStringLiteral("that the result comes from")));
+    EXPECT_EQ(Contents(well), before);
+    EXPECT_TRUE(prompts.Messages.empty());
+}
+
+TEST_F(SaveTest, FailedLasSaveLeavesTheEarlierFileIntact) {
+    AnalyseSampleWell();
+    const QString name = InFolder("result.las");
+    SaveLasAs(name);
+    const std::string earlier = Contents(name);
+    Control<QSlider>("TrackBar1")->setValue(30);
+    {
+        const FileSizeLimit limit(64 * 1024);
+        SaveLasAs(name);
+    }
+    ASSERT_EQ(prompts.Errors.size(), 1u);
+    EXPECT_EQ(prompts.Errors[0],
+              QStringLiteral("Cannot write \"") + name + QStringLiteral("\": File too large."));
+    EXPECT_EQ(Contents(name), earlier);
+    EXPECT_EQ(prompts.Messages.size(), 1u) << "only the first save was reported";
+}
+
+TEST_F(SaveTest, PictureOfThePlotAreaAsDisplayed) {
+    form.show();
+    AnalyseSampleWell();
+    Control<QSlider>("TrackBar1")->setValue(18);
+    SavePictureAs(InFolder("plots.png"));
+    EXPECT_EQ(prompts.Messages, std::vector<QString>{QStringLiteral("Image saved!")});
+    const QImage saved(InFolder("plots.png"));
+    ASSERT_EQ(saved.size(), QSize(839, 631));
+    // The four plots are the pictures on screen, pixel for pixel, at their places.
+    for (const char* name : {"Image1", "Image2", "Image3", "Image4"}) {
+        const QRect place = Control(name)->geometry().translated(-320, 0);
+        const QImage shown = form.findChild<QWidget*>(QString::fromLatin1(name))->grab().toImage();
+        EXPECT_EQ(saved.copy(place).convertToFormat(QImage::Format_RGB32),
+                  shown.convertToFormat(QImage::Format_RGB32))
+            << name;
+    }
+    // The labels are there too: the chi label under the red marker at 18 and the title.
+    const QImage window = form.grab(QRect(320, 0, 839, 631)).toImage();
+    int differing = 0;
+    for (int y = 0; y < saved.height(); ++y) {
+        for (int x = 0; x < saved.width(); ++x) {
+            differing += saved.pixel(x, y) != window.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "the saved picture is the window's plot area, pixel for pixel";
+}
+
+TEST_F(SaveTest, PictureFormatsByExtension) {
+    const struct {
+        const char* name;
+        const char* format;
+    } cases[] = {{"plots", "bmp"}, {"plots.PNG", "png"}, {"plots.jpg", "jpeg"}, {"p.bmp", "bmp"}};
+    for (const auto& c : cases) {
+        SavePictureAs(InFolder(c.name));
+        QImageReader reader(InFolder(c.name));
+        EXPECT_EQ(reader.format(), QByteArray(c.format)) << c.name;
+        EXPECT_EQ(reader.read().size(), QSize(839, 631)) << c.name << ": a valid picture";
+    }
+    EXPECT_TRUE(prompts.Errors.empty());
+    SavePictureAs(InFolder("plots.xyz"));
+    ASSERT_EQ(prompts.Errors.size(), 1u);
+    EXPECT_FALSE(QFile::exists(InFolder("plots.xyz")));
+}
+
+TEST_F(SaveTest, FailedPictureSaveLeavesTheEarlierFileIntact) {
+    AnalyseSampleWell();
+    const QString name = InFolder("plots.bmp");
+    SavePictureAs(name);
+    const std::string earlier = Contents(name);
+    {
+        const FileSizeLimit limit(100 * 1024); // a BMP of the plot area takes 1.5 MB
+        SavePictureAs(name);
+    }
+    ASSERT_EQ(prompts.Errors.size(), 1u);
+    EXPECT_TRUE(prompts.Errors[0].startsWith(QStringLiteral("Cannot write \"") + name))
+        << prompts.Errors[0].toStdString();
+    EXPECT_EQ(Contents(name), earlier);
+}
+
+} // namespace
+} // namespace velkaro

@@ -1,0 +1,175 @@
+#include "lasexport/LasWriter.h"
+
+#include "eei/Analysis.h"
+#include "welllog/DataReader.h"
+#include "welllog/LogFile.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velkaro {
+namespace {
+
+// The analysis of a test file as the window makes it: curves by column, the window, no unit
+// conversion.
+AnalysisState Analyse(const std::string& file, std::vector<int> curves, std::optional<double> top,
+                      std::optional<double> bottom) {
+    const OpenedLogFile opened = OpenWellLogFile(TestFilePath(file));
+    AnalysisChoices choices;
+    choices.Vp = CurveChoice::AtColumn(curves[0]);
+    choices.Vs = CurveChoice::AtColumn(curves[1]);
+    choices.Den = CurveChoice::AtColumn(curves[2]);
+    choices.Target = CurveChoice::AtColumn(curves[3]);
+    choices.Top = top;
+    choices.Bottom = bottom;
+    AnalysisState state;
+    CommitOpenedFile(state, opened);
+    CommitAnalysis(state, AnalyseLogFile(MakeAnalysisRequest(opened, choices)));
+    return state;
+}
+
+struct WriterCase {
+    const char* name;
+    const char* input;
+    std::vector<int> curves; // Vp, Vs, density, target
+    std::optional<double> top, bottom;
+    int chi;
+    const char* expected; // written by hand from the rules of the file, in tests/data/expected
+};
+
+// Each expected file was written line by line from the rules of the LAS output (header
+// literals, curve lines kept or made up, FixedText(4) depths, 8 significant digits, -999.25
+// for nulls, CR LF), not by the writer. EEI at chi 0 is Vp x density; at -45 it was evaluated
+// separately (tools/eei-reference.py's formulas).
+const WriterCase kCases[] = {
+    {"UnwrappedWindowBelowTheFirstSample",
+     "null_colour_sample.las",
+     {1, 2, 3, 4},
+     1000.5,
+     1002.5,
+     0,
+     "null_colour_sample_1000.5_1002.5_chi0.las"},
+    {"WrappedWithANullAtMinus45",
+     "wrapped_depth_own_line.las",
+     {1, 2, 3, 3},
+     {},
+     {},
+     -45,
+     "wrapped_depth_own_line_chi-45.las"},
+    {"ExportFileEvenlySpaced",
+     "export_six_samples.dat",
+     {1, 2, 3, 4},
+     {},
+     {},
+     0,
+     "export_six_samples_chi0.las"},
+    {"ExportInFeetUnevenWithALongName",
+     "export_feet_long_name_uneven.dat",
+     {1, 2, 3, 4},
+     {},
+     {},
+     0,
+     "export_feet_long_name_uneven_chi0.las"},
+    {"RecordedUpwards",
+     "recorded_upwards.las",
+     {1, 1, 1, 1},
+     {},
+     {},
+     0,
+     "recorded_upwards_chi0.las"},
+};
+
+void PrintTo(const WriterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LasWriterFile : public ::testing::TestWithParam<WriterCase> {};
+
+TEST_P(LasWriterFile, MatchesTheFileWrittenByHand) {
+    const WriterCase& c = GetParam();
+    const AnalysisState state = Analyse(c.input, c.curves, c.top, c.bottom);
+    EXPECT_EQ(LasFileText(state, c.chi), ReadTestFile(std::string("expected/") + c.expected));
+}
+
+// A written file reads back as the analysed file with one more curve, EEI, each value as
+// written to 8 significant digits.
+TEST_P(LasWriterFile, ReadsBackWithOneMoreCurve) {
+    const WriterCase& c = GetParam();
+    const AnalysisState state = Analyse(c.input, c.curves, c.top, c.bottom);
+    const std::string text = LasFileText(state, c.chi);
+    const OpenedLogFile back = ScanLogText(text, LogFileFormat::Las);
+    EXPECT_TRUE(back.Warnings.empty()) << back.Warnings.front();
+    ASSERT_EQ(back.CurveLines.size(), state.Analysed.CurveLines.size() + 1);
+    EXPECT_EQ(back.NullValue, -999.25);
+    EXPECT_EQ(back.WrapMode, false);
+    EXPECT_EQ(back.Top, state.FirstDepth);
+    EXPECT_EQ(back.Bottom, state.LastDepth);
+    const LogData data =
+        ReadLogData(text, LogFileFormat::Las, static_cast<int>(back.CurveLines.size()), false);
+    EXPECT_FALSE(data.Reversed);
+    const TVector eei = state.EEIRows.Row(c.chi);
+    for (std::size_t i = 0; i < state.DepthWin.size(); ++i) {
+        const std::size_t sample = static_cast<std::size_t>(state.TopIndex) + i;
+        EXPECT_EQ(data.Curves[0][i], state.DepthWin[i]);
+        for (std::size_t k = 1; k <= back.CurveLines.size() - 1; ++k) {
+            const double written =
+                k < back.CurveLines.size() - 1 ? state.LogData[k][sample] : eei[i];
+            const double read = data.Curves[k][i];
+            if (written == state.WindowNullValue) {
+                EXPECT_EQ(read, -999.25) << "curve " << k << " row " << i;
+            } else {
+                EXPECT_LE(std::fabs(read - written), 5e-8 * std::fabs(written))
+                    << "curve " << k << " row " << i;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AnalysedFiles, LasWriterFile, ::testing::ValuesIn(kCases),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// One sample, no curve but the depth, a LAS file in feet: the EEI curve is number 2 and the well
+// items carry the depth curve's unit.
+TEST(LasWriterCases, OneSampleAndTheDepthCurveOnly) {
+    AnalysisState state;
+    state.Analysed = {"well.las", LogFileFormat::Las, {" DEPT.FT : Depth"}, 0.25, -999.25};
+    state.LogData = {{5000.25}};
+    state.DepthWin = {5000.25};
+    state.FirstDepth = state.LastDepth = 5000.25;
+    state.WindowLast = 0;
+    state.WindowNullValue = -999.25;
+    // EEI is its scale where every logarithm is 0.
+    state.EEIRows = EEILogs({0.0}, {0.0}, {0.0}, {1}, 1234.5678, 0.25, -999.25);
+    EXPECT_EQ(LasFileText(state, 30),
+              ReadTestFile("expected/one_sample_depth_only_feet_chi30.las"));
+}
+
+TEST(LasWriterCases, DepthUnitOfTheFile) {
+    const struct {
+        LogFileFormat format;
+        const char* line;
+        const char* unit;
+    } cases[] = {
+        {LogFileFormat::Las, " DEPT.FT : Depth", "FT"},
+        {LogFileFormat::Las, " DEPT.M : Depth", "M"},
+        {LogFileFormat::Las, " DEPT. : Depth", "M"},
+        {LogFileFormat::Export, "MD (ft)", "FT"},
+        {LogFileFormat::Export, "MD (m)", "M"},
+        {LogFileFormat::Export, "MD", "M"},
+    };
+    for (const auto& c : cases) {
+        AnalysedFile file;
+        file.Format = c.format;
+        file.CurveLines = {c.line};
+        EXPECT_EQ(DepthUnit(file), c.unit) << c.line;
+    }
+}
+
+} // namespace
+} // namespace velkaro

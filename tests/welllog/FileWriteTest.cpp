@@ -1,0 +1,73 @@
+#include "welllog/Errors.h"
+#include "welllog/FileText.h"
+
+#include "TestFiles.h"
+#include "support/FileSizeLimit.h"
+#include "support/Refusal.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <string>
+#include <unistd.h>
+
+namespace velkaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileWriteTest : public ::testing::Test {
+protected:
+    fs::path folder = fs::temp_directory_path() / ("velkaro-write-" + std::to_string(::getpid()));
+    void SetUp() override { fs::create_directories(folder); }
+    void TearDown() override { fs::remove_all(folder); }
+    std::string Path(const char* name) { return (folder / name).string(); }
+    std::size_t FilesInFolder() {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
+    }
+};
+
+TEST_F(FileWriteTest, WritesTheWholeTextAndReplacesAnEarlierFile) {
+    const std::string path = Path("out.las");
+    WriteWholeFile(path, "first\r\n");
+    WriteWholeFile(path, std::string(100000, 'x') + "\r\n");
+    EXPECT_EQ(ReadWholeFile(path), std::string(100000, 'x') + "\r\n");
+    EXPECT_EQ(FilesInFolder(), 1u) << "nothing left beside it";
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_read, fs::perms::owner_read);
+}
+
+TEST_F(FileWriteTest, RegressionFailureHalfWayLeavesTheEarlierFileIntact) {
+    const std::string path = Path("out.las");
+    WriteWholeFile(path, "the earlier result\r\n");
+    {
+        const FileSizeLimit limit(4096);
+        ExpectRefusal<IoError>([&] { WriteWholeFile(path, std::string(100000, 'x')); },
+                               "Cannot write \"" + path + "\": File too large.");
+    }
+    EXPECT_EQ(ReadWholeFile(path), "the earlier result\r\n");
+    EXPECT_EQ(FilesInFolder(), 1u) << "the unfinished file is removed";
+}
+
+TEST_F(FileWriteTest, MissingFolderIsNamed) {
+    const std::string path = Path("no-such-folder/out.las");
+    ExpectRefusal<IoError>([&] { WriteWholeFile(path, "x"); },
+                           "Cannot write \"" + path + "\": No such file or directory.");
+}
+
+TEST_F(FileWriteTest, AResultNeverReplacesItsWellLog) {
+    const std::string well = Path("well.las");
+    WriteWholeFile(well, "~V\r\n");
+    const std::string sameFile = (folder / "." / "well.las").string();
+    ExpectRefusal<IoError>(
+        [&] {
+            RefuseToReplaceInput(sameFile, {"/elsewhere/a.las", well});
+        },
+        "Cannot write \"" + sameFile + "\": it is the well-log file \"" + well +
+            "\" that the result comes from. Choose another name.");
+    RefuseToReplaceInput(Path("result.las"), {well}); // another name is fine
+}
+
+} // namespace
+} // namespace velkaro
