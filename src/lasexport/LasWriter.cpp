@@ -86,9 +86,15 @@ std::string LasFileText(const AnalysisState& state, int chi) {
     const auto well = [&](const char* mnemonic, const std::string& itemUnit,
                           const std::string& value) {
         std::string item = " ";
-        // Values end in one column, that of the depth items.
+        // Values end in one column, that of the depth items. A value as long as the column or
+        // longer (sixteen characters of a depth such as 1500.05555555556) still stands apart
+        // from the unit, or a reader would take it for part of the unit.
         const std::size_t width = 15 + unit.size() - itemUnit.size();
-        item.append(mnemonic).append(" .").append(itemUnit).append(PadLeft(' ', value, width));
+        std::string padded = PadLeft(' ', value, width);
+        if (padded.front() != ' ') {
+            padded.insert(padded.begin(), ' ');
+        }
+        item.append(mnemonic).append(" .").append(itemUnit).append(padded);
         return item.append(" :");
     };
     std::string text;

@@ -1,0 +1,124 @@
+#pragma once
+
+// What must hold for any input a hostile or broken well-log file can give, shared by the fuzz
+// targets and by the test that replays the inputs the fuzzers once found. A refusal with the
+// program's own error is an answer; a broken property throws std::logic_error, and anything
+// else that escapes (a crash, a sanitizer report, a foreign exception) is a fault.
+
+#include "eei/Analysis.h"
+#include "lasexport/LasWriter.h"
+#include "welllog/DataReader.h"
+#include "welllog/Errors.h"
+#include "welllog/LogFile.h"
+#include "welllog/NumberText.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace velkaro::fuzz {
+
+// Opening a file in each format: the header scan, then the data read with what it found.
+inline void CheckOpenFile(std::string_view text) {
+    for (const auto format : {LogFileFormat::Las, LogFileFormat::Export}) {
+        try {
+            const OpenedLogFile file = ScanLogText(text, format);
+            ReadLogData(text, format, static_cast<int>(file.CurveLines.size()),
+                        file.WrapMode.value_or(false));
+        } catch (const VelkaroError&) {
+        }
+    }
+}
+
+// The number readers in both separator forms: ParseNumber and TryParseNumber agree on a number
+// both accept, and a number reads back from its 15-digit text to within that rounding.
+inline void CheckNumbers(std::string_view text) {
+    for (const NumberFormat& format : {NumberFormat::Plain(), NumberFormat{",", "."}}) {
+        double tried = 0;
+        const bool ok = TryParseNumber(text, tried, format);
+        try {
+            const long double parsed = ParseNumber(text, format);
+            if (ok && std::isfinite(tried) && static_cast<double>(parsed) != tried) {
+                throw std::logic_error("ParseNumber and TryParseNumber disagree");
+            }
+            const double value = static_cast<double>(parsed);
+            if (std::isfinite(value) && value != 0) {
+                const long double back = ParseNumber(GeneralText(value, 15, format), format);
+                if (std::fabs(static_cast<double>(back) - value) > 1e-14 * std::fabs(value)) {
+                    throw std::logic_error("a number does not read back from its text");
+                }
+            }
+        } catch (const InvalidNumberError&) {
+        }
+        double word = 0;
+        ParseFileNumber(text, word);
+    }
+}
+
+// The analysis of columns 1 to 4 (and 5 for colour) over the file's own window.
+inline AnalysisOutcome AnalyseColumns(std::string_view text, LogFileFormat format, bool color,
+                                      int vpUnit, int vsUnit) {
+    const OpenedLogFile file = ScanLogText(text, format);
+    AnalysisChoices choices;
+    choices.Vp = CurveChoice::AtColumn(1);
+    choices.Vs = CurveChoice::AtColumn(2);
+    choices.Den = CurveChoice::AtColumn(3);
+    choices.Target = CurveChoice::AtColumn(4);
+    choices.Color = CurveChoice::AtColumn(color ? 5 : -1);
+    choices.VpUnit = vpUnit;
+    choices.VsUnit = vsUnit;
+    return AnalyseLogText(text, MakeAnalysisRequest(file, choices));
+}
+
+// The whole analysis: the first byte chooses the format, the colour log and the unit codes.
+inline void CheckAnalysis(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return;
+    }
+    const std::uint8_t choice = data[0];
+    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    try {
+        const AnalysisOutcome outcome =
+            AnalyseColumns(text, (choice & 1) != 0 ? LogFileFormat::Export : LogFileFormat::Las,
+                           (choice & 2) != 0, (choice >> 2) % 9, (choice >> 4) % 9);
+        (void)outcome.Result.EEIRows.Row(0);
+    } catch (const VelkaroError&) {
+    }
+}
+
+// The LAS writer after an analysis (the first byte chooses chi): the written file reads back
+// with the program's own reader as the analysed curves plus EEI, with the window's depths.
+inline void CheckWriter(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return;
+    }
+    const int chi = static_cast<int>(data[0] % 181) - 90;
+    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    AnalysisState state;
+    try {
+        CommitAnalysis(state, AnalyseColumns(text, LogFileFormat::Las, false, UnitCode::Unchanged,
+                                             UnitCode::Unchanged));
+    } catch (const VelkaroError&) {
+        return; // nothing analysed, nothing to write
+    }
+    const std::string written = LasFileText(state, chi);
+    try {
+        const OpenedLogFile back = ScanLogText(written, LogFileFormat::Las);
+        const std::size_t curves = state.Analysed.CurveLines.size() + 1;
+        if (back.CurveLines.size() != curves || !back.Warnings.empty()) {
+            throw std::logic_error("the written header does not read back");
+        }
+        const LogData read =
+            ReadLogData(written, LogFileFormat::Las, static_cast<int>(curves), false);
+        if (read.Curves[0].size() != state.DepthWin.size()) {
+            throw std::logic_error("the written data do not read back");
+        }
+    } catch (const VelkaroError& error) {
+        throw std::logic_error(std::string("a written file is refused: ") + error.what());
+    }
+}
+
+} // namespace velkaro::fuzz
