@@ -1,5 +1,6 @@
 #include "app/LogNamesDialog.h"
 
+#include "app/ShownText.h"
 #include "welllog/NumberText.h"
 
 #include <QComboBox>
@@ -95,7 +96,7 @@ void TForm3::Button2Click() {
     const int rows = StringGrid1->rowCount();
     for (std::size_t i = 0; i < curveLines_.size() && static_cast<int>(i) < rows; ++i) {
         QTableWidgetItem* cell = StringGrid1->item(static_cast<int>(i), 0);
-        cell->setText(QString::fromStdString(curveLines_[i]));
+        cell->setText(ShownText(curveLines_[i]));
         OnSetEditText(1, static_cast<int>(i) + 1, cell->text());
     }
 }

@@ -5,6 +5,7 @@
 #include "app/ImageControl.h"
 #include "app/LogNamesDialog.h"
 #include "app/RegionalFormat.h"
+#include "app/ShownText.h"
 #include "app/UnitConverterDialog.h"
 #include "eei/Analysis.h"
 #include "lasexport/LasWriter.h"
@@ -285,7 +286,7 @@ void TForm1::RunHandler(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& error) {
-        prompts_.ShowError(this, QString::fromStdString(UserMessage(error)));
+        prompts_.ShowError(this, ShownText(UserMessage(error)));
     }
 }
 
@@ -425,7 +426,7 @@ void TForm1::ShowReport() {
     }
     QStringList notes;
     for (const std::string& note : State.Notes) {
-        notes << QString::fromStdString(note);
+        notes << ShownText(note);
     }
     LabelNote->setText(notes.join(QLatin1Char('\n')));
     LabelNote->setVisible(!notes.isEmpty());
@@ -548,14 +549,14 @@ void TForm1::LoadLogFile(const FileDialogSettings& chosen) {
     OpenedLogFile file = OpenWellLogFile(QFile::encodeName(chosen.FileName).toStdString(),
                                          FormatOfFilterIndex(chosen.FilterIndex));
     for (const std::string& warning : file.Warnings) {
-        prompts_.ShowMessage(this, QString::fromStdString(warning));
+        prompts_.ShowMessage(this, ShownText(warning));
     }
 
     OpenDialog1 = chosen;
     Edit1->setText(chosen.FileName);
     QStringList curves;
     for (const std::string& line : file.CurveLines) {
-        curves << QString::fromStdString(line);
+        curves << ShownText(line);
     }
     for (QComboBox* selector : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5}) {
         selector->clear();

@@ -202,7 +202,9 @@ std::string JsonNumber(double value) {
     return ec == std::errc{} ? std::string(buffer, end) : "null";
 }
 
-std::string JsonString(const std::string& text) {
+// A JSON string of a text that may quote a file's Latin-1 bytes: JSON must be UTF-8.
+std::string JsonString(const std::string& raw) {
+    const std::string text = AsUtf8(raw);
     std::string quoted = "\"";
     for (const char c : text) {
         switch (c) {

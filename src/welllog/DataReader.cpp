@@ -41,7 +41,13 @@ void ForEachWord(std::string_view line, IsDelimiter isDelimiter, Take take) {
 double ParseValue(std::string_view word, std::string_view asWritten, int lineNumber) {
     double value = 0;
     if (!ParseFileNumber(word, value)) {
-        throw FileFormatError(lineNumber, "\"" + std::string(asWritten) + "\" is an invalid float");
+        // A number too large or too small for a double (1e400, 1e-400) says something else
+        // than a word that is no number at all.
+        throw FileFormatError(lineNumber, "\"" + std::string(asWritten) + "\"" +
+                                              (HasFileNumberForm(word)
+                                                   ? " is beyond the range of numbers a log "
+                                                     "sample can hold (about 1E-308 to 1E308)"
+                                                   : " is an invalid float"));
     }
     return value;
 }

@@ -362,6 +362,11 @@ long double ParseNumber(std::string_view text, const NumberFormat& format) {
     return value;
 }
 
+bool HasFileNumberForm(std::string_view word) {
+    std::size_t start = 0;
+    return MatchesNumberGrammar(word, start);
+}
+
 bool ParseFileNumber(std::string_view word, double& value) {
     std::size_t start = 0;
     if (!MatchesNumberGrammar(word, start)) {

@@ -52,6 +52,10 @@ long double ParseNumber(std::string_view text, const NumberFormat& format = {});
 // is not a number.
 bool ParseFileNumber(std::string_view word, double& value);
 
+// True when a word of file data has the form of a number ("." as point), whether or not a double
+// can hold its value (1e400 cannot).
+bool HasFileNumberForm(std::string_view word);
+
 // Like ParseNumber, but only leading spaces and tabs are skipped and a trailing blank makes the
 // text fail; returns false instead of throwing. On false, value is not to be used.
 bool TryParseNumber(std::string_view text, double& value, const NumberFormat& format = {});

@@ -76,6 +76,47 @@ inline std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
+// The text as UTF-8 for showing it: kept as it is when it is valid UTF-8 (ASCII included), else
+// read as Latin-1, the 8-bit code of older logging software ("Porosit\xE9" shows "Porosité").
+inline std::string AsUtf8(std::string_view text) {
+    const auto valid = [](std::string_view t) {
+        std::size_t i = 0;
+        while (i < t.size()) {
+            const auto c = static_cast<unsigned char>(t[i]);
+            const std::size_t length = c < 0x80           ? 1
+                                       : (c >> 5) == 0x6  ? 2
+                                       : (c >> 4) == 0xE  ? 3
+                                       : (c >> 3) == 0x1E ? 4
+                                                          : 0;
+            if (length == 0 || i + length > t.size() || (length == 2 && c < 0xC2)) {
+                return false;
+            }
+            for (std::size_t k = 1; k < length; ++k) {
+                if ((static_cast<unsigned char>(t[i + k]) & 0xC0) != 0x80) {
+                    return false;
+                }
+            }
+            i += length;
+        }
+        return true;
+    };
+    if (valid(text)) {
+        return std::string(text);
+    }
+    std::string utf8;
+    utf8.reserve(text.size() + text.size() / 4);
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            utf8 += ch;
+        } else {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
+}
+
 // Letters A-Z folded; mnemonics, units and extensions are ASCII, whatever the user's locale.
 inline std::string AsciiUpper(std::string_view text) {
     std::string result(text);

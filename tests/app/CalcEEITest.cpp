@@ -152,23 +152,6 @@ TEST_F(CalcEEITest, NoColourLogLeavesTheColourLabelsBlank) {
     EXPECT_TRUE(form.State.ColorWin.empty()) << "no colour values are carried over";
 }
 
-// Everything a user sees or a later save would write, to compare before and after.
-struct WindowSnapshot {
-    std::vector<TVector> logData;
-    std::int32_t topIndex = 0, bottomIndex = 0, windowLast = 0;
-    double depthStep = 0, avgVp = 0, avgVs = 0, avgDen = 0, k = 0;
-    double targetMin = 0, targetMax = 0, colorMin = 0, colorMax = 0, eeiMin = 0, eeiMax = 0;
-    TVector depthWin, vpWin, vsWin, denWin, targetWin, colorWin, chiCorr, minByChi, maxByChi;
-    TVector eeiRow;
-    std::vector<QString> labels;
-    std::vector<bool> labelsVisible;
-    std::vector<QImage> pictures;
-    QString report, sliderTitle;
-    int slider = 0;
-    bool sliderEnabled = false;
-    bool operator==(const WindowSnapshot&) const = default;
-};
-
 TEST_F(CalcEEITest, RegressionFailedAnalysisChangesNothing) {
     QTemporaryDir folder;
     const std::string copy = folder.filePath(QStringLiteral("well.las")).toStdString();
@@ -177,34 +160,7 @@ TEST_F(CalcEEITest, RegressionFailedAnalysisChangesNothing) {
     SelectCurves();
     Calc();
     Slider()->setValue(10);
-    const auto snapshot = [this] {
-        const AnalysisState& s = form.State;
-        WindowSnapshot shot;
-        shot.logData = s.LogData;
-        shot.topIndex = s.TopIndex, shot.bottomIndex = s.BottomIndex;
-        shot.windowLast = s.WindowLast, shot.depthStep = s.DepthStep;
-        shot.avgVp = s.AvgVp, shot.avgVs = s.AvgVs, shot.avgDen = s.AvgDen, shot.k = s.K;
-        shot.targetMin = s.TargetMin, shot.targetMax = s.TargetMax;
-        shot.colorMin = s.ColorMin, shot.colorMax = s.ColorMax;
-        shot.eeiMin = s.EEIMin, shot.eeiMax = s.EEIMax;
-        shot.depthWin = s.DepthWin, shot.vpWin = s.VpWin, shot.vsWin = s.VsWin;
-        shot.denWin = s.DenWin, shot.targetWin = s.TargetWin, shot.colorWin = s.ColorWin;
-        shot.chiCorr = s.ChiCorr, shot.minByChi = s.EEIMinByChi, shot.maxByChi = s.EEIMaxByChi;
-        shot.eeiRow = s.EEIRows.Row(10);
-        for (int n = 8; n <= 28; ++n) {
-            shot.labels.push_back(PlotLabel(n)->text());
-            shot.labelsVisible.push_back(!PlotLabel(n)->isHidden());
-        }
-        for (const char* image : {"Image1", "Image2", "Image3", "Image4"}) {
-            shot.pictures.push_back(Control<ImageControl>(image)->Picture());
-        }
-        shot.report = Report();
-        shot.sliderTitle = Control<QGroupBox>("GroupBox4")->title();
-        shot.slider = Slider()->value();
-        shot.sliderEnabled = Slider()->isEnabled();
-        return shot;
-    };
-    const WindowSnapshot before = snapshot();
+    const WindowSnapshot before = Snapshot();
     ASSERT_EQ(before.windowLast, 4265);
 
     const struct {
@@ -230,7 +186,7 @@ TEST_F(CalcEEITest, RegressionFailedAnalysisChangesNothing) {
         Calc();
         ASSERT_FALSE(prompts.Errors.empty());
         EXPECT_EQ(prompts.Errors.back(), failure.message);
-        EXPECT_TRUE(snapshot() == before) << failure.message.toStdString();
+        EXPECT_TRUE(Snapshot() == before) << failure.message.toStdString();
     }
 }
 

@@ -101,6 +101,23 @@ TEST_F(SaveTest, FailedLasSaveLeavesTheEarlierFileIntact) {
     EXPECT_EQ(prompts.Messages.size(), 1u) << "only the first save was reported";
 }
 
+// Curve descriptions in Latin-1, as older logging software writes them: readable in the
+// selectors, and written back into the result byte for byte.
+TEST_F(SaveTest, Latin1DescriptionsAreShownReadablyAndWrittenBackUnchanged) {
+    form.OpenLogFile(QString::fromStdString(TestFilePath("latin1_curve_descriptions.las")));
+    EXPECT_EQ(Selector(4)->itemText(4), QStringLiteral(" PHIE.V/V : Porosit\u00E9 effective"));
+    for (int n = 1; n <= 4; ++n) {
+        Selector(n)->setCurrentIndex(n);
+    }
+    Control<QPushButton>("BitBtn1")->click();
+    ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
+    EXPECT_TRUE(PlotLabel(23)->text().endsWith(QStringLiteral("Porosit\u00E9 effective")));
+    SaveLasAs(InFolder("latin1.las"));
+    const std::string text = Contents(InFolder("latin1.las"));
+    EXPECT_NE(text.find("\r\n RHOB.G/C3 : Densit\xE9 apparente\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n PHIE.V/V : Porosit\xE9 effective\r\n"), std::string::npos);
+}
+
 TEST_F(SaveTest, PictureOfThePlotAreaAsDisplayed) {
     form.show();
     AnalyseSampleWell();

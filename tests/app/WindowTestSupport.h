@@ -1,16 +1,39 @@
 #pragma once
 
+#include "app/ImageControl.h"
 #include "app/MainWindow.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
 
 #include <gtest/gtest.h>
 
 namespace velkaro {
+
+// Everything a user sees or a later save would write, to compare before and after.
+struct WindowSnapshot {
+    std::vector<TVector> logData;
+    std::int32_t topIndex = 0, bottomIndex = 0, windowLast = 0;
+    std::string analysedPath;
+    std::vector<std::string> analysedCurves;
+    double avgVp = 0, avgVs = 0, avgDen = 0, k = 0;
+    double targetMin = 0, targetMax = 0, colorMin = 0, colorMax = 0, eeiMin = 0, eeiMax = 0;
+    TVector depthWin, vpWin, vsWin, denWin, targetWin, colorWin, chiCorr, minByChi, maxByChi;
+    TVector eeiRow;
+    std::vector<QString> labels;
+    std::vector<bool> labelsVisible;
+    std::vector<QImage> pictures;
+    QString report, sliderTitle;
+    int slider = 0;
+    bool sliderEnabled = false;
+    bool operator==(const WindowSnapshot&) const = default;
+};
 
 // A main window driven by scripted prompts, with its controls found by their names.
 class WindowTest : public ::testing::Test {
@@ -30,6 +53,34 @@ protected:
         return Control<QLabel>(("Label" + QByteArray::number(n)).constData());
     }
     QString EditText(const char* name) { return Control<QLineEdit>(name)->text(); }
+    WindowSnapshot Snapshot() {
+        const AnalysisState& s = form.State;
+        WindowSnapshot shot;
+        shot.logData = s.LogData;
+        shot.topIndex = s.TopIndex, shot.bottomIndex = s.BottomIndex;
+        shot.windowLast = s.WindowLast;
+        shot.analysedPath = s.Analysed.Path, shot.analysedCurves = s.Analysed.CurveLines;
+        shot.avgVp = s.AvgVp, shot.avgVs = s.AvgVs, shot.avgDen = s.AvgDen, shot.k = s.K;
+        shot.targetMin = s.TargetMin, shot.targetMax = s.TargetMax;
+        shot.colorMin = s.ColorMin, shot.colorMax = s.ColorMax;
+        shot.eeiMin = s.EEIMin, shot.eeiMax = s.EEIMax;
+        shot.depthWin = s.DepthWin, shot.vpWin = s.VpWin, shot.vsWin = s.VsWin;
+        shot.denWin = s.DenWin, shot.targetWin = s.TargetWin, shot.colorWin = s.ColorWin;
+        shot.chiCorr = s.ChiCorr, shot.minByChi = s.EEIMinByChi, shot.maxByChi = s.EEIMaxByChi;
+        shot.eeiRow = s.EEIRows.Row(10);
+        for (int n = 8; n <= 28; ++n) {
+            shot.labels.push_back(PlotLabel(n)->text());
+            shot.labelsVisible.push_back(!PlotLabel(n)->isHidden());
+        }
+        for (const char* image : {"Image1", "Image2", "Image3", "Image4"}) {
+            shot.pictures.push_back(Control<ImageControl>(image)->Picture());
+        }
+        shot.report = Control<QPlainTextEdit>("Memo1")->toPlainText();
+        shot.sliderTitle = Control<QGroupBox>("GroupBox4")->title();
+        shot.slider = Control<QSlider>("TrackBar1")->value();
+        shot.sliderEnabled = Control<QSlider>("TrackBar1")->isEnabled();
+        return shot;
+    }
     // The bundled sample well analysed with its slownesses in m/s: DT, DTS, RHOB and SW,
     // coloured by VSH.
     void AnalyseSampleWell() {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -223,6 +224,22 @@ TEST(CliErrors, PerFileProblemsExitOneUsageErrorsExitTwo) {
         EXPECT_NE(run.err.find("Run with --help for usage."), std::string::npos) << run.err;
         EXPECT_TRUE(run.out.empty());
     }
+}
+
+// A message quoting a Latin-1 byte of the file is still valid UTF-8 JSON.
+TEST(CliJson, Latin1InAMessageStaysValidJson) {
+    QTemporaryDir folder;
+    const std::string path = folder.filePath(QStringLiteral("latin1.las")).toStdString();
+    std::string text = ReadTestFile("latin1_curve_descriptions.las");
+    text.replace(text.find("3200 1700"), 4, "3\xB2"); // "3²" in Latin-1
+    std::ofstream(path, std::ios::binary) << text;
+    const CliRun run =
+        RunWith({path, "--vp", "1", "--vs", "2", "--den", "3", "--target", "4", "--json"});
+    EXPECT_EQ(run.status, 1);
+    const QJsonArray files = ParseJson(run.out);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files[0].toObject()[QStringLiteral("error")].toString(),
+              QStringLiteral("Line 17: \"3\u00B2\" is an invalid float"));
 }
 
 TEST(CliErrors, AnalysisProblemsAreReportedInWords) {
