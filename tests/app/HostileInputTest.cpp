@@ -23,12 +23,17 @@ TEST_P(HostileInputWindow, AnswersInWordsAndKeepsThePreviousAnalysis) {
     const std::string path =
         folder.filePath(QStringLiteral("hostile")).toStdString() + file.extension;
     std::ofstream(path, std::ios::binary) << file.content;
+    // A refusal is said in words and leaves the analysis on screen as it was.
+    const auto refused = [&] {
+        EXPECT_EQ(prompts.Errors.size(), 1u);
+        EXPECT_TRUE(!prompts.Errors.empty() &&
+                    prompts.Errors[0].contains(QString::fromStdString(file.words)))
+            << (prompts.Errors.empty() ? std::string() : prompts.Errors[0].toStdString());
+        EXPECT_TRUE(Snapshot() == before);
+    };
     form.RunHandler([&] { form.OpenLogFile(QString::fromStdString(path)); });
     if (file.outcome == HostileFile::Outcome::OpenRefused) {
-        ASSERT_EQ(prompts.Errors.size(), 1u);
-        EXPECT_TRUE(prompts.Errors[0].contains(QString::fromStdString(file.words)))
-            << prompts.Errors[0].toStdString();
-        EXPECT_TRUE(Snapshot() == before);
+        refused();
         return;
     }
     ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
@@ -43,10 +48,7 @@ TEST_P(HostileInputWindow, AnswersInWordsAndKeepsThePreviousAnalysis) {
     form.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
     const QString report = Control<QPlainTextEdit>("Memo1")->toPlainText();
     if (file.outcome == HostileFile::Outcome::CalcRefused) {
-        ASSERT_EQ(prompts.Errors.size(), 1u);
-        EXPECT_TRUE(prompts.Errors[0].contains(QString::fromStdString(file.words)))
-            << prompts.Errors[0].toStdString();
-        EXPECT_TRUE(Snapshot() == before);
+        refused();
         return;
     }
     ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
