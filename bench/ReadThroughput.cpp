@@ -109,7 +109,7 @@ int main(int argc, char* argv[]) {
     double headerSeconds = 0;
     for (int round = 0; round < 5; ++round) {
         const auto start = Clock::now();
-        const velkaro::FileText file(path);
+        const velkaro::FileText file(path, velkaro::FileText::Access::Whole);
         const std::string_view text = file.View();
         const auto headerStart = Clock::now();
         const velkaro::LogFileHeader header = velkaro::ScanLasHeader(text);

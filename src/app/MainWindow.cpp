@@ -15,6 +15,10 @@
 #include "welllog/LogFile.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QProgressBar>
+#include <QTimer>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -34,7 +38,11 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <atomic>
+#include <chrono>
 #include <exception>
+#include <optional>
+#include <thread>
 #include <tuple>
 
 namespace velkaro {
@@ -240,6 +248,10 @@ void TForm1::CreateControls() {
     LabelNote->setStyleSheet(QStringLiteral("color: #a04000;"));
     LabelNote->setGeometry(9, 548, 303, 78);
     LabelNote->hide();
+    ProgressBar1 = Make<QProgressBar>(Panel1, "ProgressBar1");
+    ProgressBar1->setGeometry(9, 548, 303, 22);
+    ProgressBar1->setRange(0, 1000);
+    ProgressBar1->hide();
 
     Image1 = Make<ImageControl>(this, "Image1");
     Image2 = Make<ImageControl>(this, "Image2");
@@ -283,8 +295,13 @@ void TForm1::WireEvents() {
 }
 
 void TForm1::RunHandler(const std::function<void()>& handler) {
+    if (running_ != nullptr) {
+        return; // one thing at a time: an analysis is running
+    }
     try {
         handler();
+    } catch (const CancelledError&) {
+        // the user stopped it; there is nothing to report
     } catch (const std::exception& error) {
         prompts_.ShowError(this, ShownText(UserMessage(error)));
     }
@@ -368,7 +385,7 @@ void TForm1::BitBtn1Click() {
     choices.MessageFormat = RegionalFormat;
 
     // Only a complete analysis reaches the state and the display.
-    CommitAnalysis(State, AnalyseLogFile(MakeAnalysisRequest(OpenedFile, choices)));
+    CommitAnalysis(State, AnalyseShowingProgress(MakeAnalysisRequest(OpenedFile, choices)));
     TrackBar1->setEnabled(true);
     BitBtn2->setEnabled(true);
     ShowScanLabels();
@@ -417,6 +434,65 @@ QImage TForm1::PlotAreaPicture() const {
     pictures.Correlation = Image3->Picture();
     pictures.Rotation = Image4->Picture();
     return RenderPlotArea(size(), layout, pictures, texts, visible);
+}
+
+AnalysisOutcome TForm1::AnalyseShowingProgress(const AnalysisRequest& request) {
+    Progress progress;
+    std::optional<AnalysisOutcome> outcome;
+    std::exception_ptr failure;
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        try {
+            outcome = AnalyseLogFile(request, &progress);
+        } catch (...) {
+            failure = std::current_exception(); // raised again below, on this thread
+        }
+        finished = true;
+    });
+    // Most analyses take less than a moment: the window waits for them as for any click.
+    const auto start = std::chrono::steady_clock::now();
+    constexpr auto kMoment = std::chrono::milliseconds(150);
+    while (!finished && std::chrono::steady_clock::now() - start < kMoment) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!finished) {
+        running_ = &progress;
+        Panel1->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        LabelNote->hide();
+        ProgressBar1->show();
+        QEventLoop loop;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (finished) {
+                loop.quit();
+                return;
+            }
+            const bool reading = progress.CurrentPhase() == Progress::Phase::Reading;
+            ProgressBar1->setFormat(reading ? QStringLiteral("Reading the data\u2026 %p%")
+                                            : QStringLiteral("Scanning chi angles\u2026 %p%"));
+            ProgressBar1->setValue(static_cast<int>(progress.Fraction() * 1000));
+        });
+        poll.start(40);
+        loop.exec();
+        ProgressBar1->hide();
+        QApplication::restoreOverrideCursor();
+        Panel1->setEnabled(true);
+        running_ = nullptr;
+    }
+    worker.join();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    return std::move(*outcome);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // Closing the window stops a running analysis at its next checkpoint.
+    if (running_ != nullptr) {
+        running_->Cancel();
+    }
+    QWidget::closeEvent(event);
 }
 
 void TForm1::ShowReport() {

@@ -3,6 +3,7 @@
 #include "app/Prompts.h"
 #include "display/PlotArea.h"
 #include "display/PlotLabels.h"
+#include "eei/Analysis.h"
 #include "eei/AnalysisState.h"
 #include "welllog/LogFile.h"
 #include "welllog/NumberText.h"
@@ -18,6 +19,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QSlider;
 class QToolButton;
@@ -82,6 +84,7 @@ public:
     void OpenLogFile(const QString& fileName);
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -112,6 +115,9 @@ private:
     void ShowUnits();
     // The report and the notes of the analysis in the state.
     void ShowReport();
+    // Reads and scans on a thread of its own while the window goes on repainting; after a
+    // moment it shows a busy cursor and how far the work has come.
+    AnalysisOutcome AnalyseShowingProgress(const AnalysisRequest& request);
     AxisMode XAxisMode() const;
     // The curve chosen for colour, -1 for none.
     int ChosenColorCurve() const;
@@ -120,6 +126,8 @@ private:
 
     Prompts& prompts_;
     bool centredOnce_ = false;
+    // The analysis running on its thread, if one is; the window takes no other action meanwhile.
+    Progress* running_ = nullptr;
     // The target of the analysis on screen, named in the title as the slider moves.
     std::string analysedTarget_;
     // The colour log's whole name; the label may show it shortened.
@@ -160,6 +168,7 @@ private:
     QLabel* LabelVpUnit = nullptr;
     QLabel* LabelVsUnit = nullptr;
     QLabel* LabelNote = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
 
     // Plot area.
     ImageControl* Image1 = nullptr;

@@ -131,7 +131,8 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisCho
     return request;
 }
 
-AnalysisOutcome AnalyseLogText(std::string_view text, const AnalysisRequest& request) {
+AnalysisOutcome AnalyseLogText(std::string_view text, const AnalysisRequest& request,
+                               Progress* progress) {
     const auto outsideFile = [&](int curve) { return curve < 0 || curve >= request.CurveCount; };
     for (const int curve : {request.Vp, request.Vs, request.Den, request.Target}) {
         if (outsideFile(curve)) {
@@ -148,7 +149,8 @@ AnalysisOutcome AnalyseLogText(std::string_view text, const AnalysisRequest& req
     AnalysisOutcome outcome;
     outcome.Source = {request.Path, request.Format, request.CurveLines, request.DeclaredDepthStep,
                       request.NullValue};
-    outcome.Data = ReadLogData(text, request.Format, request.CurveCount, request.WrapMode);
+    outcome.Data =
+        ReadLogData(text, request.Format, request.CurveCount, request.WrapMode, progress);
     outcome.DepthStep =
         outcome.Data.Reversed ? -request.DeclaredDepthStep : request.DeclaredDepthStep;
     const auto& curves = outcome.Data.Curves;
@@ -169,14 +171,38 @@ AnalysisOutcome AnalyseLogText(std::string_view text, const AnalysisRequest& req
     input.VpUnit = request.VpUnit;
     input.VsUnit = request.VsUnit;
     input.MessageFormat = request.MessageFormat;
+    input.ProgressReport = progress;
     outcome.Result = ScanChiAngles(input);
     outcome.Result.Notes = request.Notes;
     return outcome;
 }
 
-AnalysisOutcome AnalyseLogFile(const AnalysisRequest& request) {
-    const FileText file(request.Path);
-    return AnalyseLogText(file.View(), request);
+AnalysisOutcome AnalyseLogFile(const AnalysisRequest& request, Progress* progress) {
+    const FileText file(request.Path, FileText::Access::Whole);
+    RequireMemoryFor(file.View(), request.CurveCount, FreeMemoryBytes());
+    return AnalyseLogText(file.View(), request, progress);
+}
+
+void RequireMemoryFor(std::string_view text, int curveCount, std::uint64_t freeBytes) {
+    if (freeBytes == 0 || text.empty()) {
+        return;
+    }
+    // Lines of the first megabyte tell how long a record is; the whole file holds about as many
+    // records as its size allows. Each sample of every curve takes 8 bytes when read, and the
+    // analysis adds about a dozen arrays of one value per record.
+    const std::string_view start = text.substr(0, std::size_t{1} << 20);
+    const auto lines = static_cast<double>(std::count(start.begin(), start.end(), '\n') + 1);
+    const double records =
+        static_cast<double>(text.size()) / (static_cast<double>(start.size()) / lines);
+    const double need = records * 8.0 * (curveCount + 12);
+    if (need <= static_cast<double>(freeBytes)) {
+        return;
+    }
+    const auto gigabytes = [](double bytes) { return GeneralText(bytes / 1e9, 2) + " GB"; };
+    throw AnalysisError("The file holds about " + GeneralText(records, 2) + " samples of " +
+                        CountText(curveCount, "curve") + ", which need about " + gigabytes(need) +
+                        " of memory to analyse; " + gigabytes(static_cast<double>(freeBytes)) +
+                        " are free. Analyse a part of the file, or free memory first.");
 }
 
 void CommitOpenedFile(AnalysisState& state, const OpenedLogFile& file) {

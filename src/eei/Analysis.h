@@ -84,9 +84,18 @@ struct AnalysisOutcome {
 
 // Reads the data of the file's text, finds the depth window and scans the chi angles over it.
 // Throws the reader's, the window search's or the scan's error; nothing is returned half done.
-AnalysisOutcome AnalyseLogText(std::string_view text, const AnalysisRequest& request);
-// The same, reading the file the request names.
-AnalysisOutcome AnalyseLogFile(const AnalysisRequest& request);
+// With `progress`, reports how far the read and the scan have come and stops with
+// CancelledError when asked to.
+AnalysisOutcome AnalyseLogText(std::string_view text, const AnalysisRequest& request,
+                               Progress* progress = nullptr);
+// The same, reading the file the request names. A file whose data would need more memory than
+// is free is refused before any of it is read.
+AnalysisOutcome AnalyseLogFile(const AnalysisRequest& request, Progress* progress = nullptr);
+
+// Refuses, with an AnalysisError, a file whose data need more memory to analyse than
+// `freeBytes` (0: unknown, no refusal). The need is estimated from the file's size and the
+// length of its first lines.
+void RequireMemoryFor(std::string_view text, int curveCount, std::uint64_t freeBytes);
 
 // Puts an opened file's settings into the state; the previous analysis stays until the next.
 void CommitOpenedFile(AnalysisState& state, const OpenedLogFile& file);

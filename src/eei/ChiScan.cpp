@@ -5,6 +5,7 @@
 #include "welllog/VelocityUnits.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -271,13 +272,20 @@ unsigned ThreadsFor(const ScanInput& in) {
 // Step 5: the 181 angles. They are independent, so `threads` workers take every threads-th
 // angle each; an error on any of them is raised on the caller's thread.
 std::vector<AngleResult> ScanAllAngles(const SampleLogs& logs, double scale, double k,
-                                       unsigned threads) {
+                                       unsigned threads, Progress* progress) {
     std::vector<AngleResult> angles(static_cast<std::size_t>(kChiCount));
     std::vector<std::exception_ptr> failures(threads);
+    std::atomic<int> done{0};
     const auto work = [&](unsigned worker) {
         try {
             for (std::size_t c = worker; c < angles.size(); c += threads) {
+                if (progress != nullptr && progress->Cancelled()) {
+                    throw CancelledError();
+                }
                 angles[c] = ScanAngle(ChiAtIndex(c), logs, scale, k);
+                if (progress != nullptr) {
+                    progress->Report(Progress::Phase::Scanning, (done += 1) / double{kChiCount});
+                }
             }
         } catch (...) {
             failures[worker] = std::current_exception(); // rethrown below
@@ -365,7 +373,7 @@ WindowAnalysis ScanChiAngles(const ScanInput& in) {
     TakeMeansAndK(w, in.MessageFormat);
     SampleLogs logs = TakeSampleLogs(w, in.MessageFormat);
     const double scale = w.AvgVp * w.AvgDen;
-    GatherResults(w, ScanAllAngles(logs, scale, w.K, ThreadsFor(in)));
+    GatherResults(w, ScanAllAngles(logs, scale, w.K, ThreadsFor(in), in.ProgressReport));
     w.EEIRows = EEILogs(std::move(logs.lnVp), std::move(logs.lnVs), std::move(logs.lnDen),
                         std::move(logs.hasEEI), scale, w.K, w.WindowNullValue);
     return w;

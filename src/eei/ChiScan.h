@@ -2,6 +2,7 @@
 
 #include "eei/Vectors.h"
 #include "welllog/NumberText.h"
+#include "welllog/Progress.h"
 #include "welllog/VelocityUnits.h"
 
 #include <cstdint>
@@ -128,6 +129,8 @@ struct ScanInput {
     // Threads the angles are split over; 0 lets the scan decide (one for a short window, where a
     // thread costs more than it saves, both cores for a long one).
     unsigned Threads = 0;
+    // Where the scan reports the angles done and learns that the user stopped it; may be null.
+    Progress* ProgressReport = nullptr;
 };
 
 // Computes EEI for every whole chi from -90 to 90 over the window and correlates each with the

@@ -58,16 +58,28 @@ std::size_t CountLines(std::string_view text) {
     return std::max(newlines, returns) + 1;
 }
 
+// Every 65536 lines: how far the read has come, and a stop when the user asked for one.
+void Checkpoint(const TextLines& lines, Progress* progress) {
+    if (progress != nullptr && (lines.Number() & 0xFFFF) == 0) {
+        if (progress->Cancelled()) {
+            throw CancelledError();
+        }
+        progress->Report(Progress::Phase::Reading, lines.Fraction());
+    }
+}
+
 // One record per line: the first curveCount words; further words are ignored.
 template <typename IsDelimiter>
 void ReadRecordPerLine(TextLines& lines, std::string_view rest, int curveCount,
-                       std::vector<SampleVector>& curves, IsDelimiter isDelimiter, bool trimWords) {
+                       std::vector<SampleVector>& curves, IsDelimiter isDelimiter, bool trimWords,
+                       Progress* progress) {
     const std::size_t expected = CountLines(rest);
     for (auto& curve : curves) {
         curve.reserve(expected);
     }
     const auto count = static_cast<std::size_t>(curveCount);
     while (lines.Next()) {
+        Checkpoint(lines, progress);
         const std::string_view line = lines.Line();
         if (IsBlankLine(line)) {
             continue;
@@ -90,11 +102,13 @@ void ReadRecordPerLine(TextLines& lines, std::string_view rest, int curveCount,
 
 // Wrapped LAS: values fill one record after the other; a record ends at the end of the line on
 // which its last value stands.
-void ReadWrappedRecords(TextLines& lines, int curveCount, std::vector<SampleVector>& curves) {
+void ReadWrappedRecords(TextLines& lines, int curveCount, std::vector<SampleVector>& curves,
+                        Progress* progress) {
     const auto count = static_cast<std::size_t>(curveCount);
     std::size_t filled = 0;
     int recordLine = 0;
     while (lines.Next()) {
+        Checkpoint(lines, progress);
         ForEachWord(lines.Line(), IsLasDelimiter, [&](std::string_view word) {
             if (filled == count) {
                 throw FileFormatError(lines.Number(),
@@ -212,7 +226,8 @@ LogFileFormat FormatForFileName(std::string_view fileName) {
                                                          : LogFileFormat::Export;
 }
 
-LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount, bool wrapMode) {
+LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount, bool wrapMode,
+                    Progress* progress) {
     if (curveCount < 1) {
         throw FileFormatError(0, "The file defines no curves.");
     }
@@ -224,14 +239,15 @@ LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount,
             throw FileFormatError(0, "The file has no ~A (log data) section.");
         }
         if (wrapMode) {
-            ReadWrappedRecords(lines, curveCount, data.Curves);
+            ReadWrappedRecords(lines, curveCount, data.Curves, progress);
         } else {
-            ReadRecordPerLine(lines, text, curveCount, data.Curves, IsLasDelimiter, false);
+            ReadRecordPerLine(lines, text, curveCount, data.Curves, IsLasDelimiter, false,
+                              progress);
         }
     } else {
         lines.Next(); // the column names
         ReadRecordPerLine(
-            lines, text, curveCount, data.Curves, [](char c) { return c == '\t'; }, true);
+            lines, text, curveCount, data.Curves, [](char c) { return c == '\t'; }, true, progress);
     }
     data.Reversed = PutDepthInOrder(data.Curves);
     return data;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "welllog/NumberText.h"
+#include "welllog/Progress.h"
 #include "welllog/SampleVector.h"
 
 #include <optional>
@@ -29,7 +30,9 @@ struct LogData {
 // lines carry no data. Values are stored exactly as read: null markers stay.
 // Throws FileFormatError naming the line for a value that is not a number, a record with too few
 // values, a missing ~A line or a depth curve that is not in order.
-LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount, bool wrapMode);
+// With `progress`, reports how far it has come and stops with CancelledError when asked to.
+LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount, bool wrapMode,
+                    Progress* progress = nullptr);
 
 // The depths of a log's first and last records, in file order.
 struct DepthSpan {

@@ -56,6 +56,12 @@ public:
     using AnalysisError::AnalysisError;
 };
 
+// The user stopped a long read or scan; nothing of it is kept.
+class CancelledError : public VelkaroError {
+public:
+    CancelledError() : VelkaroError("The analysis was stopped.") {}
+};
+
 // A file that cannot be read or written.
 class IoError : public VelkaroError {
 public:

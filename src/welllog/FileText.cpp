@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include <fcntl.h>
@@ -81,7 +82,20 @@ void RefuseToReplaceInput(const std::string& target, const std::vector<std::stri
     }
 }
 
-FileText::FileText(const std::string& path) {
+std::uint64_t FreeMemoryBytes() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    std::uint64_t kilobytes = 0;
+    std::string unit;
+    while (meminfo >> key >> kilobytes >> unit) {
+        if (key == "MemAvailable:") {
+            return kilobytes * 1024;
+        }
+    }
+    return 0;
+}
+
+FileText::FileText(const std::string& path, Access access) {
     const Descriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (file.fd < 0) {
         Fail(path, std::strerror(errno));
@@ -98,7 +112,8 @@ FileText::FileText(const std::string& path) {
         data_ = "";
         return;
     }
-    mapping_ = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.fd, 0);
+    const int populate = access == Access::Whole ? MAP_POPULATE : 0;
+    mapping_ = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | populate, file.fd, 0);
     if (mapping_ == MAP_FAILED) {
         mapping_ = nullptr;
         Fail(path, std::strerror(errno));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,10 @@ namespace velkaro {
 // valid while the object lives. Throws IoError naming the file and the reason.
 class FileText {
 public:
-    explicit FileText(const std::string& path);
+    // Whole: the file is read in at once, for a reader that walks all of it. OnDemand: only the
+    // parts looked at are read, for a header scan of a file that may be gigabytes long.
+    enum class Access { Whole, OnDemand };
+    explicit FileText(const std::string& path, Access access = Access::OnDemand);
     ~FileText();
     FileText(const FileText&) = delete;
     FileText& operator=(const FileText&) = delete;
@@ -23,6 +27,9 @@ private:
     std::size_t size_ = 0;
     void* mapping_ = nullptr;
 };
+
+// The memory the system can give the program now (MemAvailable), 0 when it cannot be told.
+std::uint64_t FreeMemoryBytes();
 
 // Writes a whole file so that it is either written completely or not at all: the text goes to
 // a new file beside the target, which replaces the target only once every byte is on disk. A

@@ -47,6 +47,10 @@ public:
 
     std::string_view Line() const { return line_; }
     int Number() const { return number_; }
+    // How much of the text has been walked, from 0 to 1.
+    double Fraction() const {
+        return text_.empty() ? 1.0 : static_cast<double>(pos_) / static_cast<double>(text_.size());
+    }
 
 private:
     std::string_view text_;
