@@ -1,6 +1,7 @@
 #include "welllog/DataReader.h"
 
 #include "welllog/Errors.h"
+#include "welllog/LasSections.h"
 #include "welllog/TextLines.h"
 
 #include <algorithm>
@@ -52,10 +53,18 @@ std::size_t CountLines(std::string_view text) {
     return std::max(newlines, returns) + 1;
 }
 
-// One record per line: the first curveCount words; further words are ignored.
+// A line of a LAS data section that opens the next section ends the data: LAS 3.0 files put
+// further sections after their log data.
+bool EndsLasData(std::string_view line) {
+    return FirstVisible(line) == '~';
+}
+
+// One record per line: the first curveCount words; further words are ignored. LAS data end at
+// the next section marker (lasData); export data run to the end of the file.
 template <typename IsDelimiter>
 void ReadRecordPerLine(TextLines& lines, std::string_view rest, int curveCount,
-                       std::vector<SampleVector>& curves, IsDelimiter isDelimiter, bool trimWords) {
+                       std::vector<SampleVector>& curves, IsDelimiter isDelimiter, bool trimWords,
+                       bool lasData) {
     const std::size_t expected = CountLines(rest);
     for (auto& curve : curves) {
         curve.reserve(expected);
@@ -63,8 +72,12 @@ void ReadRecordPerLine(TextLines& lines, std::string_view rest, int curveCount,
     const auto count = static_cast<std::size_t>(curveCount);
     while (lines.Next()) {
         const std::string_view line = lines.Line();
-        if (IsBlankLine(line)) {
+        const char first = FirstVisible(line);
+        if (first == 0) {
             continue;
+        }
+        if (first == '~' && lasData) {
+            break;
         }
         std::size_t taken = 0;
         // Export fields may carry blanks around their numbers, as the number reader allows.
@@ -88,7 +101,7 @@ void ReadWrappedRecords(TextLines& lines, int curveCount, std::vector<SampleVect
     const auto count = static_cast<std::size_t>(curveCount);
     std::size_t filled = 0;
     int recordLine = 0;
-    while (lines.Next()) {
+    while (lines.Next() && !EndsLasData(lines.Line())) {
         ForEachWord(lines.Line(), IsLasDelimiter, [&](std::string_view word) {
             if (filled == count) {
                 throw FileFormatError(lines.Number(),
@@ -145,7 +158,7 @@ bool PutDepthInOrder(std::vector<SampleVector>& curves) {
 // Moves `lines` past the ~A line of a LAS file; false when there is none.
 bool SkipToLasData(TextLines& lines) {
     while (lines.Next()) {
-        if (lines.Line().substr(0, 2) == "~A") {
+        if (SectionOpenedBy(lines.Line()) == LasSection::Data) {
             return true;
         }
     }
@@ -165,7 +178,7 @@ std::optional<DepthSpan> FirstAndLastLasDepth(std::string_view text, int curveCo
     int firstLine = 0, lastLine = 0, pendingLine = 0;
     std::size_t filled = 0;
     const auto count = static_cast<std::size_t>(curveCount);
-    while (lines.Next()) {
+    while (lines.Next() && !EndsLasData(lines.Line())) {
         ForEachWord(lines.Line(), IsLasDelimiter, [&](std::string_view word) {
             if (!wrapMode) {
                 pending = word;
@@ -220,12 +233,12 @@ LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount,
         if (wrapMode) {
             ReadWrappedRecords(lines, curveCount, data.Curves);
         } else {
-            ReadRecordPerLine(lines, text, curveCount, data.Curves, IsLasDelimiter, false);
+            ReadRecordPerLine(lines, text, curveCount, data.Curves, IsLasDelimiter, false, true);
         }
     } else {
         lines.Next(); // the column names
         ReadRecordPerLine(
-            lines, text, curveCount, data.Curves, [](char c) { return c == '\t'; }, true);
+            lines, text, curveCount, data.Curves, [](char c) { return c == '\t'; }, true, false);
     }
     data.Reversed = PutDepthInOrder(data.Curves);
     return data;

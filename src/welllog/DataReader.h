@@ -24,9 +24,10 @@ struct LogData {
 };
 
 // Reads every data value of a file whose header declared `curveCount` curves. LAS data follow
-// the ~A line, one record per line or, with wrapMode, one record over several lines; values are
-// separated by blanks or tabs. Export data follow the column-name line, tab-separated. Blank
-// lines carry no data. Values are stored exactly as read: null markers stay.
+// the ~A line and end at the next section marker or the end of the file, one record per line
+// or, with wrapMode, one record over several lines; values are separated by blanks or tabs.
+// Export data follow the column-name line, tab-separated. Blank lines carry no data. Values are
+// stored exactly as read: null markers stay.
 // Throws FileFormatError naming the line for a value that is not a number, a record with too few
 // values, a missing ~A line or a depth curve that is not in order.
 LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount, bool wrapMode);
@@ -37,8 +38,9 @@ struct DepthSpan {
     double Last = 0;
 };
 
-// The depths of the first and the last complete record of a LAS file's data section, read
-// without reading the rest of the data; empty when the section holds no complete record. Throws
+// The depths of the first and the last complete record of a LAS file's data section (up to the
+// next section marker), read without reading the rest of the data; empty when the section holds
+// no complete record. Throws
 // FileFormatError naming the line when either depth is not a number.
 std::optional<DepthSpan> FirstAndLastLasDepth(std::string_view text, int curveCount, bool wrapMode);
 

@@ -1,6 +1,7 @@
 #include "welllog/HeaderScan.h"
 
 #include "welllog/Errors.h"
+#include "welllog/LasSections.h"
 #include "welllog/NumberText.h"
 #include "welllog/TextLines.h"
 
@@ -9,11 +10,6 @@
 namespace velkaro {
 
 namespace {
-
-// A section marker is "~" in the first column; the letter after it names the section.
-char SectionOf(std::string_view line) {
-    return line.size() >= 2 && line[0] == '~' ? line[1] : 0;
-}
 
 bool IsComment(std::string_view line) {
     return !line.empty() && line[0] == '#';
@@ -67,24 +63,24 @@ LogFileHeader ScanLasHeader(std::string_view text) {
     LogFileHeader header;
     bool sawCurves = false;
     bool sawData = false;
-    char section = 0;
+    std::optional<LasSection> section;
     TextLines lines(text);
     while (!sawData && lines.Next()) {
         const std::string_view line = lines.Line();
-        if (const char marker = SectionOf(line); marker != 0) {
+        if (const auto marker = SectionOpenedBy(line)) {
             section = marker;
-            sawCurves = sawCurves || marker == 'C';
-            sawData = marker == 'A';
+            sawCurves = sawCurves || marker == LasSection::Curves;
+            sawData = marker == LasSection::Data;
             continue;
         }
         if (IsComment(line) || IsBlankLine(line)) {
             continue;
         }
-        if (section == 'C') {
+        if (section == LasSection::Curves) {
             header.CurveLines.emplace_back(line);
             continue;
         }
-        if (section != 'V' && section != 'W') {
+        if (section != LasSection::Version && section != LasSection::Well) {
             continue;
         }
         const auto item = ParseHeaderLine(line);
@@ -92,7 +88,7 @@ LogFileHeader ScanLasHeader(std::string_view text) {
             continue;
         }
         const std::string mnemonic = AsciiUpper(item->Mnemonic);
-        if (section == 'V') {
+        if (section == LasSection::Version) {
             // Version items have no unit, and some writers glue the value to the dot
             // (" WRAP.YES :", " VERS.2.0 :"): the text after the dot is then the value.
             const std::string& value = item->Value.empty() ? item->Unit : item->Value;

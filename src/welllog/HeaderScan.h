@@ -41,9 +41,9 @@ struct LogFileHeader {
 // Absent-value marker of OpendTect log exports.
 constexpr double kExportNullValue = 1e30;
 
-// Reads the header of a LAS file: the ~V, ~W and ~C sections, up to the ~A line. Data values are
-// not looked at. Throws FileFormatError for a header value that is not a number, a missing ~C or
-// ~A section, or a file without curves.
+// Reads the header of a LAS file: the ~V, ~W and ~C sections, up to the ~A line; a section
+// marker may be indented. Data values are not looked at. Throws FileFormatError for a header value
+// that is not a number, a missing ~C or ~A section, or a file without curves.
 LogFileHeader ScanLasHeader(std::string_view text);
 
 // Reads the header of an OpendTect log export: the tab-separated column names of the first line,

@@ -63,6 +63,47 @@ TEST(ReadLogDataCases, LineEndsOfEveryKind) {
     EXPECT_EQ(data.Curves, (Curves{{1, 3, 5, 7}, {2, 4, 6, 8}}));
 }
 
+// Some writers indent their section markers, and LAS 3.0 files put sections after the log data:
+// the data are the lines from the ~A line to the next section marker, wherever either stands.
+TEST(ReadLogDataCases, DataRunFromTheAMarkerToTheNextMarker) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int curves;
+        bool wrap;
+        Curves expected;
+        DepthSpan span;
+    };
+    const std::vector<Case> cases = {
+        {"indented markers",
+         ReadTestFile("indented_section_markers.las"),
+         2,
+         false,
+         Curves{{1200.0, 1200.5, 1201.0}, {2.41, -999.25, 2.45}},
+         {1200.0, 1201.0}},
+        {"sections after the data",
+         ReadTestFile("section_after_the_data.las"),
+         2,
+         false,
+         Curves{{800.0, 800.25, 800.5}, {61.5, 64.0, 58.25}},
+         {800.0, 800.5}},
+        {"wrapped, a section after the data",
+         "\t~A\n3\n 30\n4\n 40\n  ~Other\n 5 50\n",
+         2,
+         true,
+         Curves{{3, 4}, {30, 40}},
+         {3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadLogData(c.text, LogFileFormat::Las, c.curves, c.wrap).Curves, c.expected);
+        const auto span = FirstAndLastLasDepth(c.text, c.curves, c.wrap);
+        ASSERT_TRUE(span.has_value());
+        EXPECT_EQ(span->First, c.span.First);
+        EXPECT_EQ(span->Last, c.span.Last);
+    }
+}
+
 TEST(ReadLogDataCases, RefusesWithTheLineThatIsWrong) {
     struct Case {
         const char* text;
@@ -77,7 +118,8 @@ TEST(ReadLogDataCases, RefusesWithTheLineThatIsWrong) {
         {"~A\n1 2\n3\n", LogFileFormat::Las, 2, false,
          "Line 3: 1 value where the header defines 2 curves."},
         {"~C\n", LogFileFormat::Las, 2, false, "The file has no ~A (log data) section."},
-        {" ~A\n1 2\n", LogFileFormat::Las, 2, false, "The file has no ~A (log data) section."},
+        {"~C\n A.M :\n ~Other\n1 2\n", LogFileFormat::Las, 2, false,
+         "The file has no ~A (log data) section."},
         {"~A\n1\n2 3 4\n", LogFileFormat::Las, 3, true,
          "Line 3: a wrapped record holds more values than the 3 curves of the header."},
         {"~A\n1\n2 3\n4\n5\n", LogFileFormat::Las, 3, true,

@@ -90,6 +90,19 @@ TEST(ScanLasHeaderCases, VersionAndWrapValuesGluedToTheDotAfterAByteOrderMark) {
     EXPECT_EQ(header.CurveLines.size(), 4u);
 }
 
+TEST(ScanLasHeaderCases, SectionMarkersIndentedByBlanksAndTabs) {
+    const LogFileHeader header = ScanLasHeader(ReadTestFile("indented_section_markers.las"));
+    // The indented ~Parameter section ends the curves: its STEP is neither a curve nor the step.
+    EXPECT_EQ(header.CurveLines,
+              (std::vector<std::string>{" DEPT.M    : Depth", " RHOB.G/C3 : Density"}));
+    EXPECT_EQ(header.Start, 1200.0L);
+    EXPECT_EQ(header.Stop, 1201.0L);
+    EXPECT_EQ(header.DepthStep, 0.5);
+    EXPECT_EQ(header.NullValue, -999.25);
+    EXPECT_EQ(header.WrapMode, false);
+    EXPECT_FALSE(header.NotVersion2);
+}
+
 TEST(ScanLasHeaderCases, NegativeStartDepthKeepsItsSign) {
     const LogFileHeader header =
         ScanLasHeader("~V\n VERS. 2.0 :\n~W\n STRT.M  -10.0 : START DEPTH\n"

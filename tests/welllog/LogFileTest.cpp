@@ -69,6 +69,10 @@ TEST(OpenWellLogFileCases, MissingWellItemsAreFilledFromTheFileItself) {
          5.0L, 6.0L, 1.0, -1.0,
          "The well section (~W) of the file declares no STOP: Top and Bottom show the first and "
          "last depth of the data."},
+        {"sections after the data", ReadTestFile("section_after_the_data.las"), 800.0L, 800.5L,
+         0.25, -999.25,
+         "The well section (~W) of the file declares no STOP: Top and Bottom show the first and "
+         "last depth of the data."},
         {"no data record", "~W\n NULL. -1 :\n STEP.M 1 :\n" + curves, std::nullopt, std::nullopt,
          1.0, -1.0,
          "The well section (~W) of the file declares no STRT, STOP: Top and Bottom show the first "
