@@ -107,6 +107,7 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisCho
     AnalysisRequest request;
     request.Path = file.Path;
     request.Format = file.Format;
+    request.Encoding = file.Encoding;
     request.CurveLines = file.CurveLines;
     request.CurveCount = static_cast<int>(file.CurveLines.size());
     request.WrapMode = file.WrapMode.value_or(false);
@@ -131,7 +132,7 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisCho
     return request;
 }
 
-AnalysisOutcome AnalyseLogText(std::string_view text, const AnalysisRequest& request) {
+AnalysisOutcome AnalyseLogText(std::string_view bytes, const AnalysisRequest& request) {
     const auto outsideFile = [&](int curve) { return curve < 0 || curve >= request.CurveCount; };
     for (const int curve : {request.Vp, request.Vs, request.Den, request.Target}) {
         if (outsideFile(curve)) {
@@ -148,7 +149,8 @@ AnalysisOutcome AnalyseLogText(std::string_view text, const AnalysisRequest& req
     AnalysisOutcome outcome;
     outcome.Source = {request.Path, request.Format, request.CurveLines, request.DeclaredDepthStep,
                       request.NullValue};
-    outcome.Data = ReadLogData(text, request.Format, request.CurveCount, request.WrapMode);
+    const DecodedText text(bytes, request.Encoding);
+    outcome.Data = ReadLogData(text.View(), request.Format, request.CurveCount, request.WrapMode);
     outcome.DepthStep =
         outcome.Data.Reversed ? -request.DeclaredDepthStep : request.DeclaredDepthStep;
     const auto& curves = outcome.Data.Curves;

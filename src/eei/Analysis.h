@@ -54,7 +54,8 @@ std::optional<std::string> MissingCurveMessage(const AnalysisChoices& choices);
 struct AnalysisRequest {
     std::string Path;
     LogFileFormat Format = LogFileFormat::Las;
-    std::vector<std::string> CurveLines; // one per column, as the header gives them
+    TextEncoding Encoding = TextEncoding::EightBit; // as opening the file found it
+    std::vector<std::string> CurveLines;            // one per column, as the header gives them
     int CurveCount = 0;
     bool WrapMode = false;
     double NullValue = kCustomaryLasNullValue;
@@ -82,9 +83,10 @@ struct AnalysisOutcome {
     WindowAnalysis Result;
 };
 
-// Reads the data of the file's text, finds the depth window and scans the chi angles over it.
+// Reads the data of the file's text (its bytes, decoded as the request's Encoding says), finds
+// the depth window and scans the chi angles over it.
 // Throws the reader's, the window search's or the scan's error; nothing is returned half done.
-AnalysisOutcome AnalyseLogText(std::string_view text, const AnalysisRequest& request);
+AnalysisOutcome AnalyseLogText(std::string_view bytes, const AnalysisRequest& request);
 // The same, reading the file the request names.
 AnalysisOutcome AnalyseLogFile(const AnalysisRequest& request);
 

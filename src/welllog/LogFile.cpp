@@ -65,9 +65,12 @@ std::string MissingItemsWarning(const LogFileHeader& header) {
 
 } // namespace
 
-OpenedLogFile ScanLogText(std::string_view text, LogFileFormat format) {
+OpenedLogFile ScanLogText(std::string_view bytes, LogFileFormat format) {
     OpenedLogFile file;
     file.Format = format;
+    file.Encoding = DetectTextEncoding(bytes);
+    const DecodedText decoded(bytes, file.Encoding);
+    const std::string_view text = decoded.View();
     if (format == LogFileFormat::Export) {
         const LogFileHeader header = ScanExportHeader(text);
         file.CurveLines = header.CurveLines;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "welllog/DataReader.h"
+#include "welllog/TextEncoding.h"
 
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@ constexpr double kCustomaryLasNullValue = -999.25;
 struct OpenedLogFile {
     std::string Path;
     LogFileFormat Format = LogFileFormat::Las;
+    // How the file's characters are stored; its text is decoded the same way for the analysis.
+    TextEncoding Encoding = TextEncoding::EightBit;
     // One entry per data column, in column order, column 0 the depth: the whole curve line of a
     // LAS file, the column name of an export file.
     std::vector<std::string> CurveLines;
@@ -43,11 +46,13 @@ struct OpenedLogFile {
 inline constexpr const char* kNotVersion2Warning =
     "The file is not in LOG ASCII standard 2.0! It may not work correctly";
 
-// Scans the header of a well-log file's text. A LAS file that does not declare STRT, STOP, STEP
-// or NULL takes nothing from any other file: the window then spans the first and last depth of
-// the data, the step is 0 and the null marker -999.25, and a warning names the missing items.
-// Throws FileFormatError for a header that cannot be read.
-OpenedLogFile ScanLogText(std::string_view text, LogFileFormat format);
+// Scans the header of a well-log file's text, given as the file's bytes: UTF-16 text is
+// converted to UTF-8 first (see DetectTextEncoding), other text is read as it stands. A LAS
+// file that does not declare STRT, STOP, STEP or NULL takes nothing from any other file: the
+// window then spans the first and last depth of the data, the step is 0 and the null marker
+// -999.25, and a warning names the missing items. Throws FileFormatError for a header that
+// cannot be read.
+OpenedLogFile ScanLogText(std::string_view bytes, LogFileFormat format);
 
 // Opens a file and scans its header; the format is taken from the extension unless given.
 // Throws IoError when the file cannot be read, FileFormatError for a header that cannot be read.

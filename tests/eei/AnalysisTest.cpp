@@ -122,6 +122,18 @@ TEST(CommitCases, LogRecordedUpwardsTurnsItsStepRound) {
     EXPECT_EQ(state.WindowLast, 2);
 }
 
+// The analysis reads the data again: a UTF-16 file must be decoded then as it was at opening.
+TEST(AnalyseLogFileCases, Utf16FileIsDecodedForTheDataToo) {
+    const OpenedLogFile file =
+        OpenWellLogFile(TestFilePath("utf16_big_endian_without_byte_order_mark.las"));
+    const AnalysisRequest request = MakeAnalysisRequest(file, ByName("DT", "DT", "DT", "DT"));
+    EXPECT_EQ(request.Encoding, TextEncoding::Utf16BigEndian);
+    const AnalysisOutcome outcome = AnalyseLogFile(request);
+    EXPECT_EQ(outcome.Data.Curves,
+              (std::vector<SampleVector>{
+                  {2000.0, 2000.5, 2001.0}, {95.5, 96.0, 97.25}, {2.40, -999.25, 2.44}}));
+}
+
 TEST(ParametersReportCases, MeansThenWhatWasSetAside) {
     WindowAnalysis result;
     result.AvgVp = 3456.789;

@@ -106,6 +106,44 @@ TEST(OpenWellLogFileCases, VersionWarningAndGluedVersionValues) {
     EXPECT_EQ(glued.WrapMode, true) << "' WRAP.YES :' wraps";
 }
 
+// Some Windows exporters write UTF-16: such a file reads as the same file in ASCII would, its
+// names converted to UTF-8.
+TEST(OpenWellLogFileCases, Utf16FilesInEitherByteOrderWithOrWithoutMark) {
+    struct Case {
+        const char* file;
+        TextEncoding encoding;
+    };
+    const std::vector<Case> cases = {
+        {"utf16_little_endian_with_byte_order_mark.las", TextEncoding::Utf16LittleEndian},
+        {"utf16_big_endian_with_byte_order_mark.las", TextEncoding::Utf16BigEndian},
+        {"utf16_little_endian_without_byte_order_mark.las", TextEncoding::Utf16LittleEndian},
+        {"utf16_big_endian_without_byte_order_mark.las", TextEncoding::Utf16BigEndian},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const OpenedLogFile file = OpenWellLogFile(TestFilePath(c.file));
+        EXPECT_EQ(file.Encoding, c.encoding);
+        EXPECT_EQ(file.CurveLines,
+                  (std::vector<std::string>{" DEPT.M     : Depth", " DT  .US/F  : Sonic",
+                                            " RHOB.G/C3  : Density, g/cm\xC2\xB3"}));
+        EXPECT_EQ(file.Top, 2000.0L);
+        EXPECT_EQ(file.Bottom, 2001.0L);
+        EXPECT_EQ(file.DepthStep, 0.5);
+        EXPECT_EQ(file.WrapMode, false);
+        EXPECT_TRUE(file.Warnings.empty());
+        const std::string bytes = ReadTestFile(c.file);
+        const DecodedText text(bytes, file.Encoding);
+        EXPECT_EQ(ReadLogData(text.View(), file.Format, 3, false).Curves,
+                  (std::vector<SampleVector>{
+                      {2000.0, 2000.5, 2001.0}, {95.5, 96.0, 97.25}, {2.40, -999.25, 2.44}}));
+    }
+    const OpenedLogFile exported = OpenWellLogFile(TestFilePath("export_utf16_little_endian.dat"));
+    EXPECT_EQ(exported.Encoding, TextEncoding::Utf16LittleEndian);
+    EXPECT_EQ(exported.CurveLines, (std::vector<std::string>{"MD", "Vp", "Rho"}));
+    EXPECT_EQ(exported.Top, 1500.0L);
+    EXPECT_EQ(exported.Bottom, 1500.5L);
+}
+
 TEST(FilterIndexCases, OneForLasTwoForExport) {
     EXPECT_EQ(FormatOfFilterIndex(1), LogFileFormat::Las);
     EXPECT_EQ(FormatOfFilterIndex(2), LogFileFormat::Export);
