@@ -111,6 +111,8 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisCho
     request.CurveLines = file.CurveLines;
     request.CurveCount = static_cast<int>(file.CurveLines.size());
     request.WrapMode = file.WrapMode.value_or(false);
+    request.Delimiter = file.Delimiter;
+    request.LasVersion3 = file.LasVersion3;
     request.NullValue = file.NullValue;
     request.DeclaredDepthStep = file.DepthStep;
     request.Vp = ResolveCurve(file, choices.Vp, "Vp log");
@@ -150,7 +152,8 @@ AnalysisOutcome AnalyseLogText(std::string_view bytes, const AnalysisRequest& re
     outcome.Source = {request.Path, request.Format, request.CurveLines, request.DeclaredDepthStep,
                       request.NullValue};
     const DecodedText text(bytes, request.Encoding);
-    outcome.Data = ReadLogData(text.View(), request.Format, request.CurveCount, request.WrapMode);
+    outcome.Data = ReadLogData(text.View(), request.Format, request.CurveCount,
+                               {request.WrapMode, request.Delimiter, request.LasVersion3});
     outcome.DepthStep =
         outcome.Data.Reversed ? -request.DeclaredDepthStep : request.DeclaredDepthStep;
     const auto& curves = outcome.Data.Curves;

@@ -58,6 +58,8 @@ struct AnalysisRequest {
     std::vector<std::string> CurveLines;            // one per column, as the header gives them
     int CurveCount = 0;
     bool WrapMode = false;
+    LasDelimiter Delimiter = LasDelimiter::Blanks; // how LAS data values are separated
+    bool LasVersion3 = false;                      // LAS sections named as LAS 3.0 names them
     double NullValue = kCustomaryLasNullValue;
     double DeclaredDepthStep = 0.0; // as the header declares it
     int Vp = -1, Vs = -1, Den = -1, Target = -1, Color = -1;

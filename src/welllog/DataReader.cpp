@@ -38,6 +38,50 @@ void ForEachWord(std::string_view line, IsDelimiter isDelimiter, Take take) {
     }
 }
 
+// Cuts a line into fields at each `delimiter` and hands each field to `take` without the blanks
+// around it, and as written; two delimiters in a row leave an empty field between them.
+template <typename Take> void ForEachField(std::string_view line, char delimiter, Take take) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = line.find(delimiter, start);
+        const std::string_view field =
+            line.substr(start, end == std::string_view::npos ? end : end - start);
+        if (!take(TrimBlanks(field), field) || end == std::string_view::npos) {
+            return;
+        }
+        start = end + 1;
+    }
+}
+
+// How the values of a data line are cut out: each splitter hands `take(value, asWritten)` one
+// value after the other until it returns false.
+// LAS: values separated by runs of blanks or tabs.
+struct BlankSeparated {
+    template <typename Take> void operator()(std::string_view line, Take take) const {
+        ForEachWord(line, IsLasDelimiter, [&](std::string_view word) { return take(word, word); });
+    }
+};
+// LAS 3.0 with DLM TAB or COMMA: one delimiter between two values, blanks around them allowed.
+struct DelimiterSeparated {
+    char delimiter;
+    template <typename Take> void operator()(std::string_view line, Take take) const {
+        ForEachField(line, delimiter, take);
+    }
+};
+// Export files: tab-separated columns whose fields may carry blanks around their numbers, as
+// the number reader allows.
+struct TabColumns {
+    template <typename Take> void operator()(std::string_view line, Take take) const {
+        ForEachWord(
+            line, [](char c) { return c == '\t'; },
+            [&](std::string_view word) { return take(TrimBlanks(word), word); });
+    }
+};
+
+char DelimiterCharacter(LasDelimiter delimiter) {
+    return delimiter == LasDelimiter::Comma ? ',' : '\t';
+}
+
 // `asWritten` is the field as the file has it, blanks included, for the message.
 double ParseValue(std::string_view word, std::string_view asWritten, int lineNumber) {
     double value = 0;
@@ -59,12 +103,11 @@ bool EndsLasData(std::string_view line) {
     return FirstVisible(line) == '~';
 }
 
-// One record per line: the first curveCount words; further words are ignored. LAS data end at
-// the next section marker (lasData); export data run to the end of the file.
-template <typename IsDelimiter>
+// One record per line: the first curveCount values; further values are ignored. LAS data end
+// at the next section marker (lasData); export data run to the end of the file.
+template <typename Split>
 void ReadRecordPerLine(TextLines& lines, std::string_view rest, int curveCount,
-                       std::vector<SampleVector>& curves, IsDelimiter isDelimiter, bool trimWords,
-                       bool lasData) {
+                       std::vector<SampleVector>& curves, Split split, bool lasData) {
     const std::size_t expected = CountLines(rest);
     for (auto& curve : curves) {
         curve.reserve(expected);
@@ -80,10 +123,8 @@ void ReadRecordPerLine(TextLines& lines, std::string_view rest, int curveCount,
             break;
         }
         std::size_t taken = 0;
-        // Export fields may carry blanks around their numbers, as the number reader allows.
-        ForEachWord(line, isDelimiter, [&](std::string_view word) {
-            curves[taken].push_back(
-                ParseValue(trimWords ? TrimBlanks(word) : word, word, lines.Number()));
+        split(line, [&](std::string_view value, std::string_view asWritten) {
+            curves[taken].push_back(ParseValue(value, asWritten, lines.Number()));
             return ++taken < count;
         });
         if (taken < count) {
@@ -156,9 +197,9 @@ bool PutDepthInOrder(std::vector<SampleVector>& curves) {
 }
 
 // Moves `lines` past the ~A line of a LAS file; false when there is none.
-bool SkipToLasData(TextLines& lines) {
+bool SkipToLasData(TextLines& lines, bool version3) {
     while (lines.Next()) {
-        if (SectionOpenedBy(lines.Line()) == LasSection::Data) {
+        if (SectionOpenedBy(lines.Line(), version3) == LasSection::Data) {
             return true;
         }
     }
@@ -168,33 +209,46 @@ bool SkipToLasData(TextLines& lines) {
 } // namespace
 
 std::optional<DepthSpan> FirstAndLastLasDepth(std::string_view text, int curveCount,
-                                              bool wrapMode) {
+                                              const LasLayout& layout) {
     TextLines lines(text);
-    if (curveCount < 1 || !SkipToLasData(lines)) {
+    if (curveCount < 1 || !SkipToLasData(lines, layout.Version3)) {
         return std::nullopt;
     }
-    // The first word of the first and of the last complete record, with their line numbers.
+    // The first value of the first and of the last complete record, with their line numbers.
     std::string_view first, last, pending;
     int firstLine = 0, lastLine = 0, pendingLine = 0;
     std::size_t filled = 0;
     const auto count = static_cast<std::size_t>(curveCount);
     while (lines.Next() && !EndsLasData(lines.Line())) {
-        ForEachWord(lines.Line(), IsLasDelimiter, [&](std::string_view word) {
-            if (!wrapMode) {
-                pending = word;
-                pendingLine = lines.Number();
-                filled = count;
-                return false; // a line is one record
+        const std::string_view line = lines.Line();
+        if (!layout.WrapMode) {
+            // A line is one record; its first value is the depth.
+            if (IsBlankLine(line)) {
+                continue;
             }
-            if (filled == 0) {
-                pending = word;
-                pendingLine = lines.Number();
+            if (layout.Delimiter == LasDelimiter::Blanks) {
+                ForEachWord(line, IsLasDelimiter, [&](std::string_view word) {
+                    pending = word;
+                    return false;
+                });
+            } else {
+                pending =
+                    TrimBlanks(line.substr(0, line.find(DelimiterCharacter(layout.Delimiter))));
             }
-            ++filled;
-            return true;
-        });
+            pendingLine = lines.Number();
+            filled = count;
+        } else {
+            ForEachWord(line, IsLasDelimiter, [&](std::string_view word) {
+                if (filled == 0) {
+                    pending = word;
+                    pendingLine = lines.Number();
+                }
+                ++filled;
+                return true;
+            });
+        }
         if (filled >= count) {
-            if (first.empty()) {
+            if (firstLine == 0) {
                 first = pending;
                 firstLine = pendingLine;
             }
@@ -203,7 +257,7 @@ std::optional<DepthSpan> FirstAndLastLasDepth(std::string_view text, int curveCo
             filled = 0;
         }
     }
-    if (first.empty()) {
+    if (firstLine == 0) {
         return std::nullopt;
     }
     return DepthSpan{ParseValue(first, first, firstLine), ParseValue(last, last, lastLine)};
@@ -219,7 +273,8 @@ LogFileFormat FormatForFileName(std::string_view fileName) {
                                                          : LogFileFormat::Export;
 }
 
-LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount, bool wrapMode) {
+LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount,
+                    const LasLayout& layout) {
     if (curveCount < 1) {
         throw FileFormatError(0, "The file defines no curves.");
     }
@@ -227,18 +282,21 @@ LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount,
     data.Curves.resize(static_cast<std::size_t>(curveCount));
     TextLines lines(text);
     if (format == LogFileFormat::Las) {
-        if (!SkipToLasData(lines)) {
-            throw FileFormatError(0, "The file has no ~A (log data) section.");
+        if (!SkipToLasData(lines, layout.Version3)) {
+            throw FileFormatError(0, "The file has no " + DataSectionName(layout.Version3) +
+                                         " (log data) section.");
         }
-        if (wrapMode) {
+        if (layout.WrapMode) {
             ReadWrappedRecords(lines, curveCount, data.Curves);
+        } else if (layout.Delimiter == LasDelimiter::Blanks) {
+            ReadRecordPerLine(lines, text, curveCount, data.Curves, BlankSeparated{}, true);
         } else {
-            ReadRecordPerLine(lines, text, curveCount, data.Curves, IsLasDelimiter, false, true);
+            ReadRecordPerLine(lines, text, curveCount, data.Curves,
+                              DelimiterSeparated{DelimiterCharacter(layout.Delimiter)}, true);
         }
     } else {
         lines.Next(); // the column names
-        ReadRecordPerLine(
-            lines, text, curveCount, data.Curves, [](char c) { return c == '\t'; }, true, false);
+        ReadRecordPerLine(lines, text, curveCount, data.Curves, TabColumns{}, false);
     }
     data.Reversed = PutDepthInOrder(data.Curves);
     return data;

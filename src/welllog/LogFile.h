@@ -38,6 +38,10 @@ struct OpenedLogFile {
     // LAS files say whether their records wrap over several lines; export files say nothing,
     // and their reading does not depend on it.
     std::optional<bool> WrapMode;
+    // How a LAS file's data values are separated, and whether its sections are named as LAS 3.0
+    // names them (see LasLayout).
+    LasDelimiter Delimiter = LasDelimiter::Blanks;
+    bool LasVersion3 = false;
     // What the user should know before relying on the file, in the order found.
     std::vector<std::string> Warnings;
 };
@@ -53,6 +57,9 @@ inline constexpr const char* kNotVersion2Warning =
 // -999.25, and a warning names the missing items. Throws FileFormatError for a header that
 // cannot be read.
 OpenedLogFile ScanLogText(std::string_view bytes, LogFileFormat format);
+
+// How the analysis reads the data of an opened LAS file: as opening it found them laid out.
+LasLayout LayoutOf(const OpenedLogFile& file);
 
 // Opens a file and scans its header; the format is taken from the extension unless given.
 // Throws IoError when the file cannot be read, FileFormatError for a header that cannot be read.

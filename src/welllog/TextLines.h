@@ -47,6 +47,8 @@ public:
 
     std::string_view Line() const { return line_; }
     int Number() const { return number_; }
+    // The text after the current line.
+    std::string_view Rest() const { return text_.substr(pos_); }
 
 private:
     std::string_view text_;

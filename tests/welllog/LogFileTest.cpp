@@ -98,6 +98,43 @@ TEST(OpenWellLogFileCases, NoWrapItemMeansOneRecordPerLine) {
     EXPECT_TRUE(file.Warnings.empty());
 }
 
+// A LAS 3.0 file that opens is read by its own rules: no warning that it is not LAS 2.0, and
+// the analysis reads its data as the header lays them out.
+TEST(OpenWellLogFileCases, Version3FilesOpenWithoutTheVersionWarning) {
+    struct Case {
+        const char* file;
+        LasDelimiter delimiter;
+        std::size_t curves;
+        long double top, bottom;
+    };
+    const std::vector<Case> cases = {
+        {"version_3_comma_delimited.las", LasDelimiter::Comma, 3, 1000.0L, 1001.0L},
+        {"version_3_tab_delimited.las", LasDelimiter::Tab, 2, 2500.0L, 2501.0L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const OpenedLogFile file = OpenWellLogFile(TestFilePath(c.file));
+        EXPECT_TRUE(file.Warnings.empty());
+        EXPECT_TRUE(file.LasVersion3);
+        EXPECT_EQ(file.Delimiter, c.delimiter);
+        EXPECT_EQ(file.CurveLines.size(), c.curves);
+        EXPECT_EQ(file.Top, c.top);
+        EXPECT_EQ(file.Bottom, c.bottom);
+        const LasLayout layout = LayoutOf(file);
+        EXPECT_EQ(layout.Delimiter, c.delimiter);
+        EXPECT_TRUE(layout.Version3);
+        EXPECT_FALSE(layout.WrapMode);
+    }
+    // Without STRT and STOP the window comes from the comma-separated data, up to the section
+    // that follows them.
+    const OpenedLogFile noRange = ScanLogText("~V\n VERS. 3.0 :\n DLM. COMMA :\n~W\n STEP.M 1 :\n"
+                                              " NULL. -1 :\n~Log_Definition\n DEPT.M :\n X.M :\n"
+                                              "~Log_Data\n7,1\n8,2\n~Tops_Definition\n TOP.M :\n",
+                                              LogFileFormat::Las);
+    EXPECT_EQ(noRange.Top, 7.0L);
+    EXPECT_EQ(noRange.Bottom, 8.0L);
+}
+
 TEST(OpenWellLogFileCases, VersionWarningAndGluedVersionValues) {
     EXPECT_EQ(OpenWellLogFile(TestFilePath("version_1_2_comments.las")).Warnings,
               std::vector<std::string>{kNotVersion2Warning});
@@ -133,7 +170,7 @@ TEST(OpenWellLogFileCases, Utf16FilesInEitherByteOrderWithOrWithoutMark) {
         EXPECT_TRUE(file.Warnings.empty());
         const std::string bytes = ReadTestFile(c.file);
         const DecodedText text(bytes, file.Encoding);
-        EXPECT_EQ(ReadLogData(text.View(), file.Format, 3, false).Curves,
+        EXPECT_EQ(ReadLogData(text.View(), file.Format, 3, LayoutOf(file)).Curves,
                   (std::vector<SampleVector>{
                       {2000.0, 2000.5, 2001.0}, {95.5, 96.0, 97.25}, {2.40, -999.25, 2.44}}));
     }
