@@ -63,73 +63,49 @@ TEST(ReadLogDataCases, LineEndsOfEveryKind) {
     EXPECT_EQ(data.Curves, (Curves{{1, 3, 5, 7}, {2, 4, 6, 8}}));
 }
 
-// Some writers indent their section markers, and LAS 3.0 files put sections after the log data:
-// the data are the lines from the ~A line to the next section marker, wherever either stands.
-TEST(ReadLogDataCases, DataRunFromTheAMarkerToTheNextMarker) {
+// The data are the lines from the data section's marker to the next marker: some writers indent
+// their markers, and LAS 3.0 files put sections of other data sets before and after the log
+// data, whose values are separated as the DLM item says.
+TEST(ReadLogDataCases, DataRunFromTheirSectionMarkerToTheNext) {
     struct Case {
         const char* name;
         std::string text;
-        int curves;
-        bool wrap;
+        LasLayout layout;
         Curves expected;
         DepthSpan span;
     };
     const std::vector<Case> cases = {
         {"indented markers",
          ReadTestFile("indented_section_markers.las"),
-         2,
-         false,
+         {},
          Curves{{1200.0, 1200.5, 1201.0}, {2.41, -999.25, 2.45}},
          {1200.0, 1201.0}},
         {"sections after the data",
          ReadTestFile("section_after_the_data.las"),
-         2,
-         false,
+         {},
          Curves{{800.0, 800.25, 800.5}, {61.5, 64.0, 58.25}},
          {800.0, 800.5}},
         {"wrapped, a section after the data",
          "\t~A\n3\n 30\n4\n 40\n  ~Other\n 5 50\n",
-         2,
-         true,
+         {.WrapMode = true},
          Curves{{3, 4}, {30, 40}},
          {3, 4}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(ReadLogData(c.text, LogFileFormat::Las, c.curves, {.WrapMode = c.wrap}).Curves,
-                  c.expected);
-        const auto span = FirstAndLastLasDepth(c.text, c.curves, {.WrapMode = c.wrap});
-        ASSERT_TRUE(span.has_value());
-        EXPECT_EQ(span->First, c.span.First);
-        EXPECT_EQ(span->Last, c.span.Last);
-    }
-}
-
-// LAS 3.0: the data of the log data set, wherever it stands among other sets, separated as
-// the DLM item says.
-TEST(ReadLogDataCases, Version3LogDataAsTheirDelimiterSays) {
-    struct Case {
-        const char* file;
-        LasLayout layout;
-        Curves expected;
-        DepthSpan span;
-    };
-    const std::vector<Case> cases = {
-        {"version_3_comma_delimited.las",
+        {"LAS 3.0, commas",
+         ReadTestFile("version_3_comma_delimited.las"),
          {.Delimiter = LasDelimiter::Comma, .Version3 = true},
          Curves{{1000.0, 1000.5, 1001.0}, {88.5, 89.25, 90.0}, {2.31, -999.25, 2.35}},
          {1000.0, 1001.0}},
-        {"version_3_tab_delimited.las",
+        {"LAS 3.0, tabs, a core data set before the log data",
+         ReadTestFile("version_3_tab_delimited.las"),
          {.Delimiter = LasDelimiter::Tab, .Version3 = true},
          Curves{{2500.0, 2500.5, 2501.0}, {150.5, 151.0, -999.25}},
          {2500.0, 2501.0}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        const std::string text = ReadTestFile(c.file);
+        SCOPED_TRACE(c.name);
         const auto curveCount = static_cast<int>(c.expected.size());
-        EXPECT_EQ(ReadLogData(text, LogFileFormat::Las, curveCount, c.layout).Curves, c.expected);
-        const auto span = FirstAndLastLasDepth(text, curveCount, c.layout);
+        EXPECT_EQ(ReadLogData(c.text, LogFileFormat::Las, curveCount, c.layout).Curves, c.expected);
+        const auto span = FirstAndLastLasDepth(c.text, curveCount, c.layout);
         ASSERT_TRUE(span.has_value());
         EXPECT_EQ(span->First, c.span.First);
         EXPECT_EQ(span->Last, c.span.Last);
