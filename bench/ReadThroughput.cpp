@@ -116,7 +116,9 @@ int main(int argc, char* argv[]) {
         const auto headerEnd = Clock::now();
         const velkaro::LogData data = velkaro::ReadLogData(
             text, velkaro::LogFileFormat::Las, static_cast<int>(header.CurveLines.size()),
-            header.WrapMode.value_or(false));
+            {.WrapMode = header.WrapMode.value_or(false),
+             .Delimiter = header.Delimiter,
+             .Version3 = header.Version3});
         const auto end = Clock::now();
         const double seconds = Seconds(end - start) - Seconds(headerEnd - headerStart);
         headerSeconds = Seconds(headerEnd - headerStart);

@@ -11,6 +11,7 @@
 #include "welllog/Errors.h"
 #include "welllog/LogFile.h"
 #include "welllog/NumberText.h"
+#include "welllog/TextEncoding.h"
 
 #include <cmath>
 #include <cstddef>
@@ -26,8 +27,9 @@ inline void CheckOpenFile(std::string_view text) {
     for (const auto format : {LogFileFormat::Las, LogFileFormat::Export}) {
         try {
             const OpenedLogFile file = ScanLogText(text, format);
-            ReadLogData(text, format, static_cast<int>(file.CurveLines.size()),
-                        file.WrapMode.value_or(false));
+            const DecodedText decoded(text, file.Encoding);
+            ReadLogData(decoded.View(), format, static_cast<int>(file.CurveLines.size()),
+                        LayoutOf(file));
         } catch (const VelkaroError&) {
         }
     }
@@ -112,7 +114,7 @@ inline void CheckWriter(const std::uint8_t* data, std::size_t size) {
             throw std::logic_error("the written header does not read back");
         }
         const LogData read =
-            ReadLogData(written, LogFileFormat::Las, static_cast<int>(curves), false);
+            ReadLogData(written, LogFileFormat::Las, static_cast<int>(curves), LasLayout{});
         if (read.Curves[0].size() != state.DepthWin.size()) {
             throw std::logic_error("the written data do not read back");
         }

@@ -107,9 +107,12 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisCho
     AnalysisRequest request;
     request.Path = file.Path;
     request.Format = file.Format;
+    request.Encoding = file.Encoding;
     request.CurveLines = file.CurveLines;
     request.CurveCount = static_cast<int>(file.CurveLines.size());
     request.WrapMode = file.WrapMode.value_or(false);
+    request.Delimiter = file.Delimiter;
+    request.LasVersion3 = file.LasVersion3;
     request.NullValue = file.NullValue;
     request.DeclaredDepthStep = file.DepthStep;
     request.Vp = ResolveCurve(file, choices.Vp, "Vp log");
@@ -131,7 +134,7 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisCho
     return request;
 }
 
-AnalysisOutcome AnalyseLogText(std::string_view text, const AnalysisRequest& request,
+AnalysisOutcome AnalyseLogText(std::string_view bytes, const AnalysisRequest& request,
                                Progress* progress) {
     const auto outsideFile = [&](int curve) { return curve < 0 || curve >= request.CurveCount; };
     for (const int curve : {request.Vp, request.Vs, request.Den, request.Target}) {
@@ -149,8 +152,10 @@ AnalysisOutcome AnalyseLogText(std::string_view text, const AnalysisRequest& req
     AnalysisOutcome outcome;
     outcome.Source = {request.Path, request.Format, request.CurveLines, request.DeclaredDepthStep,
                       request.NullValue};
+    const DecodedText text(bytes, request.Encoding);
     outcome.Data =
-        ReadLogData(text, request.Format, request.CurveCount, request.WrapMode, progress);
+        ReadLogData(text.View(), request.Format, request.CurveCount,
+                    {request.WrapMode, request.Delimiter, request.LasVersion3}, progress);
     outcome.DepthStep =
         outcome.Data.Reversed ? -request.DeclaredDepthStep : request.DeclaredDepthStep;
     const auto& curves = outcome.Data.Curves;

@@ -54,9 +54,12 @@ std::optional<std::string> MissingCurveMessage(const AnalysisChoices& choices);
 struct AnalysisRequest {
     std::string Path;
     LogFileFormat Format = LogFileFormat::Las;
-    std::vector<std::string> CurveLines; // one per column, as the header gives them
+    TextEncoding Encoding = TextEncoding::EightBit; // as opening the file found it
+    std::vector<std::string> CurveLines;            // one per column, as the header gives them
     int CurveCount = 0;
     bool WrapMode = false;
+    LasDelimiter Delimiter = LasDelimiter::Blanks; // how LAS data values are separated
+    bool LasVersion3 = false;                      // LAS sections named as LAS 3.0 names them
     double NullValue = kCustomaryLasNullValue;
     double DeclaredDepthStep = 0.0; // as the header declares it
     int Vp = -1, Vs = -1, Den = -1, Target = -1, Color = -1;
@@ -82,11 +85,12 @@ struct AnalysisOutcome {
     WindowAnalysis Result;
 };
 
-// Reads the data of the file's text, finds the depth window and scans the chi angles over it.
+// Reads the data of the file's text (its bytes, decoded as the request's Encoding says), finds
+// the depth window and scans the chi angles over it.
 // Throws the reader's, the window search's or the scan's error; nothing is returned half done.
 // With `progress`, reports how far the read and the scan have come and stops with
 // CancelledError when asked to.
-AnalysisOutcome AnalyseLogText(std::string_view text, const AnalysisRequest& request,
+AnalysisOutcome AnalyseLogText(std::string_view bytes, const AnalysisRequest& request,
                                Progress* progress = nullptr);
 // The same, reading the file the request names. A file whose data would need more memory than
 // is free is refused before any of it is read.

@@ -1,6 +1,7 @@
 #include "welllog/DataReader.h"
 
 #include "welllog/Errors.h"
+#include "welllog/LasSections.h"
 #include "welllog/TextLines.h"
 
 #include <algorithm>
@@ -37,6 +38,50 @@ void ForEachWord(std::string_view line, IsDelimiter isDelimiter, Take take) {
     }
 }
 
+// Cuts a line into fields at each `delimiter` and hands each field to `take` without the blanks
+// around it, and as written; two delimiters in a row leave an empty field between them.
+template <typename Take> void ForEachField(std::string_view line, char delimiter, Take take) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = line.find(delimiter, start);
+        const std::string_view field =
+            line.substr(start, end == std::string_view::npos ? end : end - start);
+        if (!take(TrimBlanks(field), field) || end == std::string_view::npos) {
+            return;
+        }
+        start = end + 1;
+    }
+}
+
+// How the values of a data line are cut out: each splitter hands `take(value, asWritten)` one
+// value after the other until it returns false.
+// LAS: values separated by runs of blanks or tabs.
+struct BlankSeparated {
+    template <typename Take> void operator()(std::string_view line, Take take) const {
+        ForEachWord(line, IsLasDelimiter, [&](std::string_view word) { return take(word, word); });
+    }
+};
+// LAS 3.0 with DLM TAB or COMMA: one delimiter between two values, blanks around them allowed.
+struct DelimiterSeparated {
+    char delimiter;
+    template <typename Take> void operator()(std::string_view line, Take take) const {
+        ForEachField(line, delimiter, take);
+    }
+};
+// Export files: tab-separated columns whose fields may carry blanks around their numbers, as
+// the number reader allows.
+struct TabColumns {
+    template <typename Take> void operator()(std::string_view line, Take take) const {
+        ForEachWord(
+            line, [](char c) { return c == '\t'; },
+            [&](std::string_view word) { return take(TrimBlanks(word), word); });
+    }
+};
+
+char DelimiterCharacter(LasDelimiter delimiter) {
+    return delimiter == LasDelimiter::Comma ? ',' : '\t';
+}
+
 // `asWritten` is the field as the file has it, blanks included, for the message.
 double ParseValue(std::string_view word, std::string_view asWritten, int lineNumber) {
     double value = 0;
@@ -68,10 +113,17 @@ void Checkpoint(const TextLines& lines, Progress* progress) {
     }
 }
 
-// One record per line: the first curveCount words; further words are ignored.
-template <typename IsDelimiter>
+// A line of a LAS data section that opens the next section ends the data: LAS 3.0 files put
+// further sections after their log data.
+bool EndsLasData(std::string_view line) {
+    return FirstVisible(line) == '~';
+}
+
+// One record per line: the first curveCount values; further values are ignored. LAS data end
+// at the next section marker (lasData); export data run to the end of the file.
+template <typename Split>
 void ReadRecordPerLine(TextLines& lines, std::string_view rest, int curveCount,
-                       std::vector<SampleVector>& curves, IsDelimiter isDelimiter, bool trimWords,
+                       std::vector<SampleVector>& curves, Split split, bool lasData,
                        Progress* progress) {
     const std::size_t expected = CountLines(rest);
     for (auto& curve : curves) {
@@ -81,14 +133,16 @@ void ReadRecordPerLine(TextLines& lines, std::string_view rest, int curveCount,
     while (lines.Next()) {
         Checkpoint(lines, progress);
         const std::string_view line = lines.Line();
-        if (IsBlankLine(line)) {
+        const char first = FirstVisible(line);
+        if (first == 0) {
             continue;
         }
+        if (first == '~' && lasData) {
+            break;
+        }
         std::size_t taken = 0;
-        // Export fields may carry blanks around their numbers, as the number reader allows.
-        ForEachWord(line, isDelimiter, [&](std::string_view word) {
-            curves[taken].push_back(
-                ParseValue(trimWords ? TrimBlanks(word) : word, word, lines.Number()));
+        split(line, [&](std::string_view value, std::string_view asWritten) {
+            curves[taken].push_back(ParseValue(value, asWritten, lines.Number()));
             return ++taken < count;
         });
         if (taken < count) {
@@ -107,7 +161,7 @@ void ReadWrappedRecords(TextLines& lines, int curveCount, std::vector<SampleVect
     const auto count = static_cast<std::size_t>(curveCount);
     std::size_t filled = 0;
     int recordLine = 0;
-    while (lines.Next()) {
+    while (lines.Next() && !EndsLasData(lines.Line())) {
         Checkpoint(lines, progress);
         ForEachWord(lines.Line(), IsLasDelimiter, [&](std::string_view word) {
             if (filled == count) {
@@ -163,9 +217,9 @@ bool PutDepthInOrder(std::vector<SampleVector>& curves) {
 }
 
 // Moves `lines` past the ~A line of a LAS file; false when there is none.
-bool SkipToLasData(TextLines& lines) {
+bool SkipToLasData(TextLines& lines, bool version3) {
     while (lines.Next()) {
-        if (lines.Line().substr(0, 2) == "~A") {
+        if (SectionOpenedBy(lines.Line(), version3) == LasSection::Data) {
             return true;
         }
     }
@@ -175,33 +229,46 @@ bool SkipToLasData(TextLines& lines) {
 } // namespace
 
 std::optional<DepthSpan> FirstAndLastLasDepth(std::string_view text, int curveCount,
-                                              bool wrapMode) {
+                                              const LasLayout& layout) {
     TextLines lines(text);
-    if (curveCount < 1 || !SkipToLasData(lines)) {
+    if (curveCount < 1 || !SkipToLasData(lines, layout.Version3)) {
         return std::nullopt;
     }
-    // The first word of the first and of the last complete record, with their line numbers.
+    // The first value of the first and of the last complete record, with their line numbers.
     std::string_view first, last, pending;
     int firstLine = 0, lastLine = 0, pendingLine = 0;
     std::size_t filled = 0;
     const auto count = static_cast<std::size_t>(curveCount);
-    while (lines.Next()) {
-        ForEachWord(lines.Line(), IsLasDelimiter, [&](std::string_view word) {
-            if (!wrapMode) {
-                pending = word;
-                pendingLine = lines.Number();
-                filled = count;
-                return false; // a line is one record
+    while (lines.Next() && !EndsLasData(lines.Line())) {
+        const std::string_view line = lines.Line();
+        if (!layout.WrapMode) {
+            // A line is one record; its first value is the depth.
+            if (IsBlankLine(line)) {
+                continue;
             }
-            if (filled == 0) {
-                pending = word;
-                pendingLine = lines.Number();
+            if (layout.Delimiter == LasDelimiter::Blanks) {
+                ForEachWord(line, IsLasDelimiter, [&](std::string_view word) {
+                    pending = word;
+                    return false;
+                });
+            } else {
+                pending =
+                    TrimBlanks(line.substr(0, line.find(DelimiterCharacter(layout.Delimiter))));
             }
-            ++filled;
-            return true;
-        });
+            pendingLine = lines.Number();
+            filled = count;
+        } else {
+            ForEachWord(line, IsLasDelimiter, [&](std::string_view word) {
+                if (filled == 0) {
+                    pending = word;
+                    pendingLine = lines.Number();
+                }
+                ++filled;
+                return true;
+            });
+        }
         if (filled >= count) {
-            if (first.empty()) {
+            if (firstLine == 0) {
                 first = pending;
                 firstLine = pendingLine;
             }
@@ -210,7 +277,7 @@ std::optional<DepthSpan> FirstAndLastLasDepth(std::string_view text, int curveCo
             filled = 0;
         }
     }
-    if (first.empty()) {
+    if (firstLine == 0) {
         return std::nullopt;
     }
     return DepthSpan{ParseValue(first, first, firstLine), ParseValue(last, last, lastLine)};
@@ -226,8 +293,8 @@ LogFileFormat FormatForFileName(std::string_view fileName) {
                                                          : LogFileFormat::Export;
 }
 
-LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount, bool wrapMode,
-                    Progress* progress) {
+LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount,
+                    const LasLayout& layout, Progress* progress) {
     if (curveCount < 1) {
         throw FileFormatError(0, "The file defines no curves.");
     }
@@ -235,19 +302,23 @@ LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount,
     data.Curves.resize(static_cast<std::size_t>(curveCount));
     TextLines lines(text);
     if (format == LogFileFormat::Las) {
-        if (!SkipToLasData(lines)) {
-            throw FileFormatError(0, "The file has no ~A (log data) section.");
+        if (!SkipToLasData(lines, layout.Version3)) {
+            throw FileFormatError(0, "The file has no " + DataSectionName(layout.Version3) +
+                                         " (log data) section.");
         }
-        if (wrapMode) {
+        if (layout.WrapMode) {
             ReadWrappedRecords(lines, curveCount, data.Curves, progress);
+        } else if (layout.Delimiter == LasDelimiter::Blanks) {
+            ReadRecordPerLine(lines, text, curveCount, data.Curves, BlankSeparated{}, true,
+                              progress);
         } else {
-            ReadRecordPerLine(lines, text, curveCount, data.Curves, IsLasDelimiter, false,
+            ReadRecordPerLine(lines, text, curveCount, data.Curves,
+                              DelimiterSeparated{DelimiterCharacter(layout.Delimiter)}, true,
                               progress);
         }
     } else {
         lines.Next(); // the column names
-        ReadRecordPerLine(
-            lines, text, curveCount, data.Curves, [](char c) { return c == '\t'; }, true, progress);
+        ReadRecordPerLine(lines, text, curveCount, data.Curves, TabColumns{}, false, progress);
     }
     data.Reversed = PutDepthInOrder(data.Curves);
     return data;

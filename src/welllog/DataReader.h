@@ -16,6 +16,20 @@ enum class LogFileFormat { Las, Export };
 // The format a file name suggests: ".las" in any case is LAS, anything else an OpendTect export.
 LogFileFormat FormatForFileName(std::string_view fileName);
 
+// How the values of a LAS data line are separated: by blanks or tabs up to LAS 2.0; a LAS 3.0
+// file names its separator in the DLM item of its ~Version section (SPACE, TAB or COMMA).
+enum class LasDelimiter { Blanks, Tab, Comma };
+
+// How the data of a LAS file are found and read, as its header declares them; opening the file
+// decides it, and the analysis reads the data the same way.
+struct LasLayout {
+    bool WrapMode = false; // one record over several lines, its values separated by blanks
+    LasDelimiter Delimiter = LasDelimiter::Blanks;
+    // Sections named as LAS 3.0 names them (see SectionOpenedBy): the data are those of the
+    // ~Log_Data section, wherever it stands among the sections of other data sets.
+    bool Version3 = false;
+};
+
 // The data section of a well-log file, one vector per curve, curve 0 the depth.
 struct LogData {
     std::vector<SampleVector> Curves;
@@ -25,14 +39,16 @@ struct LogData {
 };
 
 // Reads every data value of a file whose header declared `curveCount` curves. LAS data follow
-// the ~A line, one record per line or, with wrapMode, one record over several lines; values are
-// separated by blanks or tabs. Export data follow the column-name line, tab-separated. Blank
-// lines carry no data. Values are stored exactly as read: null markers stay.
-// Throws FileFormatError naming the line for a value that is not a number, a record with too few
-// values, a missing ~A line or a depth curve that is not in order.
+// the ~A line and end at the next section marker or the end of the file, one record per line
+// or, with the layout's WrapMode, one record over several lines; values are separated as the
+// layout says. Export data follow the column-name line, tab-separated; the layout does not
+// apply to them. Blank lines carry no data. Values are stored exactly as read: null markers
+// stay. Throws FileFormatError naming the line for a value that is not a number (an empty field
+// between two delimiters among them), a record with too few values, a missing ~A line or a
+// depth curve that is not in order.
 // With `progress`, reports how far it has come and stops with CancelledError when asked to.
-LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount, bool wrapMode,
-                    Progress* progress = nullptr);
+LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount,
+                    const LasLayout& layout, Progress* progress = nullptr);
 
 // The depths of a log's first and last records, in file order.
 struct DepthSpan {
@@ -40,10 +56,11 @@ struct DepthSpan {
     double Last = 0;
 };
 
-// The depths of the first and the last complete record of a LAS file's data section, read
-// without reading the rest of the data; empty when the section holds no complete record. Throws
-// FileFormatError naming the line when either depth is not a number.
-std::optional<DepthSpan> FirstAndLastLasDepth(std::string_view text, int curveCount, bool wrapMode);
+// The depths of the first and the last complete record of a LAS file's data section (up to the
+// next section marker), read without reading the rest of the data; empty when the section holds
+// no complete record. Throws FileFormatError naming the line when either depth is not a number.
+std::optional<DepthSpan> FirstAndLastLasDepth(std::string_view text, int curveCount,
+                                              const LasLayout& layout);
 
 // The samples from the top to the bottom of the analysis window.
 struct DepthWindow {

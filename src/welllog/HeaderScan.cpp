@@ -1,6 +1,7 @@
 #include "welllog/HeaderScan.h"
 
 #include "welllog/Errors.h"
+#include "welllog/LasSections.h"
 #include "welllog/NumberText.h"
 #include "welllog/TextLines.h"
 
@@ -9,11 +10,6 @@
 namespace velkaro {
 
 namespace {
-
-// A section marker is "~" in the first column; the letter after it names the section.
-char SectionOf(std::string_view line) {
-    return line.size() >= 2 && line[0] == '~' ? line[1] : 0;
-}
 
 bool IsComment(std::string_view line) {
     return !line.empty() && line[0] == '#';
@@ -26,6 +22,85 @@ long double ItemNumber(const HeaderItem& item, const TextLines& lines) {
         throw FileFormatError(lines.Number(), "the " + item.Mnemonic + " value \"" + item.Value +
                                                   "\" is not a number in \"" +
                                                   std::string(lines.Line()) + "\".");
+    }
+}
+
+// LAS 3.0 data values are separated as the DLM item says; SPACE when there is none.
+LasDelimiter Version3Delimiter(const std::string& delimiter, int lineNumber) {
+    if (delimiter.empty() || delimiter == "SPACE") {
+        return LasDelimiter::Blanks;
+    }
+    if (delimiter == "TAB") {
+        return LasDelimiter::Tab;
+    }
+    if (delimiter == "COMMA") {
+        return LasDelimiter::Comma;
+    }
+    throw FileFormatError(lineNumber, "this LAS 3.0 file separates its data values by \"" +
+                                          delimiter +
+                                          "\" (DLM), which is not read: only SPACE, TAB and "
+                                          "COMMA are.");
+}
+
+[[noreturn]] void RefuseSecondLogDataSet(std::string_view marker, int lineNumber) {
+    throw FileFormatError(lineNumber, "this LAS 3.0 file holds a second log data set (\"" +
+                                          std::string(TrimBlanks(marker)) +
+                                          "\"), which is not read: only LAS 3.0 files with one "
+                                          "log data set are.");
+}
+
+// A LAS 3.0 curve declares the form of its values in braces after its description: {F} a
+// number, {S} text, which the analysis cannot take.
+void RefuseTextCurve(std::string_view line, int lineNumber) {
+    const auto item = ParseHeaderLine(line);
+    if (!item) {
+        return;
+    }
+    const std::string& description = item->Description;
+    const auto open = description.find('{');
+    const auto close = description.find('}', open);
+    if (open == std::string::npos || close == std::string::npos) {
+        return;
+    }
+    const std::string form =
+        AsciiUpper(TrimBlanks(std::string_view(description).substr(open + 1, close - open - 1)));
+    if (!form.starts_with('S') ||
+        !std::all_of(form.begin() + 1, form.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return;
+    }
+    throw FileFormatError(lineNumber, "the curve " + item->Mnemonic +
+                                          " of this LAS 3.0 file holds text ({" + form +
+                                          "}), which is not read: only curves of numbers are.");
+}
+
+// Line breaks in a text: CR LF, LF and CR alone each count once.
+int CountLineBreaks(std::string_view text) {
+    int breaks = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+            ++breaks;
+        }
+    }
+    return breaks;
+}
+
+// Sections of a LAS 3.0 file may follow its log data; a second log data set among them is
+// refused. Only the section markers are looked at, found by their "~" without walking the lines
+// of the data.
+void RefuseLogDataSetAfter(const TextLines& lines) {
+    const std::string_view rest = lines.Rest();
+    for (std::size_t tilde = rest.find('~'); tilde != std::string_view::npos;
+         tilde = rest.find('~', tilde + 1)) {
+        const std::size_t lastBreak =
+            tilde == 0 ? std::string_view::npos : rest.find_last_of("\r\n", tilde - 1);
+        const std::size_t lineStart = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
+        const std::size_t lineEnd = std::min(rest.find_first_of("\r\n", tilde), rest.size());
+        const std::string_view line = rest.substr(lineStart, lineEnd - lineStart);
+        const auto marker = SectionOpenedBy(line, true);
+        if (marker == LasSection::Curves || marker == LasSection::Data) {
+            RefuseSecondLogDataSet(line,
+                                   lines.Number() + CountLineBreaks(rest.substr(0, lineStart)) + 1);
+        }
     }
 }
 
@@ -67,24 +142,34 @@ LogFileHeader ScanLasHeader(std::string_view text) {
     LogFileHeader header;
     bool sawCurves = false;
     bool sawData = false;
-    char section = 0;
+    std::optional<LasSection> section;
+    // The version items that decide how LAS 3.0 data are read, with their lines for a message.
+    std::string delimiter;
+    int delimiterLine = 0, wrapLine = 0;
     TextLines lines(text);
     while (!sawData && lines.Next()) {
         const std::string_view line = lines.Line();
-        if (const char marker = SectionOf(line); marker != 0) {
+        // The ~Version section comes first: the sections after it are named as its VERS says.
+        if (const auto marker = SectionOpenedBy(line, header.Version3)) {
+            if (header.Version3 && sawCurves && marker == LasSection::Curves) {
+                RefuseSecondLogDataSet(line, lines.Number());
+            }
             section = marker;
-            sawCurves = sawCurves || marker == 'C';
-            sawData = marker == 'A';
+            sawCurves = sawCurves || marker == LasSection::Curves;
+            sawData = marker == LasSection::Data;
             continue;
         }
         if (IsComment(line) || IsBlankLine(line)) {
             continue;
         }
-        if (section == 'C') {
+        if (section == LasSection::Curves) {
+            if (header.Version3) {
+                RefuseTextCurve(line, lines.Number());
+            }
             header.CurveLines.emplace_back(line);
             continue;
         }
-        if (section != 'V' && section != 'W') {
+        if (section != LasSection::Version && section != LasSection::Well) {
             continue;
         }
         const auto item = ParseHeaderLine(line);
@@ -92,15 +177,21 @@ LogFileHeader ScanLasHeader(std::string_view text) {
             continue;
         }
         const std::string mnemonic = AsciiUpper(item->Mnemonic);
-        if (section == 'V') {
+        if (section == LasSection::Version) {
             // Version items have no unit, and some writers glue the value to the dot
             // (" WRAP.YES :", " VERS.2.0 :"): the text after the dot is then the value.
             const std::string& value = item->Value.empty() ? item->Unit : item->Value;
             if (mnemonic == "VERS") {
                 double version = 0;
-                header.NotVersion2 = !TryParseNumber(value, version) || version != 2.0;
+                const bool isNumber = TryParseNumber(value, version);
+                header.NotVersion2 = !isNumber || version != 2.0;
+                header.Version3 = isNumber && version == 3.0;
             } else if (mnemonic == "WRAP") {
                 header.WrapMode = AsciiUpper(value) == "YES";
+                wrapLine = lines.Number();
+            } else if (mnemonic == "DLM") {
+                delimiter = AsciiUpper(value);
+                delimiterLine = lines.Number();
             }
         } else if (mnemonic == "STRT") {
             header.Start = ItemNumber(*item, lines);
@@ -112,15 +203,28 @@ LogFileHeader ScanLasHeader(std::string_view text) {
             header.NullValue = static_cast<double>(ItemNumber(*item, lines));
         }
     }
+    const std::string curveSection = CurveSectionName(header.Version3);
     if (!sawCurves) {
-        throw FileFormatError(0, "The file has no ~C (curve information) section, so its curves "
-                                 "are unknown. Is it a LAS file?");
+        throw FileFormatError(0, "The file has no " + curveSection +
+                                     " (curve information) section, so its curves are unknown. "
+                                     "Is it a LAS file?");
     }
     if (!sawData) {
-        throw FileFormatError(0, "The file has no ~A (log data) section.");
+        throw FileFormatError(0, "The file has no " + DataSectionName(header.Version3) +
+                                     " (log data) section.");
     }
     if (header.CurveLines.empty()) {
-        throw FileFormatError(0, "The ~C section of the file defines no curves.");
+        throw FileFormatError(0, "The " + curveSection + " section of the file defines no curves.");
+    }
+    if (header.Version3) {
+        if (header.WrapMode.value_or(false)) {
+            throw FileFormatError(wrapLine,
+                                  "this LAS 3.0 file wraps its data records (WRAP YES), which is "
+                                  "not read: LAS 3.0 data are read with one depth record per "
+                                  "line.");
+        }
+        header.Delimiter = Version3Delimiter(delimiter, delimiterLine);
+        RefuseLogDataSetAfter(lines);
     }
     return header;
 }

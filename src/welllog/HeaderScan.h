@@ -1,5 +1,7 @@
 #pragma once
 
+#include "welllog/DataReader.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,16 +36,25 @@ struct LogFileHeader {
     std::optional<double> DepthStep;
     std::optional<double> NullValue;
     std::optional<bool> WrapMode;
-    // The VERS item does not say 2.0: the file may not read correctly.
+    // The VERS item does not say 2.0: the file may not read correctly, unless it says 3.0.
     bool NotVersion2 = false;
+    // The VERS item says 3.0: the sections are named as LAS 3.0 names them, and the data values
+    // are separated as the DLM item says.
+    bool Version3 = false;
+    LasDelimiter Delimiter = LasDelimiter::Blanks;
 };
 
 // Absent-value marker of OpendTect log exports.
 constexpr double kExportNullValue = 1e30;
 
-// Reads the header of a LAS file: the ~V, ~W and ~C sections, up to the ~A line. Data values are
-// not looked at. Throws FileFormatError for a header value that is not a number, a missing ~C or
-// ~A section, or a file without curves.
+// Reads the header of a LAS file: the ~V, ~W and ~C sections, up to the ~A line; a section
+// marker may be indented. Data values are not looked at. Throws FileFormatError for a header value
+// that is not a number, a missing ~C or ~A section, or a file without curves.
+// A LAS 3.0 file is read when it holds one log data set (~Log_Definition and ~Log_Data, or the
+// ~C and ~A of earlier versions) with one record per line, its values separated by SPACE, TAB
+// or COMMA; sections of other data sets (core, tops ...) are passed over. Anything else in it
+// (a second log data set, wrapped records, another delimiter, a text curve) is refused with a
+// FileFormatError that names it; the sections after the log data are looked at only for that.
 LogFileHeader ScanLasHeader(std::string_view text);
 
 // Reads the header of an OpendTect log export: the tab-separated column names of the first line,

@@ -65,9 +65,12 @@ std::string MissingItemsWarning(const LogFileHeader& header) {
 
 } // namespace
 
-OpenedLogFile ScanLogText(std::string_view text, LogFileFormat format) {
+OpenedLogFile ScanLogText(std::string_view bytes, LogFileFormat format) {
     OpenedLogFile file;
     file.Format = format;
+    file.Encoding = DetectTextEncoding(bytes);
+    const DecodedText decoded(bytes, file.Encoding);
+    const std::string_view text = decoded.View();
     if (format == LogFileFormat::Export) {
         const LogFileHeader header = ScanExportHeader(text);
         file.CurveLines = header.CurveLines;
@@ -80,6 +83,8 @@ OpenedLogFile ScanLogText(std::string_view text, LogFileFormat format) {
     // LAS 2.0 requires the WRAP item; a file without one is read one record per line, never
     // with the setting of a file opened before.
     file.WrapMode = header.WrapMode.value_or(false);
+    file.Delimiter = header.Delimiter;
+    file.LasVersion3 = header.Version3;
     file.DepthStep = header.DepthStep.value_or(0.0);
     file.NullValue = header.NullValue.value_or(kCustomaryLasNullValue);
     // A missing STRT or STOP is taken from the data: the first and last record's depth.
@@ -87,13 +92,14 @@ OpenedLogFile ScanLogText(std::string_view text, LogFileFormat format) {
     std::optional<long double> stop = header.Stop;
     if (!start || !stop) {
         if (const auto data = FirstAndLastLasDepth(text, static_cast<int>(file.CurveLines.size()),
-                                                   *file.WrapMode)) {
+                                                   LayoutOf(file))) {
             start = start.value_or(data->First);
             stop = stop.value_or(data->Last);
         }
     }
     TakeDepthRange(start, stop, file);
-    if (header.NotVersion2) {
+    // A LAS 3.0 file that got this far is read by its own rules.
+    if (header.NotVersion2 && !header.Version3) {
         file.Warnings.emplace_back(kNotVersion2Warning);
     }
     if (std::string missing = MissingItemsWarning(header); !missing.empty()) {
@@ -107,6 +113,10 @@ OpenedLogFile OpenWellLogFile(const std::string& path, std::optional<LogFileForm
     OpenedLogFile file = ScanLogText(text.View(), format.value_or(FormatForFileName(path)));
     file.Path = path;
     return file;
+}
+
+LasLayout LayoutOf(const OpenedLogFile& file) {
+    return {file.WrapMode.value_or(false), file.Delimiter, file.LasVersion3};
 }
 
 std::string CurveName(const OpenedLogFile& file, int curve) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "welllog/DataReader.h"
+#include "welllog/TextEncoding.h"
 
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@ constexpr double kCustomaryLasNullValue = -999.25;
 struct OpenedLogFile {
     std::string Path;
     LogFileFormat Format = LogFileFormat::Las;
+    // How the file's characters are stored; its text is decoded the same way for the analysis.
+    TextEncoding Encoding = TextEncoding::EightBit;
     // One entry per data column, in column order, column 0 the depth: the whole curve line of a
     // LAS file, the column name of an export file.
     std::vector<std::string> CurveLines;
@@ -35,6 +38,10 @@ struct OpenedLogFile {
     // LAS files say whether their records wrap over several lines; export files say nothing,
     // and their reading does not depend on it.
     std::optional<bool> WrapMode;
+    // How a LAS file's data values are separated, and whether its sections are named as LAS 3.0
+    // names them (see LasLayout).
+    LasDelimiter Delimiter = LasDelimiter::Blanks;
+    bool LasVersion3 = false;
     // What the user should know before relying on the file, in the order found.
     std::vector<std::string> Warnings;
 };
@@ -43,11 +50,16 @@ struct OpenedLogFile {
 inline constexpr const char* kNotVersion2Warning =
     "The file is not in LOG ASCII standard 2.0! It may not work correctly";
 
-// Scans the header of a well-log file's text. A LAS file that does not declare STRT, STOP, STEP
-// or NULL takes nothing from any other file: the window then spans the first and last depth of
-// the data, the step is 0 and the null marker -999.25, and a warning names the missing items.
-// Throws FileFormatError for a header that cannot be read.
-OpenedLogFile ScanLogText(std::string_view text, LogFileFormat format);
+// Scans the header of a well-log file's text, given as the file's bytes: UTF-16 text is
+// converted to UTF-8 first (see DetectTextEncoding), other text is read as it stands. A LAS
+// file that does not declare STRT, STOP, STEP or NULL takes nothing from any other file: the
+// window then spans the first and last depth of the data, the step is 0 and the null marker
+// -999.25, and a warning names the missing items. Throws FileFormatError for a header that
+// cannot be read.
+OpenedLogFile ScanLogText(std::string_view bytes, LogFileFormat format);
+
+// How the analysis reads the data of an opened LAS file: as opening it found them laid out.
+LasLayout LayoutOf(const OpenedLogFile& file);
 
 // Opens a file and scans its header; the format is taken from the extension unless given.
 // Throws IoError when the file cannot be read, FileFormatError for a header that cannot be read.

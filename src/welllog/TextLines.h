@@ -51,6 +51,8 @@ public:
     double Fraction() const {
         return text_.empty() ? 1.0 : static_cast<double>(pos_) / static_cast<double>(text_.size());
     }
+    // The text after the current line.
+    std::string_view Rest() const { return text_.substr(pos_); }
 
 private:
     std::string_view text_;
@@ -59,14 +61,20 @@ private:
     int number_ = 0;
 };
 
-// True when a line holds nothing but blanks and control characters (a CR left by odd line ends).
-inline bool IsBlankLine(std::string_view line) {
+// The first character of a line that is not a blank or control character (a CR left by odd line
+// ends); 0 when the line holds nothing else.
+inline char FirstVisible(std::string_view line) {
     for (const char c : line) {
         if (static_cast<unsigned char>(c) > 32) {
-            return false;
+            return c;
         }
     }
-    return true;
+    return 0;
+}
+
+// True when a line holds nothing but blanks and control characters.
+inline bool IsBlankLine(std::string_view line) {
+    return FirstVisible(line) == 0;
 }
 
 // The text without the blanks and control characters around it.

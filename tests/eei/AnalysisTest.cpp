@@ -122,6 +122,42 @@ TEST(CommitCases, LogRecordedUpwardsTurnsItsStepRound) {
     EXPECT_EQ(state.WindowLast, 2);
 }
 
+// The analysis reads the data again: they must be read as opening the file found them, a
+// UTF-16 file decoded, LAS 3.0 data found among other data sets and cut at their delimiter.
+TEST(AnalyseLogFileCases, DataReadAsOpeningTheFileFoundThem) {
+    struct Case {
+        const char* file;
+        std::vector<SampleVector> expected;
+    };
+    const std::vector<Case> cases = {
+        {"utf16_big_endian_without_byte_order_mark.las",
+         {{2000.0, 2000.5, 2001.0}, {95.5, 96.0, 97.25}, {2.40, -999.25, 2.44}}},
+        {"version_3_comma_delimited.las",
+         {{1000.0, 1000.5, 1001.0}, {88.5, 89.25, 90.0}, {2.31, -999.25, 2.35}}},
+        {"version_3_tab_delimited.las", {{2500.0, 2500.5, 2501.0}, {150.5, 151.0, -999.25}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const OpenedLogFile file = OpenWellLogFile(TestFilePath(c.file));
+        const AnalysisOutcome outcome =
+            AnalyseLogFile(MakeAnalysisRequest(file, ByName("1", "1", "1", "1")));
+        EXPECT_EQ(outcome.Data.Curves, c.expected);
+    }
+}
+
+TEST(MakeAnalysisRequestCases, CarriesHowTheFileIsRead) {
+    const AnalysisRequest utf16 = MakeAnalysisRequest(
+        OpenWellLogFile(TestFilePath("utf16_little_endian_with_byte_order_mark.las")),
+        ByName("1", "1", "1", "1"));
+    EXPECT_EQ(utf16.Encoding, TextEncoding::Utf16LittleEndian);
+    EXPECT_FALSE(utf16.LasVersion3);
+    const AnalysisRequest commas = MakeAnalysisRequest(
+        OpenWellLogFile(TestFilePath("version_3_comma_delimited.las")), ByName("1", "1", "1", "1"));
+    EXPECT_EQ(commas.Encoding, TextEncoding::EightBit);
+    EXPECT_EQ(commas.Delimiter, LasDelimiter::Comma);
+    EXPECT_TRUE(commas.LasVersion3);
+}
+
 TEST(ParametersReportCases, MeansThenWhatWasSetAside) {
     WindowAnalysis result;
     result.AvgVp = 3456.789;

@@ -111,7 +111,7 @@ TEST_P(LasWriterFile, ReadsBackWithOneMoreCurve) {
     EXPECT_EQ(back.Top, state.FirstDepth);
     EXPECT_EQ(back.Bottom, state.LastDepth);
     const LogData data =
-        ReadLogData(text, LogFileFormat::Las, static_cast<int>(back.CurveLines.size()), false);
+        ReadLogData(text, LogFileFormat::Las, static_cast<int>(back.CurveLines.size()), {});
     EXPECT_FALSE(data.Reversed);
     const TVector eei = state.EEIRows.Row(c.chi);
     for (std::size_t i = 0; i < state.DepthWin.size(); ++i) {

@@ -17,8 +17,8 @@ namespace {
 using Curves = std::vector<SampleVector>;
 
 TEST(ReadLogDataCases, WrappedRecordsStartWithADepthLine) {
-    const LogData data =
-        ReadLogData(ReadTestFile("wrapped_depth_own_line.las"), LogFileFormat::Las, 4, true);
+    const LogData data = ReadLogData(ReadTestFile("wrapped_depth_own_line.las"), LogFileFormat::Las,
+                                     4, {.WrapMode = true});
     EXPECT_EQ(data.Curves, (Curves{{1500.0, 1500.25, 1500.5},
                                    {100.0, 101.0, 102.0},
                                    {180.0, -999.25, 182.0},
@@ -28,20 +28,20 @@ TEST(ReadLogDataCases, WrappedRecordsStartWithADepthLine) {
 
 TEST(ReadLogDataCases, TabsBlankLinesAndExtraWordsInUnwrappedData) {
     const LogData data =
-        ReadLogData(ReadTestFile("version_1_2_comments.las"), LogFileFormat::Las, 2, false);
+        ReadLogData(ReadTestFile("version_1_2_comments.las"), LogFileFormat::Las, 2, {});
     EXPECT_EQ(data.Curves, (Curves{{5000.0, 5000.5, 5001.0}, {45.5, 999.25, 47.0}}));
 }
 
 TEST(ReadLogDataCases, LogRecordedUpwardsIsTurnedRound) {
     const LogData data =
-        ReadLogData(ReadTestFile("recorded_upwards.las"), LogFileFormat::Las, 2, false);
+        ReadLogData(ReadTestFile("recorded_upwards.las"), LogFileFormat::Las, 2, {});
     EXPECT_EQ(data.Curves, (Curves{{1500.0, 1500.5, 1501.0}, {10, 20, 30}}));
     EXPECT_TRUE(data.Reversed);
 }
 
 TEST(ReadLogDataCases, ExportFileIsTabSeparated) {
     const LogData data =
-        ReadLogData(ReadTestFile("export_md_vp_vs_rho.dat"), LogFileFormat::Export, 4, false);
+        ReadLogData(ReadTestFile("export_md_vp_vs_rho.dat"), LogFileFormat::Export, 4, {});
     EXPECT_EQ(
         data.Curves,
         (Curves{
@@ -49,8 +49,8 @@ TEST(ReadLogDataCases, ExportFileIsTabSeparated) {
 }
 
 TEST(ReadLogDataCases, ByteOrderMarkAndCrLfLineEnds) {
-    const LogData data =
-        ReadLogData(ReadTestFile("wrap_value_glued_to_dot.las"), LogFileFormat::Las, 4, true);
+    const LogData data = ReadLogData(ReadTestFile("wrap_value_glued_to_dot.las"),
+                                     LogFileFormat::Las, 4, {.WrapMode = true});
     EXPECT_EQ(data.Curves, (Curves{{1500.0, 1500.25, 1500.5},
                                    {100.0, 101.0, 102.0},
                                    {180.0, 181.0, 182.0},
@@ -59,8 +59,57 @@ TEST(ReadLogDataCases, ByteOrderMarkAndCrLfLineEnds) {
 
 TEST(ReadLogDataCases, LineEndsOfEveryKind) {
     const std::string body = "~A\r\n1 2\r\n3 4\n5 6\r7 8";
-    const LogData data = ReadLogData(body, LogFileFormat::Las, 2, false);
+    const LogData data = ReadLogData(body, LogFileFormat::Las, 2, {});
     EXPECT_EQ(data.Curves, (Curves{{1, 3, 5, 7}, {2, 4, 6, 8}}));
+}
+
+// The data are the lines from the data section's marker to the next marker: some writers indent
+// their markers, and LAS 3.0 files put sections of other data sets before and after the log
+// data, whose values are separated as the DLM item says.
+TEST(ReadLogDataCases, DataRunFromTheirSectionMarkerToTheNext) {
+    struct Case {
+        const char* name;
+        std::string text;
+        LasLayout layout;
+        Curves expected;
+        DepthSpan span;
+    };
+    const std::vector<Case> cases = {
+        {"indented markers",
+         ReadTestFile("indented_section_markers.las"),
+         {},
+         Curves{{1200.0, 1200.5, 1201.0}, {2.41, -999.25, 2.45}},
+         {1200.0, 1201.0}},
+        {"sections after the data",
+         ReadTestFile("section_after_the_data.las"),
+         {},
+         Curves{{800.0, 800.25, 800.5}, {61.5, 64.0, 58.25}},
+         {800.0, 800.5}},
+        {"wrapped, a section after the data",
+         "\t~A\n3\n 30\n4\n 40\n  ~Other\n 5 50\n",
+         {.WrapMode = true},
+         Curves{{3, 4}, {30, 40}},
+         {3, 4}},
+        {"LAS 3.0, commas",
+         ReadTestFile("version_3_comma_delimited.las"),
+         {.Delimiter = LasDelimiter::Comma, .Version3 = true},
+         Curves{{1000.0, 1000.5, 1001.0}, {88.5, 89.25, 90.0}, {2.31, -999.25, 2.35}},
+         {1000.0, 1001.0}},
+        {"LAS 3.0, tabs, a core data set before the log data",
+         ReadTestFile("version_3_tab_delimited.las"),
+         {.Delimiter = LasDelimiter::Tab, .Version3 = true},
+         Curves{{2500.0, 2500.5, 2501.0}, {150.5, 151.0, -999.25}},
+         {2500.0, 2501.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto curveCount = static_cast<int>(c.expected.size());
+        EXPECT_EQ(ReadLogData(c.text, LogFileFormat::Las, curveCount, c.layout).Curves, c.expected);
+        const auto span = FirstAndLastLasDepth(c.text, curveCount, c.layout);
+        ASSERT_TRUE(span.has_value());
+        EXPECT_EQ(span->First, c.span.First);
+        EXPECT_EQ(span->Last, c.span.Last);
+    }
 }
 
 TEST(ReadLogDataCases, RefusesWithTheLineThatIsWrong) {
@@ -68,38 +117,71 @@ TEST(ReadLogDataCases, RefusesWithTheLineThatIsWrong) {
         const char* text;
         LogFileFormat format;
         int curves;
-        bool wrap;
+        LasLayout layout;
         const char* message;
     };
+    const LasLayout wrapped{.WrapMode = true};
+    const LasLayout commas{.Delimiter = LasDelimiter::Comma, .Version3 = true};
+    const LasLayout tabs{.Delimiter = LasDelimiter::Tab, .Version3 = true};
     const std::vector<Case> cases = {
-        {"~C\n A.M :\n~A\n1 2\n3 1.2.3\n", LogFileFormat::Las, 2, false,
+        {"~C\n A.M :\n~A\n1 2\n3 1.2.3\n",
+         LogFileFormat::Las,
+         2,
+         {},
          "Line 5: \"1.2.3\" is an invalid float"},
-        {"~A\n1 2\n3\n", LogFileFormat::Las, 2, false,
+        {"~A\n1 2\n3\n",
+         LogFileFormat::Las,
+         2,
+         {},
          "Line 3: 1 value where the header defines 2 curves."},
-        {"~C\n", LogFileFormat::Las, 2, false, "The file has no ~A (log data) section."},
-        {" ~A\n1 2\n", LogFileFormat::Las, 2, false, "The file has no ~A (log data) section."},
-        {"~A\n1\n2 3 4\n", LogFileFormat::Las, 3, true,
+        {"~C\n", LogFileFormat::Las, 2, {}, "The file has no ~A (log data) section."},
+        {"~C\n A.M :\n ~Other\n1 2\n",
+         LogFileFormat::Las,
+         2,
+         {},
+         "The file has no ~A (log data) section."},
+        {"~A\n1\n2 3 4\n", LogFileFormat::Las, 3, wrapped,
          "Line 3: a wrapped record holds more values than the 3 curves of the header."},
-        {"~A\n1\n2 3\n4\n5\n", LogFileFormat::Las, 3, true,
+        {"~A\n1\n2 3\n4\n5\n", LogFileFormat::Las, 3, wrapped,
          "Line 4: the last wrapped record is incomplete: 2 values where the header defines 3 "
          "curves."},
-        {"~A\n1 2\n3 4\n2 5\n", LogFileFormat::Las, 2, false,
+        {"~A\n1 2\n3 4\n2 5\n",
+         LogFileFormat::Las,
+         2,
+         {},
          "The depth curve is not in order: depth 2 follows 3 (sample 3). Depths must increase or "
          "decrease throughout."},
-        {"MD\tVp\n1500\t2000\n1501 2100\n", LogFileFormat::Export, 2, false,
+        {"MD\tVp\n1500\t2000\n1501 2100\n",
+         LogFileFormat::Export,
+         2,
+         {},
          "Line 3: \"1501 2100\" is an invalid float"},
-        {"MD\tVp\n1500\t2000\n1501\t\n", LogFileFormat::Export, 2, false,
+        {"MD\tVp\n1500\t2000\n1501\t\n",
+         LogFileFormat::Export,
+         2,
+         {},
          "Line 3: 1 value where the header defines 2 curves."},
         // A field left blank between two tabs is quoted as the file has it.
-        {"MD\tVp\tVs\n1500\t \t2.3\n", LogFileFormat::Export, 3, false,
+        {"MD\tVp\tVs\n1500\t \t2.3\n",
+         LogFileFormat::Export,
+         3,
+         {},
          "Line 2: \" \" is an invalid float"},
-        {"~A\n1\n", LogFileFormat::Las, 2, true,
+        {"~A\n1\n", LogFileFormat::Las, 2, wrapped,
          "Line 2: the last wrapped record is incomplete: 1 value where the header defines 2 "
          "curves."},
-        {"~A\n1 nan\n", LogFileFormat::Las, 2, false, "Line 2: \"nan\" is an invalid float"},
+        {"~A\n1 nan\n", LogFileFormat::Las, 2, {}, "Line 2: \"nan\" is an invalid float"},
+        // LAS 3.0 with DLM COMMA or TAB: one delimiter between two values, none left out.
+        {"~Log_Data\n1,,3\n", LogFileFormat::Las, 3, commas, "Line 2: \"\" is an invalid float"},
+        {"~Log_Data\n1, 2\n", LogFileFormat::Las, 3, commas,
+         "Line 2: 2 values where the header defines 3 curves."},
+        {"~Log_Data\n1 2\n", LogFileFormat::Las, 2, commas, "Line 2: \"1 2\" is an invalid float"},
+        {"~A\n1\t2 3\n", LogFileFormat::Las, 3, tabs, "Line 2: \"2 3\" is an invalid float"},
+        {"~Core_Data | Core_Definition\n1,2\n", LogFileFormat::Las, 2, commas,
+         "The file has no ~Log_Data (log data) section."},
     };
     for (const Case& c : cases) {
-        ExpectRefusal<FileFormatError>([&] { ReadLogData(c.text, c.format, c.curves, c.wrap); },
+        ExpectRefusal<FileFormatError>([&] { ReadLogData(c.text, c.format, c.curves, c.layout); },
                                        c.message, c.text);
     }
 }
@@ -126,9 +208,8 @@ TEST(ReadLogDataCases, SharedWellsOpenAndRead) {
         const std::string text = ReadWholeFile(SharedWellPath(c.file));
         const OpenedLogFile header = ScanLogText(text, FormatForFileName(c.file));
         ASSERT_EQ(header.CurveLines.size(), c.curves);
-        const LogData data =
-            ReadLogData(text, header.Format, static_cast<int>(header.CurveLines.size()),
-                        header.WrapMode.value_or(false));
+        const LogData data = ReadLogData(
+            text, header.Format, static_cast<int>(header.CurveLines.size()), LayoutOf(header));
         ASSERT_EQ(data.Curves.size(), c.curves);
         for (const auto& curve : data.Curves) {
             EXPECT_EQ(curve.size(), c.samples);

@@ -1,5 +1,6 @@
 #include "welllog/HeaderScan.h"
 #include "welllog/Errors.h"
+#include "welllog/LasSections.h"
 
 #include "TestFiles.h"
 #include "support/Refusal.h"
@@ -46,6 +47,43 @@ TEST(ParseHeaderLineCases, SplitsMnemonicUnitValueAndDescription) {
     EXPECT_FALSE(ParseHeaderLine("no dot here").has_value());
 }
 
+TEST(SectionOpenedByCases, ByLetterUpToVersion2ByNameInVersion3) {
+    struct Case {
+        const char* line;
+        bool version3;
+        std::optional<LasSection> expected;
+    };
+    const std::vector<Case> cases = {
+        {"~A  DEPT  GR", false, LasSection::Data},
+        {"   ~Curve Information", false, LasSection::Curves},
+        {"\t~W", false, LasSection::Well},
+        {"~", false, LasSection::Unknown},
+        {" DEPT.M : ~ depth", false, std::nullopt},
+        {"", false, std::nullopt},
+        {"~Log_Definition", false, LasSection::Unknown},
+        {"~Core_Definition", false, LasSection::Curves},
+        {"~Log_Definition", true, LasSection::Curves},
+        {"~log_data | log_definition", true, LasSection::Data},
+        {"~Log_Data[1] | Log_Definition[1]", true, LasSection::Data},
+        {"~Log_Parameter", true, LasSection::Parameters},
+        {"~ASCII | CURVE", true, LasSection::Data},
+        {" ~A", true, LasSection::Data},
+        {"~Curve Information", true, LasSection::Curves},
+        {"~VERSION INFORMATION", true, LasSection::Version},
+        {"~Well", true, LasSection::Well},
+        {"~Other", true, LasSection::Other},
+        {"~Core_Definition", true, LasSection::Unknown},
+        {"~Core[1] | Core_Definition", true, LasSection::Unknown},
+        {"~Core", true, LasSection::Unknown},
+        {"~Tops_Data | Tops_Definition", true, LasSection::Unknown},
+        {"~Perforations", true, LasSection::Unknown},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SectionOpenedBy(c.line, c.version3), c.expected)
+            << c.line << (c.version3 ? " (3.0)" : "");
+    }
+}
+
 TEST(ScanLasHeaderCases, WrappedFile) {
     const LogFileHeader header = ScanLasHeader(ReadTestFile("wrapped_depth_own_line.las"));
     EXPECT_EQ(header.CurveLines,
@@ -90,6 +128,19 @@ TEST(ScanLasHeaderCases, VersionAndWrapValuesGluedToTheDotAfterAByteOrderMark) {
     EXPECT_EQ(header.CurveLines.size(), 4u);
 }
 
+TEST(ScanLasHeaderCases, SectionMarkersIndentedByBlanksAndTabs) {
+    const LogFileHeader header = ScanLasHeader(ReadTestFile("indented_section_markers.las"));
+    // The indented ~Parameter section ends the curves: its STEP is neither a curve nor the step.
+    EXPECT_EQ(header.CurveLines,
+              (std::vector<std::string>{" DEPT.M    : Depth", " RHOB.G/C3 : Density"}));
+    EXPECT_EQ(header.Start, 1200.0L);
+    EXPECT_EQ(header.Stop, 1201.0L);
+    EXPECT_EQ(header.DepthStep, 0.5);
+    EXPECT_EQ(header.NullValue, -999.25);
+    EXPECT_EQ(header.WrapMode, false);
+    EXPECT_FALSE(header.NotVersion2);
+}
+
 TEST(ScanLasHeaderCases, NegativeStartDepthKeepsItsSign) {
     const LogFileHeader header =
         ScanLasHeader("~V\n VERS. 2.0 :\n~W\n STRT.M  -10.0 : START DEPTH\n"
@@ -120,6 +171,95 @@ TEST(ScanLasHeaderCases, RefusesWithMessagesThatSayWhere) {
     };
     for (const Case& c : cases) {
         ExpectRefusal<FileFormatError>([&] { ScanLasHeader(c.text); }, c.message, c.text);
+    }
+}
+
+// LAS 3.0 with one log data set: its curves from ~Log_Definition (or ~Curve), not from the
+// definitions of other data sets, and its delimiter from DLM.
+TEST(ScanLasHeaderCases, Version3WithOneLogDataSet) {
+    struct Case {
+        const char* file;
+        std::vector<std::string> curves;
+        long double start, stop;
+        LasDelimiter delimiter;
+    };
+    const std::vector<Case> cases = {
+        {"version_3_comma_delimited.las",
+         {" DEPT.M     : Depth         {F}", " DT  .US/F  : Sonic         {F}",
+          " RHOB.G/C3  : Bulk density  {F}"},
+         1000.0L,
+         1001.0L,
+         LasDelimiter::Comma},
+        {"version_3_tab_delimited.las",
+         {" DEPT.M     : Depth        {F}", " DTS .US/F  : Shear sonic  {F}"},
+         2500.0L,
+         2501.0L,
+         LasDelimiter::Tab},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const LogFileHeader header = ScanLasHeader(ReadTestFile(c.file));
+        EXPECT_TRUE(header.Version3);
+        EXPECT_EQ(header.CurveLines, c.curves);
+        EXPECT_EQ(header.Start, c.start);
+        EXPECT_EQ(header.Stop, c.stop);
+        EXPECT_EQ(header.DepthStep, 0.5);
+        EXPECT_EQ(header.NullValue, -999.25);
+        EXPECT_EQ(header.WrapMode, false);
+        EXPECT_EQ(header.Delimiter, c.delimiter);
+    }
+    const LogFileHeader noDelimiter =
+        ScanLasHeader("~V\n VERS. 3.0 :\n~Log_Definition\n DEPT.M :\n~Log_Data\n1\n");
+    EXPECT_EQ(noDelimiter.Delimiter, LasDelimiter::Blanks) << "DLM SPACE when there is none";
+}
+
+// What a LAS 3.0 file holds beyond one log data set of numbers, one record per line, is refused
+// with a message that says so.
+TEST(ScanLasHeaderCases, RefusesTheVersion3PartsItDoesNotRead) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
+    const std::string curves = "~Log_Definition\n DEPT.M : Depth {F}\n";
+    const std::vector<Case> cases = {
+        {"second set after the data", ReadTestFile("version_3_two_log_data_sets.las"),
+         "Line 15: this LAS 3.0 file holds a second log data set (\"~Log_Definition[2]\"), which "
+         "is not read: only LAS 3.0 files with one log data set are."},
+        {"second data section, CR LF line ends",
+         "~V\r\n VERS. 3.0 :\r\n~Log_Definition\r\n DEPT.M :\r\n~Log_Data\r\n1\r\n2\r\n"
+         "  ~Log_Data[2] | Log_Definition\r\n3\r\n",
+         "Line 8: this LAS 3.0 file holds a second log data set (\"~Log_Data[2] | "
+         "Log_Definition\"), which is not read: only LAS 3.0 files with one log data set are."},
+        {"second definition before the data",
+         "~V\n VERS. 3.0 :\n~Log_Definition[1]\n DEPT.M :\n~Log_Definition[2]\n DEPT.M :\n"
+         "~Log_Data\n1\n",
+         "Line 5: this LAS 3.0 file holds a second log data set (\"~Log_Definition[2]\"), which "
+         "is not read: only LAS 3.0 files with one log data set are."},
+        {"wrapped", "~V\n VERS. 3.0 :\n WRAP. YES :\n" + curves + "~Log_Data\n1\n",
+         "Line 3: this LAS 3.0 file wraps its data records (WRAP YES), which is not read: LAS 3.0 "
+         "data are read with one depth record per line."},
+        {"unknown delimiter", "~V\n VERS. 3.0 :\n DLM. semicolon :\n" + curves + "~Log_Data\n1\n",
+         "Line 3: this LAS 3.0 file separates its data values by \"SEMICOLON\" (DLM), which is "
+         "not read: only SPACE, TAB and COMMA are."},
+        {"text curve",
+         "~V\n VERS. 3.0 :\n" + curves + " LITH.  : Lithology {S}\n~Log_Data\n1 sand\n",
+         "Line 5: the curve LITH of this LAS 3.0 file holds text ({S}), which is not read: only "
+         "curves of numbers are."},
+        {"no log definition, only a core one",
+         "~V\n VERS. 3.0 :\n~Core_Definition\n CORET.M :\n~Log_Data\n1\n",
+         "The file has no ~Log_Definition (curve information) section, so its curves are "
+         "unknown. Is it a LAS file?"},
+        {"no log data, only core data",
+         "~V\n VERS. 3.0 :\n" + curves + "~Core_Data | Core_Definition\n1\n",
+         "The file has no ~Log_Data (log data) section."},
+        {"LAS 2.0 sections are named by their letter",
+         "~V\n VERS. 2.0 :\n" + curves + "~Log_Data\n1\n",
+         "The file has no ~C (curve information) section, so its curves are unknown. Is it a LAS "
+         "file?"},
+    };
+    for (const Case& c : cases) {
+        ExpectRefusal<FileFormatError>([&] { ScanLasHeader(c.text); }, c.message, c.name);
     }
 }
 

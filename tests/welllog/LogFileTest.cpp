@@ -69,6 +69,10 @@ TEST(OpenWellLogFileCases, MissingWellItemsAreFilledFromTheFileItself) {
          5.0L, 6.0L, 1.0, -1.0,
          "The well section (~W) of the file declares no STOP: Top and Bottom show the first and "
          "last depth of the data."},
+        {"sections after the data", ReadTestFile("section_after_the_data.las"), 800.0L, 800.5L,
+         0.25, -999.25,
+         "The well section (~W) of the file declares no STOP: Top and Bottom show the first and "
+         "last depth of the data."},
         {"no data record", "~W\n NULL. -1 :\n STEP.M 1 :\n" + curves, std::nullopt, std::nullopt,
          1.0, -1.0,
          "The well section (~W) of the file declares no STRT, STOP: Top and Bottom show the first "
@@ -94,12 +98,87 @@ TEST(OpenWellLogFileCases, NoWrapItemMeansOneRecordPerLine) {
     EXPECT_TRUE(file.Warnings.empty());
 }
 
+// A LAS 3.0 file that opens is read by its own rules: no warning that it is not LAS 2.0, and
+// the analysis reads its data as the header lays them out.
+TEST(OpenWellLogFileCases, Version3FilesOpenWithoutTheVersionWarning) {
+    struct Case {
+        const char* file;
+        LasDelimiter delimiter;
+        std::size_t curves;
+        long double top, bottom;
+    };
+    const std::vector<Case> cases = {
+        {"version_3_comma_delimited.las", LasDelimiter::Comma, 3, 1000.0L, 1001.0L},
+        {"version_3_tab_delimited.las", LasDelimiter::Tab, 2, 2500.0L, 2501.0L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const OpenedLogFile file = OpenWellLogFile(TestFilePath(c.file));
+        EXPECT_TRUE(file.Warnings.empty());
+        EXPECT_TRUE(file.LasVersion3);
+        EXPECT_EQ(file.Delimiter, c.delimiter);
+        EXPECT_EQ(file.CurveLines.size(), c.curves);
+        EXPECT_EQ(file.Top, c.top);
+        EXPECT_EQ(file.Bottom, c.bottom);
+        const LasLayout layout = LayoutOf(file);
+        EXPECT_EQ(layout.Delimiter, c.delimiter);
+        EXPECT_TRUE(layout.Version3);
+        EXPECT_FALSE(layout.WrapMode);
+    }
+    // Without STRT and STOP the window comes from the comma-separated data, up to the section
+    // that follows them.
+    const OpenedLogFile noRange = ScanLogText("~V\n VERS. 3.0 :\n DLM. COMMA :\n~W\n STEP.M 1 :\n"
+                                              " NULL. -1 :\n~Log_Definition\n DEPT.M :\n X.M :\n"
+                                              "~Log_Data\n7,1\n8,2\n~Tops_Definition\n TOP.M :\n",
+                                              LogFileFormat::Las);
+    EXPECT_EQ(noRange.Top, 7.0L);
+    EXPECT_EQ(noRange.Bottom, 8.0L);
+}
+
 TEST(OpenWellLogFileCases, VersionWarningAndGluedVersionValues) {
     EXPECT_EQ(OpenWellLogFile(TestFilePath("version_1_2_comments.las")).Warnings,
               std::vector<std::string>{kNotVersion2Warning});
     const OpenedLogFile glued = OpenWellLogFile(TestFilePath("wrap_value_glued_to_dot.las"));
     EXPECT_TRUE(glued.Warnings.empty()) << "' VERS.2.0 :' is version 2.0";
     EXPECT_EQ(glued.WrapMode, true) << "' WRAP.YES :' wraps";
+}
+
+// Some Windows exporters write UTF-16: such a file reads as the same file in ASCII would, its
+// names converted to UTF-8.
+TEST(OpenWellLogFileCases, Utf16FilesInEitherByteOrderWithOrWithoutMark) {
+    struct Case {
+        const char* file;
+        TextEncoding encoding;
+    };
+    const std::vector<Case> cases = {
+        {"utf16_little_endian_with_byte_order_mark.las", TextEncoding::Utf16LittleEndian},
+        {"utf16_big_endian_with_byte_order_mark.las", TextEncoding::Utf16BigEndian},
+        {"utf16_little_endian_without_byte_order_mark.las", TextEncoding::Utf16LittleEndian},
+        {"utf16_big_endian_without_byte_order_mark.las", TextEncoding::Utf16BigEndian},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const OpenedLogFile file = OpenWellLogFile(TestFilePath(c.file));
+        EXPECT_EQ(file.Encoding, c.encoding);
+        EXPECT_EQ(file.CurveLines,
+                  (std::vector<std::string>{" DEPT.M     : Depth", " DT  .US/F  : Sonic",
+                                            " RHOB.G/C3  : Density, g/cm\xC2\xB3"}));
+        EXPECT_EQ(file.Top, 2000.0L);
+        EXPECT_EQ(file.Bottom, 2001.0L);
+        EXPECT_EQ(file.DepthStep, 0.5);
+        EXPECT_EQ(file.WrapMode, false);
+        EXPECT_TRUE(file.Warnings.empty());
+        const std::string bytes = ReadTestFile(c.file);
+        const DecodedText text(bytes, file.Encoding);
+        EXPECT_EQ(ReadLogData(text.View(), file.Format, 3, LayoutOf(file)).Curves,
+                  (std::vector<SampleVector>{
+                      {2000.0, 2000.5, 2001.0}, {95.5, 96.0, 97.25}, {2.40, -999.25, 2.44}}));
+    }
+    const OpenedLogFile exported = OpenWellLogFile(TestFilePath("export_utf16_little_endian.dat"));
+    EXPECT_EQ(exported.Encoding, TextEncoding::Utf16LittleEndian);
+    EXPECT_EQ(exported.CurveLines, (std::vector<std::string>{"MD", "Vp", "Rho"}));
+    EXPECT_EQ(exported.Top, 1500.0L);
+    EXPECT_EQ(exported.Bottom, 1500.5L);
 }
 
 TEST(FilterIndexCases, OneForLasTwoForExport) {
