@@ -16,13 +16,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
-#include <QProgressBar>
-#include <QTimer>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -30,11 +28,13 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QSlider>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -245,7 +245,7 @@ void TForm1::CreateControls() {
     LabelNote = Make<QLabel>(Panel1, "LabelNote");
     LabelNote->setWordWrap(true);
     LabelNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    LabelNote->setStyleSheet(QStringLiteral("color: #a04000;"));
+    LabelNote->setStyleSheet(QStringLiteral("color: #a04000; font-size: 10px;"));
     LabelNote->setGeometry(9, 548, 303, 78);
     LabelNote->hide();
     ProgressBar1 = Make<QProgressBar>(Panel1, "ProgressBar1");
