@@ -300,7 +300,8 @@ void WriteText(const FileResult& r, std::ostream& out) {
 } // namespace
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    CLI::App app{"EEI chi-angle analysis of well logs (LAS 2.0 or OpendTect log exports).",
+    CLI::App app{"EEI chi-angle analysis of well logs (LAS 1.2, 2.0 or 3.0, or OpendTect log "
+                 "exports).",
                  "velkaro-cli"};
     Options options;
     app.add_option("FILE", options.files, "Well-log files to analyse")->required();
