@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,5 +60,9 @@ inline std::string Replaced(std::string text, const std::string& from, const std
 }
 
 std::vector<HostileFile> HostileFiles();
+
+inline void PrintTo(const HostileFile& file, std::ostream* os) {
+    *os << file.name;
+}
 
 } // namespace velkaro
