@@ -165,10 +165,10 @@ QString OutputName(const std::string& given, const Options& options, const std::
     return output.suffix().isEmpty() ? base : base + QLatin1Char('.') + output.suffix();
 }
 
-void AnalyseFile(const std::string& fileName, const Options& options, FileResult& result,
-                 std::ostream& err) {
+void AnalyseFile(const std::string& fileName, const Options& options,
+                 const AnalysisChoices& choices, FileResult& result, std::ostream& err) {
     const OpenedLogFile file = OpenWellLogFile(fileName, FormatOption(options.format));
-    const AnalysisRequest request = MakeAnalysisRequest(file, ChoicesOf(options));
+    const AnalysisRequest request = MakeAnalysisRequest(file, choices);
     // What opening the file found, and what the choices mean for it (a slowness taken as a
     // velocity), before the analysis's own figures.
     result.warnings = file.Warnings;
@@ -328,10 +328,11 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                    "extension");
     app.add_flag("--json", options.json, "write the results as JSON");
 
+    AnalysisChoices choices;
     try {
         app.parse(argc, argv);
         // Checked before any file is read, so that a typing error costs no analysis.
-        ChoicesOf(options);
+        choices = ChoicesOf(options);
         ChiOption(options.chi);
     } catch (const CLI::CallForHelp&) {
         out << app.help();
@@ -365,7 +366,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         FileResult& result = results[i];
         result.file = options.files[i];
         try {
-            AnalyseFile(result.file, options, result, err);
+            AnalyseFile(result.file, options, choices, result, err);
         } catch (const std::exception& error) {
             result.error = UserMessage(error);
         }

@@ -224,10 +224,10 @@ TEST(ReadLogDataCases, SharedWellsOpenAndRead) {
 
 TEST(FormatForFileNameCases, LasByExtensionInAnyCase) {
     EXPECT_EQ(FormatForFileName("well.las"), LogFileFormat::Las);
-    EXPECT_EQ(FormatForFileName("/data/P-135_out.LAS"), LogFileFormat::Las);
+    EXPECT_EQ(FormatForFileName("wells/P-135_out.LAS"), LogFileFormat::Las);
     EXPECT_EQ(FormatForFileName("export.dat"), LogFileFormat::Export);
     EXPECT_EQ(FormatForFileName("las"), LogFileFormat::Export);
-    EXPECT_EQ(FormatForFileName("/data.las/well"), LogFileFormat::Export);
+    EXPECT_EQ(FormatForFileName("wells.las/well"), LogFileFormat::Export);
 }
 
 TEST(FindDepthWindowCases, SnapsToSamplesInsideTheLog) {

@@ -62,7 +62,7 @@ TEST_F(FileWriteTest, AResultNeverReplacesItsWellLog) {
     const std::string sameFile = (folder / "." / "well.las").string();
     ExpectRefusal<IoError>(
         [&] {
-            RefuseToReplaceInput(sameFile, {"/elsewhere/a.las", well});
+            RefuseToReplaceInput(sameFile, {Path("elsewhere.las"), well});
         },
         "Cannot write \"" + sameFile + "\": it is the well-log file \"" + well +
             "\" that the result comes from. Choose another name.");

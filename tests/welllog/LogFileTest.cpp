@@ -37,8 +37,9 @@ TEST(OpenWellLogFileCases, FormatFromTheExtensionUnlessGiven) {
     ExpectRefusal<FileFormatError>(
         [] { OpenWellLogFile(TestFilePath("recorded_upwards.las"), LogFileFormat::Export); },
         "Line 2: \"VERS. 2.0 :\" is an invalid float");
-    ExpectRefusal<IoError>([] { OpenWellLogFile("/no/such/well.las"); },
-                           "Cannot read \"/no/such/well.las\": No such file or directory.");
+    const std::string missing = TestFilePath("no_such_well.las");
+    ExpectRefusal<IoError>([&] { OpenWellLogFile(missing); },
+                           "Cannot read \"" + missing + "\": No such file or directory.");
 }
 
 // A LAS file that leaves out items of its well section takes nothing from a file opened before:
