@@ -346,7 +346,7 @@ void TForm1::SpeedButton7Click() {
 }
 
 void TForm1::DrawPlots() {
-    PlotRequest request = PlotRequestFor(LayoutPlotArea(size()));
+    PlotRequest request = PlotRequestFor(layout_);
     request.Result = &State;
     request.Chi = TrackBar1->value();
     request.Mode = XAxisMode();
@@ -419,7 +419,7 @@ void TForm1::BitBtn3Click() {
 QImage TForm1::PlotAreaPicture() const {
     // The plot area as it stands: the pictures shown, and each label's text at its place,
     // drawn off-screen as the command line draws it, so the window need not be visible.
-    PlotAreaLayout layout = LayoutPlotArea(size());
+    PlotAreaLayout layout = layout_;
     std::array<QString, kPlotLabelCount> texts;
     std::array<bool, kPlotLabelCount> visible{};
     const std::vector<QLabel*> labels = PlotAreaLabels();
@@ -588,7 +588,7 @@ void TForm1::WriteLabels(const LabelTexts& texts) {
 }
 
 void TForm1::FitColorLogLabel() {
-    const FittedLabel fitted = FitColorLogLabel20(LayoutPlotArea(size()), size(), colorLogName_);
+    const FittedLabel fitted = FitColorLogLabel20(layout_, size(), colorLogName_);
     Label20->setGeometry(fitted.Rect);
     Label20->setText(fitted.Shown);
 }
@@ -653,14 +653,14 @@ void TForm1::LoadLogFile(const FileDialogSettings& chosen) {
 
 void TForm1::PlaceControls() {
     Panel1->setGeometry(0, 0, kPanelWidth, height());
-    const PlotAreaLayout layout = LayoutPlotArea(size());
-    Image1->setGeometry(layout.Image1);
-    Image2->setGeometry(layout.Image2);
-    Image3->setGeometry(layout.Image3);
-    Image4->setGeometry(layout.Image4);
+    layout_ = LayoutPlotArea(size());
+    Image1->setGeometry(layout_.Image1);
+    Image2->setGeometry(layout_.Image2);
+    Image3->setGeometry(layout_.Image3);
+    Image4->setGeometry(layout_.Image4);
     const std::vector<QLabel*> labels = PlotAreaLabels();
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        const LabelPlace& place = layout.Labels[i];
+        const LabelPlace& place = layout_.Labels[i];
         labels[i]->setGeometry(place.Rect);
         labels[i]->setAlignment(place.Align);
         labels[i]->setFont(PlotLabelFont(place.Bold));

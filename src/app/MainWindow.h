@@ -130,6 +130,8 @@ private:
     Progress* running_ = nullptr;
     // The target of the analysis on screen, named in the title as the slider moves.
     std::string analysedTarget_;
+    // Where the plots and their labels sit at the window's present size.
+    PlotAreaLayout layout_;
     // The colour log's whole name; the label may show it shortened.
     QString colorLogName_ = QStringLiteral("Label20");
     LegendCache legends_;
