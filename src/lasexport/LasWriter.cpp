@@ -19,6 +19,11 @@ bool Contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
 }
 
+// A line that holds "." and ":" is a LAS curve definition of its own.
+bool IsCurveDefinition(const std::string& line) {
+    return Contains(line, ".") && Contains(line, ":");
+}
+
 // The depth curve's definition: made up for a column name that gives its unit in brackets or
 // none at all (an export file's "MD (m)" or "MD"), else the file's own line.
 std::string DepthCurveLine(const std::string& line) {
@@ -32,13 +37,13 @@ std::string DepthCurveLine(const std::string& line) {
                ".FT                   : 1    Name = Domain Curve - Type = DEPTH";
     }
     // A line without "." and ":" is no LAS curve definition; as a depth it is taken in metres.
-    return Contains(line, ".") && Contains(line, ":") ? line : metres;
+    return IsCurveDefinition(line) ? line : metres;
 }
 
 // A complete LAS definition (it holds "." and ":") as written; anything else, such as an export
 // column name, gets a definition made up around it.
 std::string CurveLine(const std::string& text, int number) {
-    if (Contains(text, ".") && Contains(text, ":")) {
+    if (IsCurveDefinition(text)) {
         return text;
     }
     return PadRight(' ', text, 30) +
