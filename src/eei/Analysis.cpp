@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <iterator>
 #include <tuple>
 
 namespace velkaro {
@@ -24,17 +26,12 @@ bool IsColumnNumber(const std::string& text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The column a choice names in the file; -1 for a choice of nothing.
-int ResolveCurve(const OpenedLogFile& file, const CurveChoice& choice, const char* role) {
+// The column a name or column number stands for; -1 when the file has no curve by that name.
+int ColumnNamed(const OpenedLogFile& file, const std::string& text, const char* role) {
     const int count = static_cast<int>(file.CurveLines.size());
-    if (!choice.IsChosen()) {
-        return -1;
-    }
-    int column = choice.Column;
-    if (column < 0 && IsColumnNumber(choice.Text)) {
-        std::from_chars(choice.Text.data(), choice.Text.data() + choice.Text.size(), column);
-    }
-    if (column >= 0) {
+    if (IsColumnNumber(text)) {
+        int column = -1;
+        std::from_chars(text.data(), text.data() + text.size(), column);
         if (column >= count) {
             throw AnalysisError("Column " + IntegerText(column) + ", chosen for the " + role +
                                 ", is not in the file: its curves are numbered 0 to " +
@@ -42,15 +39,37 @@ int ResolveCurve(const OpenedLogFile& file, const CurveChoice& choice, const cha
         }
         return column;
     }
-    std::string names;
     for (int i = 0; i < count; ++i) {
-        const std::string name = CurveName(file, i);
-        if (AsciiLower(name) == AsciiLower(choice.Text)) {
+        if (AsciiLower(CurveName(file, i)) == AsciiLower(text)) {
             return i;
         }
-        names += (i == 0 ? "" : ", ") + name;
     }
-    throw AnalysisError("The file has no curve named \"" + choice.Text + "\" for the " + role +
+    return -1;
+}
+
+// The column a choice names in the file; -1 for a choice of nothing.
+int ResolveCurve(const OpenedLogFile& file, const CurveChoice& choice, const char* role) {
+    if (!choice.IsChosen()) {
+        return -1;
+    }
+    if (choice.Column >= 0) {
+        return ColumnNamed(file, IntegerText(choice.Column), role);
+    }
+    std::string tried = "\"" + choice.Text + "\"";
+    int column = ColumnNamed(file, choice.Text, role);
+    for (std::size_t i = 0; column < 0 && i < choice.Alternatives.size(); ++i) {
+        column = ColumnNamed(file, choice.Alternatives[i], role);
+        tried += (i + 1 == choice.Alternatives.size() ? " or \"" : ", \"") +
+                 choice.Alternatives[i] + "\"";
+    }
+    if (column >= 0) {
+        return column;
+    }
+    std::string names;
+    for (int i = 0; i < static_cast<int>(file.CurveLines.size()); ++i) {
+        names += (i == 0 ? "" : ", ") + CurveName(file, i);
+    }
+    throw AnalysisError("The file has no curve named " + tried + " for the " + role +
                         " (its curves: " + names + ").");
 }
 
@@ -80,6 +99,16 @@ std::string SlownessNote(const OpenedLogFile& file, int curve, int unitCode, con
 }
 
 } // namespace
+
+CurveChoice CurveChoice::FirstOf(std::vector<std::string> names) {
+    if (names.empty()) {
+        return {};
+    }
+    CurveChoice choice = Named(std::move(names.front()));
+    choice.Alternatives.assign(std::make_move_iterator(names.begin() + 1),
+                               std::make_move_iterator(names.end()));
+    return choice;
+}
 
 int ColorCurveOfEntry(int entry, int entryCount) {
     return entry < 0 || entry == entryCount - 1 ? -1 : entry;
@@ -125,6 +154,12 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisCho
     request.VpUnit = choices.VpUnit;
     request.VsUnit = choices.VsUnit;
     request.MessageFormat = choices.MessageFormat;
+    for (const CurveChoice& target : choices.AlsoTargets) {
+        request.AlsoTargets.push_back(ResolveCurve(file, target, "further target log"));
+    }
+    request.Norms = choices.Norms;
+    request.K = choices.K;
+    request.ScanThreads = choices.ScanThreads;
     for (const auto& [curve, unitCode, log] :
          {std::tuple{request.Vp, request.VpUnit, "Vp"}, {request.Vs, request.VsUnit, "Vs"}}) {
         if (std::string note = SlownessNote(file, curve, unitCode, log); !note.empty()) {
@@ -134,8 +169,17 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisCho
     return request;
 }
 
-AnalysisOutcome AnalyseLogText(std::string_view bytes, const AnalysisRequest& request,
-                               Progress* progress) {
+namespace {
+
+// The request's curves checked against the file's, and its data read and windowed: everything
+// of an analysis before the scan.
+struct WindowedData {
+    AnalysisOutcome outcome;
+    ScanInput input;
+};
+
+WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request,
+                        Progress* progress) {
     const auto outsideFile = [&](int curve) { return curve < 0 || curve >= request.CurveCount; };
     for (const int curve : {request.Vp, request.Vs, request.Den, request.Target}) {
         if (outsideFile(curve)) {
@@ -149,7 +193,15 @@ AnalysisOutcome AnalyseLogText(std::string_view bytes, const AnalysisRequest& re
                             " is not in the file: its curves are numbered 0 to " +
                             IntegerText(request.CurveCount - 1) + ".");
     }
-    AnalysisOutcome outcome;
+    for (const int curve : request.AlsoTargets) {
+        if (outsideFile(curve)) {
+            throw AnalysisError("The further target curve " + IntegerText(curve) +
+                                " is not in the file: its curves are numbered 0 to " +
+                                IntegerText(request.CurveCount - 1) + ".");
+        }
+    }
+    WindowedData windowed;
+    AnalysisOutcome& outcome = windowed.outcome;
     outcome.Source = {request.Path, request.Format, request.CurveLines, request.DeclaredDepthStep,
                       request.NullValue};
     const DecodedText text(bytes, request.Encoding);
@@ -160,7 +212,7 @@ AnalysisOutcome AnalyseLogText(std::string_view bytes, const AnalysisRequest& re
         outcome.Data.Reversed ? -request.DeclaredDepthStep : request.DeclaredDepthStep;
     const auto& curves = outcome.Data.Curves;
     outcome.Window = FindDepthWindow(curves[0], request.Top, request.Bottom, request.MessageFormat);
-    ScanInput input;
+    ScanInput& input = windowed.input;
     const auto curve = [&](int index) {
         return Cut(curves[static_cast<std::size_t>(index)], outcome.Window);
     };
@@ -172,12 +224,28 @@ AnalysisOutcome AnalyseLogText(std::string_view bytes, const AnalysisRequest& re
     if (request.Color >= 0) {
         input.Color = curve(request.Color);
     }
+    for (const int target : request.AlsoTargets) {
+        input.AlsoTargets.push_back(curve(target));
+    }
     input.NullValue = request.NullValue;
     input.VpUnit = request.VpUnit;
     input.VsUnit = request.VsUnit;
     input.MessageFormat = request.MessageFormat;
+    input.Norms = request.Norms;
+    input.K = request.K;
+    input.Threads = request.ScanThreads;
     input.ProgressReport = progress;
-    outcome.Result = ScanChiAngles(input);
+    return windowed;
+}
+
+} // namespace
+
+AnalysisOutcome AnalyseLogText(std::string_view bytes, const AnalysisRequest& request,
+                               Progress* progress) {
+    // The scan input views the curves the outcome owns; moving a vector keeps its buffer.
+    WindowedData windowed = ReadWindow(bytes, request, progress);
+    AnalysisOutcome outcome = std::move(windowed.outcome);
+    outcome.Result = ScanChiAngles(windowed.input);
     outcome.Result.Notes = request.Notes;
     return outcome;
 }
@@ -186,6 +254,13 @@ AnalysisOutcome AnalyseLogFile(const AnalysisRequest& request, Progress* progres
     const FileText file(request.Path, FileText::Access::Whole);
     RequireMemoryFor(file.View(), request.CurveCount, FreeMemoryBytes());
     return AnalyseLogText(file.View(), request, progress);
+}
+
+WindowAnalysis MeasureLogFile(const AnalysisRequest& request) {
+    const FileText file(request.Path, FileText::Access::Whole);
+    RequireMemoryFor(file.View(), request.CurveCount, FreeMemoryBytes());
+    const WindowedData windowed = ReadWindow(file.View(), request, nullptr);
+    return MeasureWindow(windowed.input);
 }
 
 void RequireMemoryFor(std::string_view text, int curveCount, std::uint64_t freeBytes) {
@@ -250,14 +325,21 @@ std::vector<std::string> ParametersReport(const WindowAnalysis& result,
     return lines;
 }
 
-int BestChi(const WindowAnalysis& result) {
-    const auto best = std::max_element(result.ChiCorr.begin(), result.ChiCorr.end());
-    return ChiAtIndex(static_cast<std::size_t>(best - result.ChiCorr.begin()));
+int BestChi(std::span<const double> chiCorr) {
+    const auto best = std::max_element(chiCorr.begin(), chiCorr.end());
+    return ChiAtIndex(static_cast<std::size_t>(best - chiCorr.begin()));
 }
 
-int LowestChi(const WindowAnalysis& result) {
-    const auto lowest = std::min_element(result.ChiCorr.begin(), result.ChiCorr.end());
-    return ChiAtIndex(static_cast<std::size_t>(lowest - result.ChiCorr.begin()));
+int LowestChi(std::span<const double> chiCorr) {
+    const auto lowest = std::min_element(chiCorr.begin(), chiCorr.end());
+    return ChiAtIndex(static_cast<std::size_t>(lowest - chiCorr.begin()));
+}
+
+int PeakChi(std::span<const double> chiCorr) {
+    const auto peak = std::max_element(chiCorr.begin(), chiCorr.end(), [](double a, double b) {
+        return std::abs(a) < std::abs(b);
+    });
+    return ChiAtIndex(static_cast<std::size_t>(peak - chiCorr.begin()));
 }
 
 } // namespace velkaro

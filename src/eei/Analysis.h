@@ -8,6 +8,7 @@
 #include "welllog/VelocityUnits.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,12 +26,15 @@ int ColorCurveOfEntry(int entry, int entryCount);
 
 // A curve as the user chose it: by column (from 0, the depth being 0) or by text, which is
 // either a column number or a curve's name (a LAS mnemonic or an export column name, any case).
-// Neither: nothing chosen.
+// Neither: nothing chosen. Wells of one field name a log differently (DTC in one, DT or DTCO in
+// another): names after the first are tried in order when the file has no curve by the first.
 struct CurveChoice {
     int Column = -1;
     std::string Text;
-    static CurveChoice AtColumn(int column) { return {column, {}}; }
-    static CurveChoice Named(std::string text) { return {-1, std::move(text)}; }
+    std::vector<std::string> Alternatives;
+    static CurveChoice AtColumn(int column) { return {column, {}, {}}; }
+    static CurveChoice Named(std::string text) { return {-1, std::move(text), {}}; }
+    static CurveChoice FirstOf(std::vector<std::string> names);
     bool IsChosen() const { return Column >= 0 || !Text.empty(); }
 };
 
@@ -42,6 +46,13 @@ struct AnalysisChoices {
     int VpUnit = UnitCode::Unchanged;
     int VsUnit = UnitCode::Unchanged;
     NumberFormat MessageFormat; // depths quoted in messages
+    // Further targets correlated with the same EEI logs.
+    std::vector<CurveChoice> AlsoTargets;
+    // Constants for every well of a field, instead of each window's own.
+    std::optional<NormConstants> Norms;
+    std::optional<double> K;
+    // Threads the angle scan may use; 0 lets it decide (see ScanInput).
+    unsigned ScanThreads = 0;
 };
 
 // The message for the first of Vp, Vs, density and target that is not chosen, in that order
@@ -66,6 +77,10 @@ struct AnalysisRequest {
     double Top = 0.0, Bottom = 0.0;
     int VpUnit = UnitCode::Unchanged, VsUnit = UnitCode::Unchanged;
     NumberFormat MessageFormat;
+    std::vector<int> AlsoTargets; // columns of further targets
+    std::optional<NormConstants> Norms;
+    std::optional<double> K;
+    unsigned ScanThreads = 0;
     // What the user should know about the choices before trusting the result; carried into the
     // analysis's notes.
     std::vector<std::string> Notes;
@@ -96,6 +111,10 @@ AnalysisOutcome AnalyseLogText(std::string_view bytes, const AnalysisRequest& re
 // is free is refused before any of it is read.
 AnalysisOutcome AnalyseLogFile(const AnalysisRequest& request, Progress* progress = nullptr);
 
+// Reads the file the request names and measures its window (see MeasureWindow), without the
+// angle scan.
+WindowAnalysis MeasureLogFile(const AnalysisRequest& request);
+
 // Refuses, with an AnalysisError, a file whose data need more memory to analyse than
 // `freeBytes` (0: unknown, no refusal). The need is estimated from the file's size and the
 // length of its first lines.
@@ -116,7 +135,19 @@ std::vector<std::string> ParametersReport(const WindowAnalysis& result, const Nu
 std::string SetAsideText(const SetAsideSamples& samples, const NumberFormat& format);
 
 // The angle of the highest and of the lowest correlation (the first one on ties).
-int BestChi(const WindowAnalysis& result);
-int LowestChi(const WindowAnalysis& result);
+int BestChi(std::span<const double> chiCorr);
+int LowestChi(std::span<const double> chiCorr);
+// The angle of the strongest correlation, positive or negative (the first one on ties): a
+// target that falls as EEI rises, such as water saturation, peaks in the negative.
+int PeakChi(std::span<const double> chiCorr);
+inline int BestChi(const WindowAnalysis& result) {
+    return BestChi(result.ChiCorr);
+}
+inline int LowestChi(const WindowAnalysis& result) {
+    return LowestChi(result.ChiCorr);
+}
+inline int PeakChi(const WindowAnalysis& result) {
+    return PeakChi(result.ChiCorr);
+}
 
 } // namespace velkaro

@@ -5,6 +5,7 @@
 #include "welllog/VelocityUnits.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <exception>
@@ -97,24 +98,37 @@ std::vector<SetAsideSamples> SetAsideImpossibleSamples(WindowAnalysis& w) {
 }
 
 // Step 3: the means EEI is normalised by, each over its log's valid samples, and K, the mean of
-// (Vs/Vp)^2 over the samples where both velocities are valid. Refuses a log with no valid sample.
-void TakeMeansAndK(WindowAnalysis& w, const NumberFormat& format) {
+// (Vs/Vp)^2 over the samples where both velocities are valid; constants given for a field take
+// their places. Refuses a log with no valid sample.
+void TakeMeansAndK(WindowAnalysis& w, const ScanInput& in) {
     const double null = w.WindowNullValue;
-    const auto mean = [&](const TVector& log, const char* name) {
-        if (std::none_of(log.begin(), log.end(), [null](double v) { return v != null; })) {
+    const auto mean = [&](const TVector& log, const char* name, std::int32_t& valid) {
+        valid = static_cast<std::int32_t>(
+            std::count_if(log.begin(), log.end(), [null](double v) { return v != null; }));
+        if (valid == 0) {
             const bool anySetAside = std::any_of(w.SetAside.begin(), w.SetAside.end(),
                                                  [name](const auto& s) { return s.Log == name; });
             throw AnalysisError(
-                std::string("The window from depth ") + DepthText(w.FirstDepth, format) + " to " +
-                DepthText(w.LastDepth, format) + " holds no valid " + name +
+                std::string("The window from depth ") + DepthText(w.FirstDepth, in.MessageFormat) +
+                " to " + DepthText(w.LastDepth, in.MessageFormat) + " holds no valid " + name +
                 " sample: all are null" + (anySetAside ? " or set aside as impossible" : "") +
                 ". Choose another curve or window.");
         }
         return MeanSkipNull(0, w.WindowLast, null, log);
     };
-    w.AvgVp = mean(w.VpWin, "Vp");
-    w.AvgVs = mean(w.VsWin, "Vs");
-    w.AvgDen = mean(w.DenWin, "Den");
+    w.WindowMeans.Vp = mean(w.VpWin, "Vp", w.ValidVp);
+    w.WindowMeans.Vs = mean(w.VsWin, "Vs", w.ValidVs);
+    w.WindowMeans.Den = mean(w.DenWin, "Den", w.ValidDen);
+    const NormConstants norms = in.Norms.value_or(w.WindowMeans);
+    for (const double constant : {norms.Vp, norms.Vs, norms.Den}) {
+        if (!(constant > 0 && std::isfinite(constant))) {
+            throw AnalysisError("The normalisation constants of EEI must be positive numbers; " +
+                                GeneralText(constant, 15) + " is not.");
+        }
+    }
+    w.AvgVp = norms.Vp;
+    w.AvgVs = norms.Vs;
+    w.AvgDen = norms.Den;
 
     long double sumSquaredRatio = 0;
     std::size_t ratioCount = 0;
@@ -128,30 +142,40 @@ void TakeMeansAndK(WindowAnalysis& w, const NumberFormat& format) {
     if (ratioCount == 0) {
         throw AnalysisError("No depth in the window has both a valid Vp and a valid Vs sample.");
     }
-    w.K = static_cast<double>(sumSquaredRatio / static_cast<long double>(ratioCount));
+    w.K =
+        in.K ? *in.K : static_cast<double>(sumSquaredRatio / static_cast<long double>(ratioCount));
+    if (!std::isfinite(w.K)) {
+        throw AnalysisError("K must be a finite number; " + GeneralText(w.K, 15) + " is not.");
+    }
 }
 
-// What the angle loop reads for every sample of the window. With the logarithms of the three
-// ratios taken once, EEI at any angle costs one exp per sample:
-// ln(EEI / (AvgVp AvgDen)) = p lnVp + q lnVs + r lnDen.
-struct SampleLogs {
-    // ln(sample / window mean); 0 where a log is null (the sample then has no EEI).
-    TVector lnVp, lnVs, lnDen;
-    std::vector<unsigned char> hasEEI; // 1 where Vp, Vs and density are all valid
-    // Samples that enter the correlations have EEI and a valid target: their weight is 1 and
-    // their target deviation is taken from the mean over them; every other sample has 0 for both.
-    TVector pairWeight;
-    TVector targetDeviation;
-    std::size_t pairCount = 0;
+// The samples one target is correlated over: those that have EEI and a valid target. Their
+// weight is 1 and their target deviation is taken from the mean over them; every other sample
+// has 0 for both.
+struct TargetPairs {
+    TVector weight;
+    TVector deviation;
+    std::size_t count = 0;
     long double sumDeviation = 0;
     long double sumSquaredDeviation = 0;
     // The mean logarithms over the paired samples: EEI there is typical of the angle.
     double meanLnVp = 0, meanLnVs = 0, meanLnDen = 0;
 };
 
-// Step 4: the per-sample logarithms and the target's deviations. Refuses a window with fewer
-// than two paired samples or a target that does not vary over them.
-SampleLogs TakeSampleLogs(const WindowAnalysis& w, const NumberFormat& format) {
+// What the angle loop reads for every sample of the window. With the logarithms of the three
+// ratios taken once, EEI at any angle costs one exp per sample:
+// ln(EEI / (AvgVp AvgDen)) = p lnVp + q lnVs + r lnDen.
+struct SampleLogs {
+    // ln(sample / normalisation constant); 0 where a log is null (the sample then has no EEI).
+    TVector lnVp, lnVs, lnDen;
+    std::vector<unsigned char> hasEEI; // 1 where Vp, Vs and density are all valid
+    TargetPairs target;
+    // Further targets, in the order asked; those with an error have no pairs.
+    std::vector<TargetPairs> alsoTargets;
+};
+
+// Step 4a: the per-sample logarithms.
+SampleLogs TakeSampleLogs(const WindowAnalysis& w) {
     const double null = w.WindowNullValue;
     const std::size_t n = w.DepthWin.size();
     SampleLogs logs;
@@ -159,10 +183,6 @@ SampleLogs TakeSampleLogs(const WindowAnalysis& w, const NumberFormat& format) {
     logs.lnVs.assign(n, 0.0);
     logs.lnDen.assign(n, 0.0);
     logs.hasEEI.assign(n, 0);
-    logs.pairWeight.assign(n, 0.0);
-    logs.targetDeviation.assign(n, 0.0);
-    long double sumTarget = 0, sumLnVp = 0, sumLnVs = 0, sumLnDen = 0;
-    std::size_t firstPair = n;
     for (std::size_t j = 0; j < n; ++j) {
         if (w.VpWin[j] == null || w.VsWin[j] == null || w.DenWin[j] == null) {
             continue;
@@ -171,91 +191,158 @@ SampleLogs TakeSampleLogs(const WindowAnalysis& w, const NumberFormat& format) {
         logs.lnVp[j] = std::log(w.VpWin[j] / w.AvgVp);
         logs.lnVs[j] = std::log(w.VsWin[j] / w.AvgVs);
         logs.lnDen[j] = std::log(w.DenWin[j] / w.AvgDen);
-        if (w.TargetWin[j] == null) {
+    }
+    return logs;
+}
+
+// Step 4b: a target's pairs and deviations. Refuses a window with fewer than two paired samples
+// or a target that does not vary over them.
+TargetPairs PairWithTarget(const SampleLogs& logs, std::span<const double> target,
+                           const WindowAnalysis& w, const NumberFormat& format) {
+    const double null = w.WindowNullValue;
+    const std::size_t n = logs.hasEEI.size();
+    TargetPairs pairs;
+    pairs.weight.assign(n, 0.0);
+    pairs.deviation.assign(n, 0.0);
+    long double sumTarget = 0, sumLnVp = 0, sumLnVs = 0, sumLnDen = 0;
+    std::size_t firstPair = n;
+    for (std::size_t j = 0; j < n; ++j) {
+        if (logs.hasEEI[j] == 0 || target[j] == null) {
             continue;
         }
         firstPair = std::min(firstPair, j);
-        logs.pairWeight[j] = 1.0;
-        ++logs.pairCount;
-        sumTarget += w.TargetWin[j];
+        pairs.weight[j] = 1.0;
+        ++pairs.count;
+        sumTarget += target[j];
         sumLnVp += logs.lnVp[j];
         sumLnVs += logs.lnVs[j];
         sumLnDen += logs.lnDen[j];
     }
-    if (logs.pairCount == 0) {
+    if (pairs.count == 0) {
         throw AnalysisError("No depth in the window has Vp, Vs, density and target all valid.");
     }
-    if (logs.pairCount == 1) {
+    if (pairs.count == 1) {
         throw AnalysisError("Only one depth in the window, " +
                             DepthText(w.DepthWin[firstPair], format) +
                             ", has Vp, Vs, density and target all valid: a correlation needs at "
                             "least two. Widen the window or choose other curves.");
     }
-    const long double count = static_cast<long double>(logs.pairCount);
+    const long double count = static_cast<long double>(pairs.count);
     const double meanTarget = static_cast<double>(sumTarget / count);
-    logs.meanLnVp = static_cast<double>(sumLnVp / count);
-    logs.meanLnVs = static_cast<double>(sumLnVs / count);
-    logs.meanLnDen = static_cast<double>(sumLnDen / count);
+    pairs.meanLnVp = static_cast<double>(sumLnVp / count);
+    pairs.meanLnVs = static_cast<double>(sumLnVs / count);
+    pairs.meanLnDen = static_cast<double>(sumLnDen / count);
     for (std::size_t j = firstPair; j < n; ++j) {
-        if (logs.pairWeight[j] > 0) {
-            const double deviation = w.TargetWin[j] - meanTarget;
-            logs.targetDeviation[j] = deviation;
-            logs.sumDeviation += deviation;
-            logs.sumSquaredDeviation += static_cast<long double>(deviation) * deviation;
+        if (pairs.weight[j] > 0) {
+            const double deviation = target[j] - meanTarget;
+            pairs.deviation[j] = deviation;
+            pairs.sumDeviation += deviation;
+            pairs.sumSquaredDeviation += static_cast<long double>(deviation) * deviation;
         }
     }
-    if (!(logs.sumSquaredDeviation > 0)) {
+    if (!(pairs.sumSquaredDeviation > 0)) {
         throw AnalysisError("The target log does not vary over the window (every valid sample is " +
-                            GeneralText(w.TargetWin[firstPair], 8, format) +
+                            GeneralText(target[firstPair], 8, format) +
                             "): there is nothing to correlate with.");
     }
-    return logs;
+    return pairs;
 }
 
 struct AngleResult {
     double corr = 0, min = 0, max = 0;
+    std::vector<double> alsoCorr;       // per further target; NaN for one without pairs
+    std::vector<std::string> alsoError; // per further target, why it has no correlation here
 };
 
-// Step 5, one angle: the correlation of EEI with the target and the extremes of EEI over the
-// paired samples, in one pass.
-AngleResult ScanAngle(int chi, const SampleLogs& logs, double scale, double k) {
-    const EEIExponents e = ExponentsAt(chi, k);
-    const std::size_t n = logs.targetDeviation.size();
-    // Sums are taken about an EEI value typical of this angle (that of the mean logarithms), so
-    // that one pass is as exact as two.
-    const double shift =
-        scale * std::exp(e.p * logs.meanLnVp + e.q * logs.meanLnVs + e.r * logs.meanLnDen);
+// Sums of EEI about a value typical of the angle for one target, block by block.
+struct PairSums {
     long double sumU = 0, sumUU = 0, sumUDy = 0;
-    AngleResult result{0, kInf, -kInf};
-    for (std::size_t start = 0; start < n; start += kBlock) {
-        const std::size_t count = std::min(kBlock, n - start);
-        const EEIBlockSums block =
-            SumEEIBlock(logs.lnVp.data() + start, logs.lnVs.data() + start,
-                        logs.lnDen.data() + start, logs.targetDeviation.data() + start,
-                        logs.pairWeight.data() + start, count, e.p, e.q, e.r, scale, shift);
+    void Add(const EEIBlockSums& block) {
         sumU += block.SumU;
         sumUU += block.SumUU;
         sumUDy += block.SumUDy;
+    }
+    // The correlation of EEI with the target, from sums taken about `shift`.
+    double Correlation(int chi, const TargetPairs& pairs, double k) const {
+        const long double meanU = sumU / static_cast<long double>(pairs.count);
+        const long double sxx = sumUU - sumU * meanU;
+        const long double sxy = sumUDy - meanU * pairs.sumDeviation;
+        if (!std::isfinite(static_cast<double>(sxx))) {
+            // Exponents of hundreds: (Vs/Vp)^2 of rock lies well below 1, so K says the logs are
+            // not both velocities in one unit.
+            throw AnalysisError("EEI at chi = " + IntegerText(chi) +
+                                " is beyond the range of numbers: K, the mean of (Vs/Vp)^2, is " +
+                                GeneralText(k, 4) +
+                                ", where rock gives less than 1. Check the units of Vp and Vs.");
+        }
+        if (!(sxx > 0)) {
+            throw AnalysisError("EEI at chi = " + IntegerText(chi) +
+                                " is the same at every valid sample of the window, so it cannot "
+                                "be correlated with the target. Choose a wider window.");
+        }
+        return static_cast<double>(sxy / std::sqrt(pairs.sumSquaredDeviation * sxx));
+    }
+};
+
+// EEI at the mean logarithms of a target's pairs.
+double TypicalEEI(const EEIExponents& e, const TargetPairs& pairs, double scale) {
+    return scale * std::exp(e.p * pairs.meanLnVp + e.q * pairs.meanLnVs + e.r * pairs.meanLnDen);
+}
+
+// Step 5, one angle: the correlation of EEI with the target and the extremes of EEI over the
+// paired samples, in one pass; further targets are summed from the same block of EEI values.
+AngleResult ScanAngle(int chi, const SampleLogs& logs, double scale, double k) {
+    const EEIExponents e = ExponentsAt(chi, k);
+    const std::size_t n = logs.target.deviation.size();
+    const TargetPairs& target = logs.target;
+    // Sums are taken about an EEI value typical of this angle (that of the mean logarithms), so
+    // that one pass is as exact as two.
+    const double shift = TypicalEEI(e, target, scale);
+    PairSums sums;
+    AngleResult result{0, kInf, -kInf, {}, {}};
+    const std::size_t also = logs.alsoTargets.size();
+    std::vector<PairSums> alsoSums(also);
+    std::vector<double> alsoShift(also);
+    for (std::size_t t = 0; t < also; ++t) {
+        alsoShift[t] = TypicalEEI(e, logs.alsoTargets[t], scale);
+    }
+    std::array<double, kBlock> row;
+    for (std::size_t start = 0; start < n; start += kBlock) {
+        const std::size_t count = std::min(kBlock, n - start);
+        const auto at = [start](const TVector& v) { return v.data() + start; };
+        const EEIBlockSums block =
+            also == 0
+                ? SumEEIBlock(at(logs.lnVp), at(logs.lnVs), at(logs.lnDen), at(target.deviation),
+                              at(target.weight), count, e.p, e.q, e.r, scale, shift)
+                : SumEEIBlockKeepingRow(at(logs.lnVp), at(logs.lnVs), at(logs.lnDen),
+                                        at(target.deviation), at(target.weight), count, e.p, e.q,
+                                        e.r, scale, shift, row.data());
+        sums.Add(block);
         result.min = std::min(result.min, block.Min);
         result.max = std::max(result.max, block.Max);
+        for (std::size_t t = 0; t < also; ++t) {
+            const TargetPairs& pairs = logs.alsoTargets[t];
+            if (pairs.count > 0) {
+                alsoSums[t].Add(SumDeviationBlock(row.data(), at(pairs.deviation), at(pairs.weight),
+                                                  count, alsoShift[t]));
+            }
+        }
     }
-    const long double meanU = sumU / static_cast<long double>(logs.pairCount);
-    const long double sxx = sumUU - sumU * meanU;
-    const long double sxy = sumUDy - meanU * logs.sumDeviation;
-    if (!std::isfinite(static_cast<double>(sxx))) {
-        // Exponents of hundreds: (Vs/Vp)^2 of rock lies well below 1, so K says the logs are
-        // not both velocities in one unit.
-        throw AnalysisError("EEI at chi = " + IntegerText(chi) +
-                            " is beyond the range of numbers: K, the mean of (Vs/Vp)^2, is " +
-                            GeneralText(k, 4) +
-                            ", where rock gives less than 1. Check the units of Vp and Vs.");
+    result.corr = sums.Correlation(chi, target, k);
+    result.alsoCorr.assign(also, std::numeric_limits<double>::quiet_NaN());
+    result.alsoError.resize(also);
+    for (std::size_t t = 0; t < also; ++t) {
+        const TargetPairs& pairs = logs.alsoTargets[t];
+        if (pairs.count == 0) {
+            continue;
+        }
+        // A further target that cannot be correlated at this angle costs that target alone.
+        try {
+            result.alsoCorr[t] = alsoSums[t].Correlation(chi, pairs, k);
+        } catch (const AnalysisError& error) {
+            result.alsoError[t] = error.what();
+        }
     }
-    if (!(sxx > 0)) {
-        throw AnalysisError("EEI at chi = " + IntegerText(chi) +
-                            " is the same at every valid sample of the window, so it cannot be "
-                            "correlated with the target. Choose a wider window.");
-    }
-    result.corr = static_cast<double>(sxy / std::sqrt(logs.sumSquaredDeviation * sxx));
     return result;
 }
 
@@ -321,6 +408,21 @@ void GatherResults(WindowAnalysis& w, const std::vector<AngleResult>& angles) {
         w.EEIMin = std::min(w.EEIMin, angles[c].min);
         w.EEIMax = std::max(w.EEIMax, angles[c].max);
     }
+    for (std::size_t t = 0; t < w.AlsoTargetCorr.size(); ++t) {
+        TargetCorrelation& target = w.AlsoTargetCorr[t];
+        if (!target.Error.empty()) {
+            continue;
+        }
+        target.ChiCorr.resize(angles.size());
+        for (std::size_t c = 0; c < angles.size(); ++c) {
+            if (!angles[c].alsoError[t].empty()) {
+                target.Error = angles[c].alsoError[t];
+                target.ChiCorr.clear();
+                break;
+            }
+            target.ChiCorr[c] = angles[c].alsoCorr[t];
+        }
+    }
 }
 
 } // namespace
@@ -358,7 +460,7 @@ const TVector& EEILogs::Row(int chi) const {
     return cache_;
 }
 
-WindowAnalysis ScanChiAngles(const ScanInput& in) {
+WindowAnalysis MeasureWindow(const ScanInput& in) {
     const std::size_t n = in.Depth.size();
     if (n == 0) {
         throw AnalysisError("The window holds no sample.");
@@ -370,8 +472,27 @@ WindowAnalysis ScanChiAngles(const ScanInput& in) {
     }
     WindowAnalysis w = CutAndConvert(in);
     w.SetAside = SetAsideImpossibleSamples(w);
-    TakeMeansAndK(w, in.MessageFormat);
-    SampleLogs logs = TakeSampleLogs(w, in.MessageFormat);
+    TakeMeansAndK(w, in);
+    return w;
+}
+
+WindowAnalysis ScanChiAngles(const ScanInput& in) {
+    WindowAnalysis w = MeasureWindow(in);
+    SampleLogs logs = TakeSampleLogs(w);
+    logs.target = PairWithTarget(logs, w.TargetWin, w, in.MessageFormat);
+    w.AlsoTargetCorr.resize(in.AlsoTargets.size());
+    for (std::size_t t = 0; t < in.AlsoTargets.size(); ++t) {
+        if (in.AlsoTargets[t].size() != in.Depth.size()) {
+            throw AnalysisError("A further target log is not as long as the window.");
+        }
+        try {
+            logs.alsoTargets.push_back(
+                PairWithTarget(logs, in.AlsoTargets[t], w, in.MessageFormat));
+        } catch (const AnalysisError& error) {
+            logs.alsoTargets.emplace_back();
+            w.AlsoTargetCorr[t].Error = error.what();
+        }
+    }
     const double scale = w.AvgVp * w.AvgDen;
     GatherResults(w, ScanAllAngles(logs, scale, w.K, ThreadsFor(in), in.ProgressReport));
     w.EEIRows = EEILogs(std::move(logs.lnVp), std::move(logs.lnVs), std::move(logs.lnDen),

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -77,6 +78,20 @@ struct SetAsideSamples {
     double FirstDepth = 0.0;    // depth of the first of them
 };
 
+// The constants EEI is normalised by: in one well, the window means of Vp, Vs and density; across
+// a field, the same three in every well, so that the wells' EEI logs compare.
+struct NormConstants {
+    double Vp = 0;
+    double Vs = 0;
+    double Den = 0;
+};
+
+// A further target's correlations with the same EEI logs, or why it has none.
+struct TargetCorrelation {
+    TVector ChiCorr; // 181 values; empty when Error says why there are none
+    std::string Error;
+};
+
 // Everything one analysis computes over its depth window.
 struct WindowAnalysis {
     std::int32_t WindowLast = 0; // highest index of every windowed vector
@@ -88,9 +103,10 @@ struct WindowAnalysis {
     TVector DepthWin, VpWin, VsWin, DenWin, TargetWin;
     TVector ColorWin; // empty when no colour log is chosen
     double FirstDepth = 0.0, LastDepth = 0.0;
-    // Window means of the logs after unit conversion, each over its own non-null samples.
+    // The normalisation constants EEI was computed with: the window means of the logs after unit
+    // conversion, each over its own non-null samples, unless constants were given.
     double AvgVp = 0.0, AvgVs = 0.0, AvgDen = 0.0;
-    // Mean of (Vs/Vp)^2 over the samples where both are valid.
+    // Mean of (Vs/Vp)^2 over the samples where both are valid, unless a K was given.
     double K = 0.0;
     // Extremes of the non-null samples; an empty range (nothing qualifies, no colour log, no
     // analysis yet) has min > max.
@@ -101,6 +117,12 @@ struct WindowAnalysis {
     double EEIMin = kEmptyMin, EEIMax = kEmptyMax;
     // Per angle, the correlation of EEI with the target.
     TVector ChiCorr;
+    // Per further target asked for, in the order asked, its correlations with the same EEI.
+    std::vector<TargetCorrelation> AlsoTargetCorr;
+    // Valid samples of each elastic log in the window after set-aside, and the window's own
+    // means of them: what a mean over several wells weights each well by.
+    std::int32_t ValidVp = 0, ValidVs = 0, ValidDen = 0;
+    NormConstants WindowMeans;
     // The EEI log of any angle.
     EEILogs EEIRows;
     // Per elastic log with impossible samples, how many were set aside; empty when none were.
@@ -129,6 +151,11 @@ struct ScanInput {
     // Threads the angles are split over; 0 lets the scan decide (one for a short window, where a
     // thread costs more than it saves, both cores for a long one).
     unsigned Threads = 0;
+    // Constants given for a run over a field, instead of those of this window.
+    std::optional<NormConstants> Norms;
+    std::optional<double> K;
+    // Further targets, each as long as Target, correlated with the same EEI logs in the same pass.
+    std::vector<std::span<const double>> AlsoTargets;
     // Where the scan reports the angles done and learns that the user stopped it; may be null.
     Progress* ProgressReport = nullptr;
 };
@@ -138,6 +165,13 @@ struct ScanInput {
 // AnalysisError, saying what is wrong and where, for a window of one sample, a log without a
 // valid sample, fewer than two depths with all four logs valid, or a target or EEI that does not
 // vary.
+// A further target that cannot be correlated gets its reason in its Error instead.
 WindowAnalysis ScanChiAngles(const ScanInput& input);
+
+// The window's logs cut, converted and cleared of impossible samples, with their means and valid
+// counts (WindowMeans, ValidVp...), K and the target range, without the angle scan: what a mean
+// over a field's wells is made of. Throws as ScanChiAngles does for an empty window or a log
+// without a valid sample.
+WindowAnalysis MeasureWindow(const ScanInput& input);
 
 } // namespace velkaro

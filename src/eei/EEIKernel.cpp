@@ -15,14 +15,13 @@ namespace velkaro {
 
 namespace {
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-} // namespace
 
-// The AVX2 clone runs about twice as fast as the SSE2 one; the loader picks the clone the CPU
-// supports.
-__attribute__((target_clones("arch=x86-64-v3", "default"))) EEIBlockSums
-SumEEIBlock(const double* a, const double* b, const double* c, const double* dy,
-            const double* weight, std::size_t n, double p, double q, double r, double scale,
-            double shift) {
+// One loop for both block sums, the row kept or not: the compiler drops the store where it is not
+// wanted. Inlined into each clone below, so that it is built for the clone's instruction set.
+template <bool kKeepRow>
+[[gnu::always_inline]] inline EEIBlockSums
+SumBlock(const double* a, const double* b, const double* c, const double* dy, const double* weight,
+         std::size_t n, double p, double q, double r, double scale, double shift, double* row) {
     double sumU = 0;
     double sumUU = 0;
     double sumUDy = 0;
@@ -31,6 +30,9 @@ SumEEIBlock(const double* a, const double* b, const double* c, const double* dy,
 #pragma omp simd reduction(+ : sumU, sumUU, sumUDy) reduction(min : min) reduction(max : max)
     for (std::size_t j = 0; j < n; ++j) {
         const double e = scale * VectorExp(p * a[j] + q * b[j] + r * c[j]);
+        if constexpr (kKeepRow) {
+            row[j] = e;
+        }
         const double u = (e - shift) * weight[j];
         sumU += u;
         sumUU += u * u;
@@ -41,6 +43,40 @@ SumEEIBlock(const double* a, const double* b, const double* c, const double* dy,
         max = high > max ? high : max;
     }
     return {sumU, sumUU, sumUDy, min, max};
+}
+
+} // namespace
+
+// The AVX2 clone runs about twice as fast as the SSE2 one; the loader picks the clone the CPU
+// supports.
+__attribute__((target_clones("arch=x86-64-v3", "default"))) EEIBlockSums
+SumEEIBlock(const double* a, const double* b, const double* c, const double* dy,
+            const double* weight, std::size_t n, double p, double q, double r, double scale,
+            double shift) {
+    return SumBlock<false>(a, b, c, dy, weight, n, p, q, r, scale, shift, nullptr);
+}
+
+__attribute__((target_clones("arch=x86-64-v3", "default"))) EEIBlockSums
+SumEEIBlockKeepingRow(const double* a, const double* b, const double* c, const double* dy,
+                      const double* weight, std::size_t n, double p, double q, double r,
+                      double scale, double shift, double* row) {
+    return SumBlock<true>(a, b, c, dy, weight, n, p, q, r, scale, shift, row);
+}
+
+__attribute__((target_clones("arch=x86-64-v3", "default"))) EEIBlockSums
+SumDeviationBlock(const double* eei, const double* dy, const double* weight, std::size_t n,
+                  double shift) {
+    double sumU = 0;
+    double sumUU = 0;
+    double sumUDy = 0;
+#pragma omp simd reduction(+ : sumU, sumUU, sumUDy)
+    for (std::size_t j = 0; j < n; ++j) {
+        const double u = (eei[j] - shift) * weight[j];
+        sumU += u;
+        sumUU += u * u;
+        sumUDy += u * dy[j];
+    }
+    return {sumU, sumUU, sumUDy, 0, 0};
 }
 
 __attribute__((target_clones("arch=x86-64-v3", "default"))) void

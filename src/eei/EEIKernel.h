@@ -24,6 +24,17 @@ EEIBlockSums SumEEIBlock(const double* a, const double* b, const double* c, cons
                          const double* weight, std::size_t n, double p, double q, double r,
                          double scale, double shift);
 
+// The same, also keeping each sample's EEI in row[0..n): further targets are correlated with the
+// same EEI values without taking the exponential again.
+EEIBlockSums SumEEIBlockKeepingRow(const double* a, const double* b, const double* c,
+                                   const double* dy, const double* weight, std::size_t n, double p,
+                                   double q, double r, double scale, double shift, double* row);
+
+// Sums of one block for a further target: u = (eei - shift) * weight, summed with u^2 and u dy.
+// Min and Max are left at 0: the EEI range belongs to the analysis's own target.
+EEIBlockSums SumDeviationBlock(const double* eei, const double* dy, const double* weight,
+                               std::size_t n, double shift);
+
 // The EEI log itself: out[j] = scale * exp(p a + q b + r c) for every sample.
 void EEIRowKernel(const double* a, const double* b, const double* c, std::size_t n, double p,
                   double q, double r, double scale, double* out);
