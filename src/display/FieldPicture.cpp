@@ -1,0 +1,334 @@
+#include "display/FieldPicture.h"
+
+#include "display/Canvas.h"
+#include "display/PlotArea.h"
+#include "eei/ChiScan.h"
+#include "welllog/NumberText.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace velkaro {
+
+namespace {
+
+// Room around the plot rect of a panel: the correlation title and its tick labels on the left,
+// the chi tick labels and title below, the legend on the right.
+constexpr int kLeftMargin = 56;
+constexpr int kTopMargin = 14;
+constexpr int kBottomMargin = 44;
+constexpr int kLegendWidth = 140;
+// The frame keeps this far outside the plot rect, so a correlation of +1 or -1 stays visible.
+constexpr int kFramePadding = 5;
+constexpr int kTickLength = 4;
+constexpr int kTextHeight = 16;
+
+constexpr int kWellPenWidth = 1;
+constexpr int kMeanPenWidth = 3;
+// A peak marker covers the pixels within this squared distance of the peak: a disc 7 pixels
+// across, large enough to find among crossing curves, small enough to keep the curve readable.
+constexpr int kMarkerRadiusSquared = 10;
+constexpr int kMarkerReach = 3;
+// Faint verticals at the chi ticks help read off a peak's angle; lighter than the levels of
+// correlation, which matter more.
+constexpr QRgb kChiGridColor = 0xFFE8E8E8;
+constexpr int kChiTicks[] = {-90, -45, 0, 45, 90};
+constexpr int kCorrelationTicks[] = {1, 0, -1};
+constexpr int kLegendSampleLength = 24;
+
+// The pixels of one panel: chi and correlation to positions in the whole picture.
+struct PanelGeometry {
+    QRect Plot;  // FieldPlotRect, moved down to the panel
+    QRect Frame; // the frame's outline: columns Frame.left()..Frame.right(), likewise rows
+
+    int X(std::size_t chiIndex) const {
+        return Plot.left() +
+               Round(static_cast<double>(chiIndex) / (kChiCount - 1) * (Plot.width() - 1));
+    }
+    int Y(double r) const {
+        // A correlation a hair beyond +-1 from rounding in the scan stays inside the frame.
+        const double clamped = std::clamp(r, -1.0, 1.0);
+        return Plot.top() + Round((1.0 - clamped) / 2.0 * (Plot.height() - 1));
+    }
+};
+
+PanelGeometry GeometryOf(QSize panelSize, int panelIndex) {
+    PanelGeometry geometry;
+    geometry.Plot = FieldPlotRect(panelSize).translated(0, panelIndex * panelSize.height());
+    geometry.Frame =
+        geometry.Plot.adjusted(-kFramePadding, -kFramePadding, kFramePadding, kFramePadding);
+    return geometry;
+}
+
+// The end point of a line, which Canvas::LineTo leaves unpainted: the pen's block around it.
+void PenBlock(Canvas& canvas, int x, int y, QRgb color, int width) {
+    canvas.SetPen(color);
+    canvas.SetBrush(color);
+    const int left = x - width / 2;
+    const int top = y - width / 2;
+    canvas.Rectangle(left, top, left + width, top + width);
+}
+
+// One correlation curve; a NaN breaks it, so a chi without a value is never bridged over.
+void DrawCurve(Canvas& canvas, const PanelGeometry& geometry, const std::vector<double>& chiCorr,
+               QRgb color, int width) {
+    bool inRun = false;
+    int lastX = 0;
+    int lastY = 0;
+    canvas.SetPen(color, width);
+    const auto endRun = [&] {
+        if (inRun) {
+            PenBlock(canvas, lastX, lastY, color, width);
+            canvas.SetPen(color, width);
+        }
+        inRun = false;
+    };
+    for (std::size_t i = 0; i < chiCorr.size(); ++i) {
+        if (!std::isfinite(chiCorr[i])) {
+            endRun();
+            continue;
+        }
+        const int x = geometry.X(i);
+        const int y = geometry.Y(chiCorr[i]);
+        if (inRun) {
+            canvas.LineTo(x, y);
+        } else {
+            canvas.MoveTo(x, y);
+        }
+        lastX = x;
+        lastY = y;
+        inRun = true;
+    }
+    endRun();
+}
+
+void DrawMarker(Canvas& canvas, int x, int y, QRgb color) {
+    for (int dy = -kMarkerReach; dy <= kMarkerReach; ++dy) {
+        for (int dx = -kMarkerReach; dx <= kMarkerReach; ++dx) {
+            if (dx * dx + dy * dy <= kMarkerRadiusSquared) {
+                canvas.SetPixel(x + dx, y + dy, color);
+            }
+        }
+    }
+}
+
+// The field's mean correlation at each chi over the wells that have a value there; NaN where
+// none has.
+std::vector<double> FieldMean(const std::vector<FieldWellCurve>& wells) {
+    std::vector<double> mean(static_cast<std::size_t>(kChiCount), std::nan(""));
+    for (std::size_t i = 0; i < mean.size(); ++i) {
+        double sum = 0;
+        int count = 0;
+        for (const FieldWellCurve& well : wells) {
+            if (!well.ChiCorr.empty() && std::isfinite(well.ChiCorr[i])) {
+                sum += well.ChiCorr[i];
+                ++count;
+            }
+        }
+        if (count > 0) {
+            mean[i] = sum / count;
+        }
+    }
+    return mean;
+}
+
+std::size_t CountDrawn(const std::vector<FieldWellCurve>& wells) {
+    return static_cast<std::size_t>(std::count_if(
+        wells.begin(), wells.end(), [](const FieldWellCurve& w) { return !w.ChiCorr.empty(); }));
+}
+
+// Rows of the legend, right of the frame, from the top of the plot down.
+struct LegendRows {
+    int Left;
+    int Top;
+    int Width;
+    int TextLeft() const { return Left + kLegendSampleLength + 6; }
+    int Middle(int row) const { return Top + row * kTextHeight + kTextHeight / 2; }
+    QRect Text(int row) const {
+        return QRect(TextLeft(), Top + row * kTextHeight, std::max(1, Left + Width - TextLeft()),
+                     kTextHeight);
+    }
+};
+
+LegendRows LegendOf(const PanelGeometry& geometry, QSize panelSize) {
+    const int left = geometry.Frame.right() + 14;
+    return {left, geometry.Plot.top(), std::max(1, panelSize.width() - left - 4)};
+}
+
+// The legend's number of wells: those drawn, and on a row of its own those that failed.
+int FailedRow(const FieldPanel& panel) {
+    return CountDrawn(panel.Wells) < panel.Wells.size() ? 2 : -1;
+}
+int MeanRow(const FieldPanel& panel) {
+    return FailedRow(panel) < 0 ? 2 : 3;
+}
+
+// Everything of one panel but its texts.
+void DrawPanelLines(Canvas& canvas, const FieldPanel& panel, const PanelGeometry& geometry,
+                    const LegendRows& legend) {
+    const QRect& frame = geometry.Frame;
+    for (const int chi : kChiTicks) {
+        const int x = geometry.X(ChiIndex(chi));
+        canvas.SetPen(kChiGridColor);
+        canvas.MoveTo(x, frame.top() + 1);
+        canvas.LineTo(x, frame.bottom());
+        canvas.SetPen(kBlack);
+        canvas.MoveTo(x, frame.bottom() + 1);
+        canvas.LineTo(x, frame.bottom() + 1 + kTickLength);
+    }
+    for (const int r : kCorrelationTicks) {
+        const int y = geometry.Y(r);
+        canvas.SetPen(kSilver);
+        canvas.MoveTo(frame.left() + 1, y);
+        canvas.LineTo(frame.right(), y);
+        canvas.SetPen(kBlack);
+        canvas.MoveTo(frame.left() - kTickLength, y);
+        canvas.LineTo(frame.left(), y);
+    }
+    canvas.SetPen(kBlack);
+    canvas.SetBrushClear();
+    canvas.Rectangle(frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1);
+
+    for (std::size_t i = 0; i < panel.Wells.size(); ++i) {
+        DrawCurve(canvas, geometry, panel.Wells[i].ChiCorr,
+                  kFieldWellColors[i % kFieldWellColors.size()], kWellPenWidth);
+    }
+    DrawCurve(canvas, geometry, FieldMean(panel.Wells), kBlack, kMeanPenWidth);
+    // Markers last, so the mean never hides where a well peaks.
+    for (std::size_t i = 0; i < panel.Wells.size(); ++i) {
+        const std::vector<double>& chiCorr = panel.Wells[i].ChiCorr;
+        if (const std::optional<int> peak = FieldPeakChi(chiCorr)) {
+            DrawMarker(canvas, geometry.X(ChiIndex(*peak)), geometry.Y(chiCorr[ChiIndex(*peak)]),
+                       kFieldWellColors[i % kFieldWellColors.size()]);
+        }
+    }
+
+    // The thin-line sample shows the colours of the wells drawn, in turn.
+    const std::size_t colors = std::min(CountDrawn(panel.Wells), kFieldWellColors.size());
+    for (std::size_t c = 0; c < colors; ++c) {
+        const auto piece = [&](std::size_t k) {
+            return legend.Left + static_cast<int>(k * kLegendSampleLength / colors);
+        };
+        canvas.SetPen(kFieldWellColors[c]);
+        canvas.MoveTo(piece(c), legend.Middle(1));
+        canvas.LineTo(piece(c + 1), legend.Middle(1));
+    }
+    canvas.SetPen(kBlack, kMeanPenWidth);
+    canvas.MoveTo(legend.Left, legend.Middle(MeanRow(panel)));
+    canvas.LineTo(legend.Left + kLegendSampleLength, legend.Middle(MeanRow(panel)));
+    DrawMarker(canvas, legend.Left + kLegendSampleLength / 2, legend.Middle(MeanRow(panel) + 1),
+               kGrey);
+}
+
+void DrawPanelTexts(QPainter& painter, const FieldPanel& panel, const PanelGeometry& geometry,
+                    const LegendRows& legend) {
+    const QRect& frame = geometry.Frame;
+    const auto text = [&painter](const QRect& rect, Qt::Alignment align, const std::string& s) {
+        painter.drawText(rect, static_cast<int>(align), QString::fromStdString(s));
+    };
+    painter.setFont(PlotLabelFont(false));
+    const int tickLabelTop = frame.bottom() + 2 + kTickLength;
+    for (const int chi : kChiTicks) {
+        const int x = geometry.X(ChiIndex(chi));
+        text(QRect(x - 20, tickLabelTop, 40, kTextHeight), Qt::AlignCenter, IntegerText(chi));
+    }
+    for (const int r : kCorrelationTicks) {
+        text(QRect(frame.left() - kTickLength - 2 - 28, geometry.Y(r) - kTextHeight / 2, 28,
+                   kTextHeight),
+             Qt::AlignRight | Qt::AlignVCenter, IntegerText(r));
+    }
+    text(QRect(frame.left(), tickLabelTop + kTextHeight, frame.width(), kTextHeight),
+         Qt::AlignCenter, "chi (degrees)");
+    // The correlation title reads upwards along the left edge.
+    painter.save();
+    painter.translate(2, frame.center().y());
+    painter.rotate(-90);
+    text(QRect(-frame.height() / 2, 0, frame.height(), kTextHeight), Qt::AlignCenter,
+         "correlation");
+    painter.restore();
+
+    const std::size_t drawn = CountDrawn(panel.Wells);
+    const QFontMetrics metrics(PlotLabelFont(true));
+    painter.setFont(PlotLabelFont(true));
+    const QRect title(legend.Left, legend.Top, legend.Width, kTextHeight);
+    painter.drawText(
+        title, Qt::AlignLeft | Qt::AlignVCenter,
+        metrics.elidedText(QString::fromStdString(panel.Target), Qt::ElideRight, legend.Width));
+    painter.setFont(PlotLabelFont(false));
+    text(legend.Text(1), Qt::AlignLeft | Qt::AlignVCenter,
+         CountText(static_cast<std::int64_t>(drawn), "well"));
+    if (FailedRow(panel) >= 0) {
+        text(legend.Text(FailedRow(panel)), Qt::AlignLeft | Qt::AlignVCenter,
+             IntegerText(static_cast<std::int32_t>(panel.Wells.size() - drawn)) + " failed");
+    }
+    text(legend.Text(MeanRow(panel)), Qt::AlignLeft | Qt::AlignVCenter, "field mean");
+    text(legend.Text(MeanRow(panel) + 1), Qt::AlignLeft | Qt::AlignVCenter, "peak |r|");
+}
+
+} // namespace
+
+QRect FieldPlotRect(QSize panelSize) {
+    return QRect(kLeftMargin, kTopMargin,
+                 std::max(1, panelSize.width() - kLeftMargin - kLegendWidth),
+                 std::max(1, panelSize.height() - kTopMargin - kBottomMargin));
+}
+
+std::optional<int> FieldPeakChi(const std::vector<double>& chiCorr) {
+    std::optional<std::size_t> peak;
+    for (std::size_t i = 0; i < chiCorr.size(); ++i) {
+        // Strictly larger: on a tie the lowest chi keeps the peak.
+        if (std::isfinite(chiCorr[i]) &&
+            (!peak || std::fabs(chiCorr[i]) > std::fabs(chiCorr[*peak]))) {
+            peak = i;
+        }
+    }
+    if (!peak) {
+        return std::nullopt;
+    }
+    return ChiAtIndex(*peak);
+}
+
+QImage DrawFieldSummary(const std::vector<FieldPanel>& panels, QSize panelSize) {
+    for (const FieldPanel& panel : panels) {
+        for (const FieldWellCurve& well : panel.Wells) {
+            if (!well.ChiCorr.empty() &&
+                well.ChiCorr.size() != static_cast<std::size_t>(kChiCount)) {
+                throw std::invalid_argument(
+                    "Well \"" + well.Well + "\" has " +
+                    CountText(static_cast<std::int64_t>(well.ChiCorr.size()), "correlation") +
+                    " with " + panel.Target +
+                    "; a field picture takes one per chi from -90 to 90, or none.");
+            }
+        }
+    }
+    if (panels.empty()) {
+        return QImage();
+    }
+    const int panelCount = static_cast<int>(panels.size());
+    QImage image = NewPicture(QSize(panelSize.width(), panelSize.height() * panelCount));
+    // The lines first, by the canvas's exact pixel rules, then the texts over the finished
+    // lines: the two never write to the picture at the same time.
+    {
+        Canvas canvas(image);
+        for (int p = 0; p < panelCount; ++p) {
+            const PanelGeometry geometry = GeometryOf(panelSize, p);
+            DrawPanelLines(canvas, panels[static_cast<std::size_t>(p)], geometry,
+                           LegendOf(geometry, panelSize));
+        }
+    }
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    for (int p = 0; p < panelCount; ++p) {
+        const PanelGeometry geometry = GeometryOf(panelSize, p);
+        DrawPanelTexts(painter, panels[static_cast<std::size_t>(p)], geometry,
+                       LegendOf(geometry, panelSize));
+    }
+    painter.end();
+    return image;
+}
+
+} // namespace velkaro

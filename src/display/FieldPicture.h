@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QRgb>
+#include <QSize>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The field summary: the correlation of EEI with a target against chi for every well of a field
+// in one picture, so that a geophysicist can compare the wells side by side and choose one chi
+// angle for the whole field.
+
+namespace velkaro {
+
+// One well's correlation of EEI with one target, per chi (index chi + 90; NaN where absent).
+struct FieldWellCurve {
+    std::string Well;            // the well's file name, for nothing but the caller's records
+    std::vector<double> ChiCorr; // 181 values, or empty when the well failed (drawn as nothing)
+};
+
+// One panel: one target over every well of the field.
+struct FieldPanel {
+    std::string Target; // the target curve's name, shown in the panel's legend
+    std::vector<FieldWellCurve> Wells;
+};
+
+// The colours of the wells' curves, in turn: well i of a panel (its place in Wells, failed
+// wells counted) takes colour i modulo the length of the cycle, so a well keeps its colour in
+// every panel of the picture. These are the Tableau 10 colours without their grey, which would
+// blur into the grey correlation levels; none is black, the colour of the field's mean.
+constexpr std::array<QRgb, 9> kFieldWellColors = {
+    0xFF1F77B4, // blue
+    0xFFFF7F0E, // orange
+    0xFF2CA02C, // green
+    0xFFD62728, // red
+    0xFF9467BD, // purple
+    0xFF8C564B, // brown
+    0xFFE377C2, // pink
+    0xFFBCBD22, // olive
+    0xFF17BECF, // cyan
+};
+
+// Where the curves of a panel of `panelSize` are drawn, in the panel's own pixels (panel p of a
+// picture lies p x panelSize.height() rows further down). Chi maps linearly from -90 on the
+// rect's left column to +90 on its right column (rect.left() + Round((chi + 90) / 180 x
+// (rect.width() - 1))), the correlation r from +1 on its top row to -1 on its bottom row
+// (rect.top() + Round((1 - r) / 2 x (rect.height() - 1))), rounded half to even as every plot
+// position. The black frame runs a few pixels outside the rect, so that a curve at +1 or -1 or
+// at either end of chi stays clear of it; the axis labels sit left of and below the frame, the
+// legend right of it. Never smaller than 1 x 1.
+QRect FieldPlotRect(QSize panelSize);
+
+// The peak chi of one well: the chi of the largest |r|, the lowest such chi on ties, NaN values
+// ignored; the marker on the well's curve sits there. None when the well has no finite value.
+std::optional<int> FieldPeakChi(const std::vector<double>& chiCorr);
+
+// Draws one panel per target, stacked top to bottom, each `panelSize` (the whole image is
+// panelSize.width() x panelSize.height() * panels.size(); a null image for no panels). A panel
+// shows the correlation against chi for each well as a thin line in the well's colour, NaN
+// values breaking the line and failed wells drawing nothing; each well's peak chi as a small
+// filled disc in its colour; the field's mean (over the wells with a finite value at that chi)
+// as a bold black line; the +1, 0 and -1 levels in light grey; axis labels and a legend naming
+// the target and the number of wells. Text needs a QGuiApplication and a font (EnsurePlotFont).
+// Throws std::invalid_argument for a well's curve that is neither empty nor 181 values long:
+// that is a fault of the caller, not of a well.
+QImage DrawFieldSummary(const std::vector<FieldPanel>& panels, QSize panelSize);
+
+} // namespace velkaro
