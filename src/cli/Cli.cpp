@@ -1,5 +1,8 @@
 #include "cli/Cli.h"
 
+#include "cli/WellQueue.h"
+#include "cli/WellReport.h"
+#include "display/FieldPicture.h"
 #include "display/PlotArea.h"
 #include "eei/Analysis.h"
 #include "lasexport/LasWriter.h"
@@ -12,15 +15,19 @@
 #include <CLI/CLI.hpp>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace velkaro {
@@ -31,14 +38,25 @@ namespace {
 struct Options {
     std::vector<std::string> files;
     std::string vp, vs, den, target, color;
+    std::vector<std::string> alsoTargets;
     std::string top, bottom;
     std::string vpUnit, vsUnit;
     std::string chi;
+    std::string k, norm;
+    bool normFromWells = false;
     std::string format;
-    std::string image;
-    std::string las;
+    std::string image, imageDir;
+    std::string las, lasDir;
+    std::string summaryImage;
     bool json = false;
+    bool csv = false;
+    bool noHeader = false;
+
+    bool Pictures() const { return !image.empty() || !imageDir.empty() || !summaryImage.empty(); }
 };
+
+// The size of each target's panel in the field's summary picture.
+const QSize kSummaryPanelSize(960, 420);
 
 // A usage error: reported with the usage line, exit status 2.
 struct UsageError {
@@ -94,14 +112,81 @@ std::optional<double> DepthOption(const std::string& option, const std::string& 
     }
 }
 
-// The user's choices of curves, window and units, the same for every file of the run.
+std::vector<std::string> CommaList(const std::string& text) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = text.find(',', start)) != std::string::npos;
+         start = comma + 1) {
+        items.push_back(text.substr(start, comma - start));
+    }
+    items.push_back(text.substr(start));
+    return items;
+}
+
+// A curve option: one name or column, or names tried in order ("DTC,DT,DTCO").
+CurveChoice CurveOption(const std::string& option, const std::string& value) {
+    if (value.empty()) {
+        return {};
+    }
+    std::vector<std::string> names = CommaList(value);
+    if (std::any_of(names.begin(), names.end(), [](const auto& name) { return name.empty(); })) {
+        throw UsageError{option + " " + value +
+                         ": expected a curve, or curves separated by commas without blanks"};
+    }
+    return CurveChoice::FirstOf(std::move(names));
+}
+
+double NumberOption(const std::string& option, const std::string& value) {
+    try {
+        return static_cast<double>(ParseNumber(value));
+    } catch (const InvalidNumberError& error) {
+        throw UsageError{option + ": " + error.what()};
+    }
+}
+
+std::optional<double> KOption(const std::string& value) {
+    if (value.empty()) {
+        return std::nullopt;
+    }
+    const double k = NumberOption("--k", value);
+    // K is a mean of (Vs/Vp)^2: 0 or more, and below 1 for any rock.
+    if (!(k >= 0 && std::isfinite(k))) {
+        throw UsageError{"--k " + value + ": expected a number of 0 or more"};
+    }
+    return k;
+}
+
+std::optional<NormConstants> NormOption(const std::string& value) {
+    if (value.empty()) {
+        return std::nullopt;
+    }
+    std::vector<double> constants;
+    for (const std::string& item : CommaList(value)) {
+        const double constant = NumberOption("--norm", item);
+        if (!(constant > 0 && std::isfinite(constant))) {
+            throw UsageError{"--norm " + value + ": " + item + " is not a positive number"};
+        }
+        constants.push_back(constant);
+    }
+    if (constants.size() != 3) {
+        throw UsageError{"--norm " + value + ": expected three numbers, VP,VS,DEN"};
+    }
+    return NormConstants{constants[0], constants[1], constants[2]};
+}
+
+// The user's choices of curves, window, units and constants, the same for every file of the run.
 AnalysisChoices ChoicesOf(const Options& options) {
     AnalysisChoices choices;
-    choices.Vp = CurveChoice::Named(options.vp);
-    choices.Vs = CurveChoice::Named(options.vs);
-    choices.Den = CurveChoice::Named(options.den);
-    choices.Target = CurveChoice::Named(options.target);
-    choices.Color = CurveChoice::Named(options.color);
+    choices.Vp = CurveOption("--vp", options.vp);
+    choices.Vs = CurveOption("--vs", options.vs);
+    choices.Den = CurveOption("--den", options.den);
+    choices.Target = CurveOption("--target", options.target);
+    choices.Color = CurveOption("--color", options.color);
+    for (const std::string& target : options.alsoTargets) {
+        choices.AlsoTargets.push_back(CurveOption("--also-target", target));
+    }
+    choices.K = KOption(options.k);
+    choices.Norms = NormOption(options.norm);
     choices.Top = DepthOption("--top", options.top);
     choices.Bottom = DepthOption("--bottom", options.bottom);
     choices.VpUnit = UnitCodeOption("--vp-unit", options.vpUnit);
@@ -116,25 +201,15 @@ std::optional<LogFileFormat> FormatOption(const std::string& value) {
     return value == "las" ? LogFileFormat::Las : LogFileFormat::Export;
 }
 
-// What one file's analysis gives the reports.
-struct FileResult {
-    std::string file;
-    std::string error;
-    std::vector<std::string> warnings;
-    AnalysisState state;
-    int chi = 0;
-};
-
 // The plot area as the window shows it right after an analysis at its design size, with the
 // slider at the selected chi.
-QImage PlotAreaPicture(const FileResult& r, const OpenedLogFile& file,
+QImage PlotAreaPicture(const WindowAnalysis& w, int chi, const OpenedLogFile& file,
                        const AnalysisRequest& request) {
-    const WindowAnalysis& w = r.state;
     const QSize client(kDesignClientWidth, kDesignClientHeight);
     const PlotAreaLayout layout = LayoutPlotArea(client);
     PlotRequest plot = PlotRequestFor(layout);
     plot.Result = &w;
-    plot.Chi = r.chi;
+    plot.Chi = chi;
     plot.HasColorLog = request.Color >= 0;
     LegendCache legends;
     const PlotPictures pictures = DrawPlots(plot, DefaultColorScale().PlotPalette, legends);
@@ -144,196 +219,285 @@ QImage PlotAreaPicture(const FileResult& r, const OpenedLogFile& file,
                          : file.CurveLines[static_cast<std::size_t>(index)];
     };
     const std::array<QString, kPlotLabelCount> texts =
-        PlotLabelTexts(TextsAfterScan(w, r.chi, AxisMode::Global, curveText(request.Target),
+        PlotLabelTexts(TextsAfterScan(w, chi, AxisMode::Global, curveText(request.Target),
                                       curveText(request.Color), NumberFormat::Plain()));
     std::array<bool, kPlotLabelCount> visible;
     visible.fill(true);
     return RenderPlotArea(client, layout, pictures, texts, visible);
 }
 
-// The name of an output of one well: as given for a single well; with several, the well's file
-// name goes before the extension ("eei.png" becomes "eei-P-135.png").
-QString OutputName(const std::string& given, const Options& options, const std::string& wellFile) {
-    const QString name = QString::fromStdString(given);
-    if (options.files.size() < 2) {
-        return name;
-    }
-    const QFileInfo output(name);
-    const QString well = QFileInfo(QString::fromStdString(wellFile)).completeBaseName();
-    const QString base =
-        output.path() + QLatin1Char('/') + output.completeBaseName() + QLatin1Char('-') + well;
-    return output.suffix().isEmpty() ? base : base + QLatin1Char('.') + output.suffix();
+// The name a file's outputs are named after: its own name without its extension. Only the last
+// part of the path is taken, so that no input places an output outside the folder asked for.
+std::string WellBaseName(const std::string& wellFile) {
+    return std::filesystem::path(wellFile).stem().string();
 }
 
-void AnalyseFile(const std::string& fileName, const Options& options,
-                 const AnalysisChoices& choices, FileResult& result, std::ostream& err) {
+// The name of an output of one well. A folder gets "<well>.eei.las" or "<well>.png"; a name given
+// for a single well is taken as it is; with several wells, the well's name goes before the
+// extension ("eei.png" becomes "eei-P-135.png").
+std::string OutputName(const std::string& given, const std::string& folder, const char* suffix,
+                       const Options& options, const std::string& wellFile) {
+    if (!folder.empty()) {
+        return (std::filesystem::path(folder) / (WellBaseName(wellFile) + suffix)).string();
+    }
+    if (options.files.size() < 2) {
+        return given;
+    }
+    const std::filesystem::path output(given);
+    std::string name = output.stem().string();
+    name.append("-").append(WellBaseName(wellFile)).append(output.extension().string());
+    return (output.parent_path() / name).string();
+}
+
+// Two inputs of one base name would write the same outputs, the second replacing the first:
+// refused before anything is read or written.
+void RefuseSharedOutputNames(const Options& options) {
+    const bool namedPerWell =
+        !options.lasDir.empty() || !options.imageDir.empty() ||
+        (options.files.size() > 1 && (!options.las.empty() || !options.image.empty()));
+    if (!namedPerWell) {
+        return;
+    }
+    std::map<std::string, const std::string*> seen;
+    for (const std::string& file : options.files) {
+        const auto [place, added] = seen.emplace(WellBaseName(file), &file);
+        if (!added) {
+            throw UsageError{*place->second + " and " + file +
+                             " would write outputs of the same "
+                             "name (\"" +
+                             place->first +
+                             "\"): rename one, or analyse them in "
+                             "separate runs"};
+        }
+    }
+}
+
+void RefuseClashingOptions(const Options& options) {
+    const std::pair<bool, const char*> clashes[] = {
+        {options.json && options.csv, "--json and --csv: choose one output"},
+        {!options.las.empty() && !options.lasDir.empty(), "--las and --las-dir: choose one"},
+        {!options.image.empty() && !options.imageDir.empty(),
+         "--image and --image-dir: choose one"},
+        {!options.norm.empty() && options.normFromWells,
+         "--norm and --norm-from-wells: choose one"},
+        {options.noHeader && !options.csv, "--no-header goes with --csv"},
+    };
+    for (const auto& [clash, message] : clashes) {
+        if (clash) {
+            throw UsageError{message};
+        }
+    }
+}
+
+// Everything a run needs besides the options: the choices, where the constants come from, and
+// how many wells are analysed at once.
+struct Run {
+    explicit Run(const Options& given) : options(given) {}
+    const Options& options;
+    AnalysisChoices choices;
+    ConstantsSource constantsFrom = ConstantsSource::Window;
+    unsigned workers = 1;
+    std::optional<int> chi;
+    // Wells whose window could not be measured for the field's constants: their errors.
+    std::vector<std::string> measureErrors;
+};
+
+std::vector<TargetReport> TargetNames(const Options& options) {
+    // A target named by alternatives goes by its first name in every well.
+    std::vector<TargetReport> targets = {{CommaList(options.target).front(), {}, {}, {}}};
+    for (const std::string& name : options.alsoTargets) {
+        targets.push_back({CommaList(name).front(), {}, {}, {}});
+    }
+    return targets;
+}
+
+void AnalyseWell(const Run& run, std::size_t index, WellReport& report) {
+    const Options& options = run.options;
+    const std::string& fileName = options.files[index];
+    if (!run.measureErrors.empty() && !run.measureErrors[index].empty()) {
+        report.Error = run.measureErrors[index];
+        return;
+    }
     const OpenedLogFile file = OpenWellLogFile(fileName, FormatOption(options.format));
-    const AnalysisRequest request = MakeAnalysisRequest(file, choices);
+    const AnalysisRequest request = MakeAnalysisRequest(file, run.choices);
     // What opening the file found, and what the choices mean for it (a slowness taken as a
     // velocity), before the analysis's own figures.
-    result.warnings = file.Warnings;
-    result.warnings.insert(result.warnings.end(), request.Notes.begin(), request.Notes.end());
-    if (!options.json) {
-        for (const std::string& warning : result.warnings) {
-            err << fileName << ": " << warning << "\n";
-        }
+    report.Warnings = file.Warnings;
+    report.Warnings.insert(report.Warnings.end(), request.Notes.begin(), request.Notes.end());
+    AnalysisState state;
+    CommitAnalysis(state, AnalyseLogFile(request));
+    const WindowAnalysis& w = state;
+    report.Parameters = ParametersReport(w, NumberFormat::Plain());
+    report.Samples = w.WindowLast + 1;
+    report.TopDepth = w.FirstDepth;
+    report.BottomDepth = w.LastDepth;
+    report.Constants = {w.AvgVp, w.AvgVs, w.AvgDen};
+    report.ConstantsFrom = run.constantsFrom;
+    report.K = w.K;
+    report.KGiven = run.choices.K.has_value();
+    report.Chi = run.chi.value_or(PeakChi(w));
+    report.EEIMin = w.EEIMin;
+    report.EEIMax = w.EEIMax;
+    report.SetAside = w.SetAside;
+    report.Targets[0].ChiCorr = w.ChiCorr;
+    report.Targets[0].Curve = CurveName(file, request.Target);
+    for (std::size_t t = 0; t < w.AlsoTargetCorr.size(); ++t) {
+        report.Targets[t + 1].Curve = CurveName(file, request.AlsoTargets[t]);
+        report.Targets[t + 1].ChiCorr = w.AlsoTargetCorr[t].ChiCorr;
+        report.Targets[t + 1].Error = w.AlsoTargetCorr[t].Error;
     }
-    CommitAnalysis(result.state, AnalyseLogFile(request));
-    result.chi = ChiOption(options.chi).value_or(BestChi(result.state));
-    if (!options.las.empty()) {
+    if (!options.las.empty() || !options.lasDir.empty()) {
         const std::string path =
-            QFile::encodeName(OutputName(options.las, options, fileName)).toStdString();
+            OutputName(options.las, options.lasDir, ".eei.las", options, fileName);
         RefuseToReplaceInput(path, options.files);
-        WriteWholeFile(path, LasFileText(result.state, result.chi));
+        WriteWholeFile(path, LasFileText(state, report.Chi));
     }
-    if (!options.image.empty()) {
-        SavePicture(PlotAreaPicture(result, file, request),
-                    OutputName(options.image, options, fileName));
+    if (!options.image.empty() || !options.imageDir.empty()) {
+        const std::string path =
+            OutputName(options.image, options.imageDir, ".png", options, fileName);
+        SavePicture(PlotAreaPicture(w, report.Chi, file, request), QFile::decodeName(path.c_str()));
     }
 }
 
-std::string JsonNumber(double value) {
-    if (!std::isfinite(value)) {
-        return "null";
+WellReport ReportOfWell(const Run& run, std::size_t index) {
+    WellReport report;
+    report.File = run.options.files[index];
+    report.Targets = TargetNames(run.options);
+    try {
+        AnalyseWell(run, index, report);
+    } catch (const std::exception& error) {
+        report.Error = UserMessage(error);
     }
-    char buffer[40];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
-    return ec == std::errc{} ? std::string(buffer, end) : "null";
+    return report;
 }
 
-// A JSON string of a text that may quote a file's Latin-1 bytes: JSON must be UTF-8.
-std::string JsonString(const std::string& raw) {
-    const std::string text = AsUtf8(raw);
-    std::string quoted = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"':
-            quoted += "\\\"";
-            break;
-        case '\\':
-            quoted += "\\\\";
-            break;
-        case '\n':
-            quoted += "\\n";
-            break;
-        case '\t':
-            quoted += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-                quoted += escape;
-            } else {
-                quoted += c;
-            }
+// "12/240 wells" on a terminal, written over itself as wells are done.
+class ProgressLine {
+public:
+    ProgressLine(std::ostream& err, bool shown, std::size_t total, const char* what)
+        : err_(err), shown_(shown), total_(total), what_(what) {}
+    void Done(std::size_t done) {
+        if (shown_) {
+            err_ << "\r" << done << "/" << total_ << " " << what_ << std::flush;
         }
     }
-    return quoted + "\"";
-}
-
-void WriteJson(const std::vector<FileResult>& results, std::ostream& out) {
-    out << "[\n";
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        const FileResult& r = results[i];
-        out << "  {\"file\": " << JsonString(r.file) << ", \"warnings\": [";
-        for (std::size_t k = 0; k < r.warnings.size(); ++k) {
-            out << (k == 0 ? "" : ", ") << JsonString(r.warnings[k]);
+    // Clears the line before a message goes to the same terminal.
+    const char* Clear() const { return shown_ ? "\r\033[K" : ""; }
+    void Finish() {
+        if (shown_) {
+            err_ << Clear() << std::flush;
         }
-        out << "]";
-        if (!r.error.empty()) {
-            out << ", \"error\": " << JsonString(r.error) << "}";
-        } else {
-            const WindowAnalysis& w = r.state;
-            const int best = BestChi(w);
-            const int lowest = LowestChi(w);
-            const auto at = [&](int chi) { return w.ChiCorr[ChiIndex(chi)]; };
-            out << ",\n   \"samples\": " << IntegerText(w.WindowLast + 1)
-                << ",\n   \"top_depth\": " << JsonNumber(w.FirstDepth)
-                << ",\n   \"bottom_depth\": " << JsonNumber(w.LastDepth)
-                << ",\n   \"avg_vp\": " << JsonNumber(w.AvgVp)
-                << ",\n   \"avg_vs\": " << JsonNumber(w.AvgVs)
-                << ",\n   \"avg_den\": " << JsonNumber(w.AvgDen)
-                << ",\n   \"k\": " << JsonNumber(w.K) << ",\n   \"chi\": " << IntegerText(r.chi)
-                << ",\n   \"corr\": [";
-            for (std::size_t c = 0; c < w.ChiCorr.size(); ++c) {
-                out << (c == 0 ? "" : ", ") << JsonNumber(w.ChiCorr[c]);
-            }
-            out << "],\n   \"best_chi\": " << IntegerText(best)
-                << ",\n   \"best_corr\": " << JsonNumber(at(best))
-                << ",\n   \"min_chi\": " << IntegerText(lowest)
-                << ",\n   \"min_corr\": " << JsonNumber(at(lowest))
-                << ",\n   \"eei_min\": " << JsonNumber(w.EEIMin)
-                << ",\n   \"eei_max\": " << JsonNumber(w.EEIMax) << ",\n   \"set_aside\": [";
-            for (std::size_t s = 0; s < w.SetAside.size(); ++s) {
-                const SetAsideSamples& set = w.SetAside[s];
-                out << (s == 0 ? "" : ", ") << "{\"log\": " << JsonString(set.Log)
-                    << ", \"count\": " << IntegerText(set.Count)
-                    << ", \"not_finite\": " << IntegerText(set.NotFinite)
-                    << ", \"first_depth\": " << JsonNumber(set.FirstDepth) << "}";
-            }
-            out << "]}";
-        }
-        out << (i + 1 < results.size() ? ",\n" : "\n");
     }
-    out << "]\n";
-}
 
-void WriteText(const FileResult& r, std::ostream& out) {
-    const WindowAnalysis& w = r.state;
-    const auto corrAt = [&](int chi) { return FixedText(w.ChiCorr[ChiIndex(chi)], 4); };
-    out << r.file << "\n";
-    for (const std::string& line : ParametersReport(w, NumberFormat::Plain())) {
-        out << line << "\n";
-    }
-    const int best = BestChi(w);
-    const int lowest = LowestChi(w);
-    out << "K:\t" << GeneralText(w.K, 4) << "\n"
-        << "window:\t" << GeneralText(w.FirstDepth, 15) << " to " << GeneralText(w.LastDepth, 15)
-        << ", " << CountText(w.WindowLast + 1, "sample") << "\n"
-        << "highest correlation:\tchi " << IntegerText(best) << "\t" << corrAt(best) << "\n"
-        << "lowest correlation:\tchi " << IntegerText(lowest) << "\t" << corrAt(lowest) << "\n"
-        << "selected chi:\t" << IntegerText(r.chi) << "\t" << corrAt(r.chi) << "\n";
+private:
+    std::ostream& err_;
+    bool shown_;
+    std::size_t total_;
+    const char* what_;
+};
+
+// First pass of --norm-from-wells: every well's window means, in parallel, and their mean over
+// the field, taken in the order of the wells so that a run gives the same constants each time. A
+// well that cannot be measured keeps its error for its row.
+NormConstants MeasureField(Run& run, std::ostream& err, bool terminal) {
+    const Options& options = run.options;
+    struct Measured {
+        WellMeans means;
+        std::string error;
+    };
+    std::vector<WellMeans> measured;
+    run.measureErrors.assign(options.files.size(), {});
+    ProgressLine progress(err, terminal, options.files.size(), "wells measured");
+    RunInOrder<Measured>(
+        options.files.size(), run.workers,
+        [&](std::size_t i) {
+            Measured result;
+            try {
+                const OpenedLogFile file =
+                    OpenWellLogFile(options.files[i], FormatOption(options.format));
+                result.means = MeansOf(MeasureLogFile(MakeAnalysisRequest(file, run.choices)));
+            } catch (const std::exception& error) {
+                result.error = UserMessage(error);
+            }
+            return result;
+        },
+        [&](std::size_t i, Measured&& result) {
+            if (result.error.empty()) {
+                measured.push_back(result.means);
+            }
+            run.measureErrors[i] = std::move(result.error);
+            progress.Done(i + 1);
+        });
+    progress.Finish();
+    return FieldMeans(measured);
 }
 
 } // namespace
 
-int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+           bool errIsTerminal) {
     CLI::App app{"EEI chi-angle analysis of well logs (LAS 1.2, 2.0 or 3.0, or OpendTect log "
-                 "exports).",
+                 "exports), one well or a whole field at once.",
                  "velkaro-cli"};
     Options options;
-    app.add_option("FILE", options.files, "Well-log files to analyse")->required();
-    const char* curveHelp = "curve: 0-based column index, or name (LAS mnemonic or column name)";
+    app.add_option("FILE", options.files,
+                   "Well-log files to analyse; several are analysed in parallel, one per core, "
+                   "and reported in the order given")
+        ->required();
+    const char* curveHelp = "curve: 0-based column index, or name (LAS mnemonic or column name); "
+                            "names separated by commas are tried in order (DTC,DT,DTCO)";
     app.add_option("--vp", options.vp, std::string("P-wave velocity ") + curveHelp)->required();
     app.add_option("--vs", options.vs, std::string("S-wave velocity ") + curveHelp)->required();
     app.add_option("--den", options.den, std::string("density ") + curveHelp)->required();
     app.add_option("--target", options.target, std::string("target ") + curveHelp)->required();
+    app.add_option("--also-target", options.alsoTargets,
+                   "a further target correlated with the same EEI logs (repeatable)");
     app.add_option("--color", options.color, std::string("colour ") + curveHelp);
     app.add_option("--top", options.top, "top of the depth window (default: the file's start)");
     app.add_option("--bottom", options.bottom, "bottom of the window (default: the file's stop)");
     app.add_option("--vp-unit", options.vpUnit, "convert Vp FROM:TO, e.g. us/ft:m/s");
     app.add_option("--vs-unit", options.vsUnit, "convert Vs FROM:TO, e.g. us/ft:m/s");
-    app.add_option("--chi", options.chi, "selected angle, -90 to 90 (default: the best)");
+    app.add_option("--chi", options.chi,
+                   "selected angle, -90 to 90 (default: each well's strongest correlation, "
+                   "positive or negative)");
+    app.add_option("--k", options.k, "K for every well instead of each window's mean (Vs/Vp)^2");
+    app.add_option("--norm", options.norm,
+                   "VP,VS,DEN: normalisation constants for every well instead of each window's "
+                   "means (velocities in the unit after conversion)");
+    app.add_flag("--norm-from-wells", options.normFromWells,
+                 "normalise every well by the means over all the wells' windows");
     app.add_option("--format", options.format, "las or export (default: by extension)")
         ->check(CLI::IsMember({"las", "export"}));
     app.add_option("--image", options.image,
                    "write the plot area at the selected chi as a picture, format by extension "
                    "(BMP without one); with several files, each picture's name gets its well's "
                    "file name before the extension");
+    app.add_option("--image-dir", options.imageDir,
+                   "write each well's plot area as DIR/<well>.png");
     app.add_option("--las", options.las,
                    "write a LAS 2.0 file of the window's curves with EEI at the selected chi; "
                    "with several files, each name gets its well's file name before the "
                    "extension");
+    app.add_option("--las-dir", options.lasDir, "write each well's LAS file as DIR/<well>.eei.las");
+    app.add_option("--summary-image", options.summaryImage,
+                   "draw every well's correlation against chi in one picture, a panel per "
+                   "target, format by extension");
     app.add_flag("--json", options.json, "write the results as JSON");
+    app.add_flag("--csv", options.csv, "write one CSV row per well and target");
+    app.add_flag("--no-header", options.noHeader,
+                 "leave out the CSV header line, to join the output of several runs");
 
-    AnalysisChoices choices;
+    Run run(options);
     try {
         app.parse(argc, argv);
         // Checked before any file is read, so that a typing error costs no analysis.
-        choices = ChoicesOf(options);
-        ChiOption(options.chi);
+        RefuseClashingOptions(options);
+        run.choices = ChoicesOf(options);
+        run.chi = ChiOption(options.chi);
+        RefuseSharedOutputNames(options);
+        if (!options.summaryImage.empty()) {
+            PictureFormatFor(QFile::decodeName(options.summaryImage.c_str()));
+        }
     } catch (const CLI::CallForHelp&) {
         out << app.help();
         return 0;
@@ -343,11 +507,23 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     } catch (const UsageError& error) {
         err << "velkaro-cli: " << error.message << "\nRun with --help for usage.\n";
         return 2;
+    } catch (const IoError& error) {
+        err << "velkaro-cli: " << error.what() << "\n";
+        return 2;
+    }
+    for (const std::string& folder : {options.lasDir, options.imageDir}) {
+        std::error_code failed;
+        if (!folder.empty() && !std::filesystem::is_directory(folder) &&
+            !std::filesystem::create_directories(folder, failed)) {
+            err << "velkaro-cli: cannot make the folder " << folder << ": " << failed.message()
+                << "\n";
+            return 2;
+        }
     }
 
     // Pictures need fonts and a platform for them; the off-screen one serves without a display.
     std::unique_ptr<QGuiApplication> gui;
-    if (!options.image.empty() && QCoreApplication::instance() == nullptr) {
+    if (options.Pictures() && QCoreApplication::instance() == nullptr) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
@@ -356,34 +532,88 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         static char* guiArgv[] = {guiName, nullptr};
         gui = std::make_unique<QGuiApplication>(guiArgc, guiArgv);
     }
-    if (!options.image.empty()) {
+    if (options.Pictures()) {
         EnsurePlotFont();
     }
 
-    std::vector<FileResult> results(options.files.size());
-    bool anyFailed = false;
-    for (std::size_t i = 0; i < options.files.size(); ++i) {
-        FileResult& result = results[i];
-        result.file = options.files[i];
+    // A worker per core; each well's scan then runs on its worker's core alone.
+    const std::size_t wells = options.files.size();
+    run.workers = static_cast<unsigned>(
+        std::min<std::size_t>(wells, std::max(1u, std::thread::hardware_concurrency())));
+    run.choices.ScanThreads = run.workers > 1 ? 1 : 0;
+    if (run.choices.Norms) {
+        run.constantsFrom = ConstantsSource::Given;
+    }
+    const bool showProgress = errIsTerminal && wells > 1;
+    if (options.normFromWells) {
         try {
-            AnalyseFile(result.file, options, choices, result, err);
-        } catch (const std::exception& error) {
-            result.error = UserMessage(error);
-        }
-        if (!result.error.empty()) {
-            anyFailed = true;
-            if (!options.json) {
-                err << result.file << ": " << result.error << "\n";
+            run.choices.Norms = MeasureField(run, err, showProgress);
+            run.constantsFrom = ConstantsSource::Wells;
+            if (!options.json && !options.csv) {
+                const NormConstants& n = *run.choices.Norms;
+                out << "normalisation constants, means over the wells' windows:\tavg Vp "
+                    << GeneralText(n.Vp, 4) << "\tavg Vs " << GeneralText(n.Vs, 4) << "\tavg Den "
+                    << GeneralText(n.Den, 4) << "\n\n";
             }
-        } else if (!options.json) {
-            WriteText(result, out);
-            if (i + 1 < options.files.size()) {
-                out << "\n";
-            }
+        } catch (const AnalysisError&) {
+            // No well could be measured: each reports its own reason below.
         }
     }
+
+    bool anyFailed = false;
+    bool anyText = false;
+    std::vector<FieldPanel> panels;
+    for (const TargetReport& target : TargetNames(options)) {
+        panels.push_back({target.Name, {}});
+    }
+    ProgressLine progress(err, showProgress, wells, "wells");
     if (options.json) {
-        WriteJson(results, out);
+        out << "[";
+    } else if (options.csv && !options.noHeader) {
+        WriteCsvHeader(out);
+    }
+    RunInOrder<WellReport>(
+        wells, run.workers, [&](std::size_t i) { return ReportOfWell(run, i); },
+        [&](std::size_t i, WellReport&& well) {
+            if (!options.json && !options.csv) {
+                for (const std::string& warning : well.Warnings) {
+                    err << progress.Clear() << well.File << ": " << warning << "\n";
+                }
+            }
+            if (!well.Error.empty()) {
+                anyFailed = true;
+                if (!options.json && !options.csv) {
+                    err << progress.Clear() << well.File << ": " << well.Error << "\n";
+                }
+            }
+            if (options.json) {
+                out << (i == 0 ? "\n" : ",\n") << JsonOf(well);
+            } else if (options.csv) {
+                WriteCsvRows(well, out);
+            } else if (well.Error.empty()) {
+                out << (anyText ? "\n" : "");
+                WriteText(well, out);
+                anyText = true;
+            }
+            out.flush();
+            for (std::size_t t = 0; t < panels.size(); ++t) {
+                const TVector& corr = well.Targets[t].ChiCorr;
+                panels[t].Wells.push_back({well.File, {corr.begin(), corr.end()}});
+            }
+            progress.Done(i + 1);
+        });
+    progress.Finish();
+    if (options.json) {
+        out << "\n]\n";
+    }
+    if (!options.summaryImage.empty()) {
+        try {
+            SavePicture(DrawFieldSummary(panels, kSummaryPanelSize),
+                        QFile::decodeName(options.summaryImage.c_str()));
+        } catch (const std::exception& error) {
+            err << "velkaro-cli: " << UserMessage(error) << "\n";
+            anyFailed = true;
+        }
     }
     return anyFailed ? 1 : 0;
 }

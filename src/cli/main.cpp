@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include <unistd.h>
+
 int main(int argc, char* argv[]) {
-    return velkaro::RunCli(argc, argv, std::cout, std::cerr);
+    return velkaro::RunCli(argc, argv, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
 }

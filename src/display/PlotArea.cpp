@@ -201,7 +201,7 @@ QImage RenderPlotArea(QSize client, const PlotAreaLayout& layout, const PlotPict
     return area;
 }
 
-void SavePicture(const QImage& picture, const QString& fileName) {
+QByteArray PictureFormatFor(const QString& fileName) {
     QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
     if (format.isEmpty()) {
         format = "bmp";
@@ -210,6 +210,11 @@ void SavePicture(const QImage& picture, const QString& fileName) {
         throw IoError("Cannot write \"" + fileName.toStdString() + "\": \"" + format.toStdString() +
                       "\" is not a picture format this program writes (try .png or .bmp).");
     }
+    return format;
+}
+
+void SavePicture(const QImage& picture, const QString& fileName) {
+    const QByteArray format = PictureFormatFor(fileName);
     // Written beside the target and put in its place only when complete, so that a failure
     // leaves an earlier picture of that name as it was.
     QSaveFile file(fileName);

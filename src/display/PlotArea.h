@@ -79,5 +79,7 @@ QImage RenderPlotArea(QSize client, const PlotAreaLayout& layout, const PlotPict
 // the name has none. Throws IoError for an extension no writer knows or a file that cannot be
 // written.
 void SavePicture(const QImage& picture, const QString& fileName);
+// The format SavePicture writes a name in; throws IoError as it does for an unknown extension.
+QByteArray PictureFormatFor(const QString& fileName);
 
 } // namespace velkaro

@@ -263,6 +263,29 @@ WindowAnalysis MeasureLogFile(const AnalysisRequest& request) {
     return MeasureWindow(windowed.input);
 }
 
+WellMeans MeansOf(const WindowAnalysis& measured) {
+    return {measured.WindowMeans, measured.ValidVp, measured.ValidVs, measured.ValidDen};
+}
+
+NormConstants FieldMeans(std::span<const WellMeans> wells) {
+    if (wells.empty()) {
+        throw AnalysisError("No well gave window means to take the field's normalisation "
+                            "constants from.");
+    }
+    long double sumVp = 0, sumVs = 0, sumDen = 0;
+    long double countVp = 0, countVs = 0, countDen = 0;
+    for (const WellMeans& well : wells) {
+        sumVp += static_cast<long double>(well.Means.Vp) * well.ValidVp;
+        sumVs += static_cast<long double>(well.Means.Vs) * well.ValidVs;
+        sumDen += static_cast<long double>(well.Means.Den) * well.ValidDen;
+        countVp += well.ValidVp;
+        countVs += well.ValidVs;
+        countDen += well.ValidDen;
+    }
+    return {static_cast<double>(sumVp / countVp), static_cast<double>(sumVs / countVs),
+            static_cast<double>(sumDen / countDen)};
+}
+
 void RequireMemoryFor(std::string_view text, int curveCount, std::uint64_t freeBytes) {
     if (freeBytes == 0 || text.empty()) {
         return;

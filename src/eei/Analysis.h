@@ -115,6 +115,18 @@ AnalysisOutcome AnalyseLogFile(const AnalysisRequest& request, Progress* progres
 // angle scan.
 WindowAnalysis MeasureLogFile(const AnalysisRequest& request);
 
+// One well's share in the normalisation constants of a field: its window means and the valid
+// samples each is taken over.
+struct WellMeans {
+    NormConstants Means;
+    std::int64_t ValidVp = 0, ValidVs = 0, ValidDen = 0;
+};
+WellMeans MeansOf(const WindowAnalysis& measured);
+// The field's normalisation constants: each well's window mean weighted by its valid samples,
+// which is the mean over every valid sample of every well, so that a long well counts for more
+// than a short one. Throws AnalysisError for no well.
+NormConstants FieldMeans(std::span<const WellMeans> wells);
+
 // Refuses, with an AnalysisError, a file whose data need more memory to analyse than
 // `freeBytes` (0: unknown, no refusal). The need is estimated from the file's size and the
 // length of its first lines.

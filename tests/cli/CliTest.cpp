@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "TestFiles.h"
+#include "cli/CliRun.h"
 
 #include <QFile>
 #include <QImage>
@@ -20,46 +21,6 @@
 namespace velkaro {
 namespace {
 
-const std::string kSampleWell = VELKARO_SAMPLE_WELL;
-
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunWith(std::vector<std::string> args) {
-    args.insert(args.begin(), "velkaro-cli");
-    std::vector<const char*> argv;
-    for (const std::string& arg : args) {
-        argv.push_back(arg.c_str());
-    }
-    std::ostringstream out, err;
-    CliRun run;
-    run.status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
-
-const std::vector<std::string> kSampleCurves = {"--vp",      "DT",        "--vs",      "dts",
-                                                "--den",     "RHOB",      "--target",  "SW",
-                                                "--vp-unit", "us/ft:m/s", "--vs-unit", "us/ft:m/s"};
-
-std::vector<std::string> Args(std::vector<std::string> files, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = std::move(files);
-    args.insert(args.end(), kSampleCurves.begin(), kSampleCurves.end());
-    args.insert(args.end(), extra.begin(), extra.end());
-    return args;
-}
-
-QJsonArray ParseJson(const std::string& text) {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << text;
-    return document.array();
-}
-
 // Reference figures of the sample well with its slownesses in m/s and SW as target, from a
 // separate straightforward evaluation of the EEI formulas (tools/eei-reference.py), not from the
 // program.
@@ -72,6 +33,7 @@ TEST(CliText, ReportsTheAnalysisOfTheSampleWell) {
                            "K:\t0.2826\nwindow:\t1800 to 2449.986, 4266 samples\n"
                            "highest correlation:\tchi 18\t0.6827\n"
                            "lowest correlation:\tchi -90\t-0.4925\n"
+                           "strongest correlation:\tchi 18\t0.6827\n"
                            "selected chi:\t18\t0.6827\n");
     EXPECT_TRUE(run.err.empty()) << run.err;
 }
@@ -148,7 +110,13 @@ TEST(CliCurves, ByIndexOrByNameInAnyCase) {
         RunWith({kSampleWell, "--vp", "1", "--vs", "2", "--den", "3", "--target", "4", "--color",
                  "5", "--vp-unit", "us/ft:m/s", "--vs-unit", "us/ft:m/s", "--json"});
     ASSERT_EQ(byName.status, 0) << byName.err;
-    EXPECT_EQ(byIndex.out, byName.out);
+    // The same curves, and so the same analysis; only the target's name is as typed.
+    QJsonObject named = ParseJson(byName.out)[0].toObject();
+    QJsonObject indexed = ParseJson(byIndex.out)[0].toObject();
+    EXPECT_EQ(indexed.take(QStringLiteral("target")).toString(), QStringLiteral("4"));
+    EXPECT_EQ(named.take(QStringLiteral("target")).toString(), QStringLiteral("SW"));
+    EXPECT_EQ(indexed[QStringLiteral("target_curve")].toString(), QStringLiteral("SW"));
+    EXPECT_EQ(indexed, named);
 
     // Export files match their column names.
     const CliRun exported = RunWith({TestFilePath("export_six_samples.dat"), "--vp", "vp", "--vs",

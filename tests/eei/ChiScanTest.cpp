@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -84,13 +86,20 @@ Extended MeanSquaredRatio(const std::vector<double>& vp, const std::vector<doubl
     return sumRatio / ratios;
 }
 
+// Constants given for a field instead of the window's own.
+struct GivenConstants {
+    std::optional<std::array<double, 3>> norms; // Vp, Vs, density
+    std::optional<double> k;
+};
+
 Oracle Evaluate(const std::vector<double>& vp, const std::vector<double>& vs,
-                const std::vector<double>& den, const std::vector<double>& target) {
+                const std::vector<double>& den, const std::vector<double>& target,
+                const GivenConstants& given = {}) {
     Oracle o;
-    o.avgVp = MeanOf(vp);
-    o.avgVs = MeanOf(vs);
-    o.avgDen = MeanOf(den);
-    o.k = MeanSquaredRatio(vp, vs);
+    o.avgVp = given.norms ? (*given.norms)[0] : MeanOf(vp);
+    o.avgVs = given.norms ? (*given.norms)[1] : MeanOf(vs);
+    o.avgDen = given.norms ? (*given.norms)[2] : MeanOf(den);
+    o.k = given.k ? *given.k : MeanSquaredRatio(vp, vs);
     const double k = static_cast<double>(o.k);
     const Extended pi = 3.141592653589793238462643383279502884L;
     for (int chi = -90; chi <= 90; ++chi) {
@@ -465,6 +474,115 @@ TEST(ChiScanSetAside, ImpossibleSamplesCountAsNull) {
         EXPECT_EQ(a.SetAside[i].FirstDepth, expected[i].firstDepth) << expected[i].log;
     }
     EXPECT_TRUE(b.SetAside.empty());
+}
+
+} // namespace
+} // namespace velkaro
+
+namespace velkaro {
+namespace {
+
+// Further targets are correlated with EEI values the scan computes once for all targets; each
+// must come out as the oracle gives it with that target alone, over its own valid samples, with
+// the angles on one thread or split over two, across several blocks of samples.
+TEST(ChiScanFurtherTargets, EachAgreesWithTheOracleForItAlone) {
+    for (const unsigned threads : {1u, 2u}) {
+        const Well well = MakeWell(2600, 21, 0.02);
+        // Porosity-like and shale-like targets with their own gaps.
+        std::vector<double> porosity(well.vp.size()), shale(well.vp.size());
+        for (std::size_t j = 0; j < well.vp.size(); ++j) {
+            porosity[j] = j % 37 == 5 ? kNull : 0.3 - well.den[j] / 10.0;
+            shale[j] = j % 53 == 9 ? kNull : well.color[j];
+        }
+        ScanInput input = ScanInputOf(well);
+        input.Threads = threads;
+        input.AlsoTargets = {porosity, shale};
+        const WindowAnalysis scan = ScanChiAngles(input);
+        ASSERT_EQ(scan.AlsoTargetCorr.size(), 2u);
+        const std::vector<double>* targets[] = {&porosity, &shale};
+        for (std::size_t t = 0; t < 2; ++t) {
+            const TargetCorrelation& also = scan.AlsoTargetCorr[t];
+            ASSERT_TRUE(also.Error.empty()) << also.Error;
+            ASSERT_EQ(also.ChiCorr.size(), 181u);
+            const Oracle oracle = Evaluate(well.vp, well.vs, well.den, *targets[t]);
+            for (std::size_t c = 0; c < 181; ++c) {
+                ASSERT_NEAR(also.ChiCorr[c], static_cast<double>(oracle.corr[c]), 1e-12)
+                    << "target " << t << " chi " << ChiAtIndex(c) << " threads " << threads;
+            }
+        }
+        // The analysis's own target is untouched by the others.
+        const WindowAnalysis alone = ScanChiAngles(ScanInputOf(well));
+        EXPECT_EQ(scan.ChiCorr, alone.ChiCorr);
+        EXPECT_EQ(scan.EEIMinByChi, alone.EEIMinByChi);
+    }
+}
+
+// A further target that cannot be correlated costs that target alone.
+TEST(ChiScanFurtherTargets, OneThatCannotBeCorrelatedSaysWhyAndSparesTheOthers) {
+    const Well well = MakeWell(300, 22, 0.0);
+    const std::vector<double> flat(well.vp.size(), 0.25);
+    const std::vector<double> absent(well.vp.size(), kNull);
+    ScanInput input = ScanInputOf(well);
+    input.AlsoTargets = {flat, well.color, absent};
+    const WindowAnalysis scan = ScanChiAngles(input);
+    ASSERT_EQ(scan.AlsoTargetCorr.size(), 3u);
+    EXPECT_EQ(scan.AlsoTargetCorr[0].Error,
+              "The target log does not vary over the window (every valid sample is 0.25): there "
+              "is nothing to correlate with.");
+    EXPECT_TRUE(scan.AlsoTargetCorr[0].ChiCorr.empty());
+    EXPECT_TRUE(scan.AlsoTargetCorr[1].Error.empty());
+    EXPECT_EQ(scan.AlsoTargetCorr[1].ChiCorr.size(), 181u);
+    EXPECT_EQ(scan.AlsoTargetCorr[2].Error,
+              "No depth in the window has Vp, Vs, density and target all valid.");
+    EXPECT_EQ(scan.ChiCorr.size(), 181u);
+}
+
+// Constants given for a field replace the window's own: EEI follows them (the oracle evaluates
+// the formulas with the same constants), the correlations do not depend on the normalisation,
+// and K changes both.
+TEST(ChiScanGivenConstants, NormsScaleEEIKChangesTheCorrelations) {
+    const Well well = MakeWell(1500, 23, 0.02);
+    const WindowAnalysis own = ScanChiAngles(ScanInputOf(well));
+    const std::array<double, 3> norms = {3000.0, 1500.0, 2.0};
+    const struct {
+        const char* name;
+        std::optional<std::array<double, 3>> norms;
+        std::optional<double> k;
+    } cases[] = {{"norms", norms, std::nullopt}, {"K", std::nullopt, 0.25}, {"both", norms, 0.25}};
+    for (const auto& c : cases) {
+        ScanInput input = ScanInputOf(well);
+        if (c.norms) {
+            input.Norms = NormConstants{(*c.norms)[0], (*c.norms)[1], (*c.norms)[2]};
+        }
+        input.K = c.k;
+        const WindowAnalysis scan = ScanChiAngles(input);
+        const Oracle oracle = Evaluate(well.vp, well.vs, well.den, well.target, {c.norms, c.k});
+        EXPECT_EQ(scan.AvgVp, static_cast<double>(oracle.avgVp)) << c.name;
+        EXPECT_EQ(scan.AvgDen, static_cast<double>(oracle.avgDen)) << c.name;
+        EXPECT_EQ(scan.K, static_cast<double>(oracle.k)) << c.name;
+        // The window's own means stay known for a field's mean.
+        EXPECT_EQ(scan.WindowMeans.Vp, own.AvgVp) << c.name;
+        Extended worstEEI = 0, worstCorr = 0, normsEffect = 0, kEffect = 0;
+        for (int chi = -90; chi <= 90; chi += 15) {
+            const auto c90 = ChiIndex(chi);
+            const TVector& row = scan.EEIRows.Row(chi);
+            for (std::size_t j = 0; j < row.size(); ++j) {
+                if (!std::isnan(oracle.eei[c90][j])) {
+                    worstEEI = std::max(worstEEI, RelativeError(row[j], oracle.eei[c90][j]));
+                }
+            }
+            worstCorr = std::max(worstCorr, std::fabs(scan.ChiCorr[c90] - oracle.corr[c90]));
+            const Extended change = std::fabs(scan.ChiCorr[c90] - own.ChiCorr[c90]);
+            Extended& effect = c.k ? kEffect : normsEffect;
+            effect = std::max(effect, change);
+        }
+        EXPECT_LE(worstEEI, 1e-13) << c.name;
+        EXPECT_LE(worstCorr, 1e-12) << c.name;
+        EXPECT_LE(normsEffect, 1e-12) << c.name << ": the normalisation changed a correlation";
+        if (c.k) {
+            EXPECT_GT(kEffect, 1e-3) << c.name << ": K left the correlations as they were";
+        }
+    }
 }
 
 } // namespace

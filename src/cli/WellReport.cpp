@@ -1,0 +1,214 @@
+#include "cli/WellReport.h"
+
+#include "eei/Analysis.h"
+#include "welllog/NumberText.h"
+#include "welllog/TextLines.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <numeric>
+#include <ostream>
+
+namespace velkaro {
+
+namespace {
+
+constexpr const char* kCsvColumns[] = {"file",      "target",   "samples",   "top",     "bottom",
+                                       "avg_vp",    "avg_vs",   "avg_den",   "k",       "peak_chi",
+                                       "peak_corr", "best_chi", "best_corr", "min_chi", "min_corr",
+                                       "set_aside", "error"};
+
+// The angles a curve of correlations is looked at by.
+struct Angles {
+    int peak, best, lowest;
+    double peakCorr, bestCorr, lowestCorr;
+};
+Angles AnglesOf(const TVector& corr) {
+    const auto at = [&](int chi) { return corr[ChiIndex(chi)]; };
+    const int peak = PeakChi(corr);
+    const int best = BestChi(corr);
+    const int lowest = LowestChi(corr);
+    return {peak, best, lowest, at(peak), at(best), at(lowest)};
+}
+
+// Every digit a double needs to be read back as itself; files and pipelines take the plain form.
+std::string ExactText(double value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc{} ? std::string(buffer, end) : std::string();
+}
+
+std::string CsvField(const std::string& raw) {
+    const std::string text = AsUtf8(raw);
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + "\"";
+}
+
+// A number, or null where there is none (an infinite EEI bound of an empty range).
+nlohmann::ordered_json JsonNumber(double value) {
+    return std::isfinite(value) ? nlohmann::ordered_json(value) : nlohmann::ordered_json(nullptr);
+}
+
+nlohmann::ordered_json JsonCorrelations(const TargetReport& target) {
+    nlohmann::ordered_json object = {{"target", AsUtf8(target.Name)},
+                                     {"target_curve", AsUtf8(target.Curve)}};
+    if (!target.Error.empty()) {
+        object["error"] = AsUtf8(target.Error);
+        return object;
+    }
+    const Angles a = AnglesOf(target.ChiCorr);
+    nlohmann::ordered_json corr = nlohmann::ordered_json::array();
+    for (const double r : target.ChiCorr) {
+        corr.push_back(JsonNumber(r));
+    }
+    object["corr"] = std::move(corr);
+    object["peak_chi"] = a.peak;
+    object["peak_corr"] = JsonNumber(a.peakCorr);
+    object["best_chi"] = a.best;
+    object["best_corr"] = JsonNumber(a.bestCorr);
+    object["min_chi"] = a.lowest;
+    object["min_corr"] = JsonNumber(a.lowestCorr);
+    return object;
+}
+
+const char* SourceName(ConstantsSource source) {
+    switch (source) {
+    case ConstantsSource::Given:
+        return "given";
+    case ConstantsSource::Wells:
+        return "wells";
+    case ConstantsSource::Window:
+        break;
+    }
+    return "window";
+}
+
+} // namespace
+
+void WriteText(const WellReport& well, std::ostream& out) {
+    out << well.File << "\n";
+    for (const std::string& line : well.Parameters) {
+        out << line << "\n";
+    }
+    const TargetReport& target = well.Targets.front();
+    const auto corrAt = [&](int chi) { return FixedText(target.ChiCorr[ChiIndex(chi)], 4); };
+    const Angles a = AnglesOf(target.ChiCorr);
+    out << "K:\t" << GeneralText(well.K, 4) << (well.KGiven ? " (given)" : "") << "\n"
+        << "window:\t" << GeneralText(well.TopDepth, 15) << " to "
+        << GeneralText(well.BottomDepth, 15) << ", " << CountText(well.Samples, "sample") << "\n"
+        << "highest correlation:\tchi " << IntegerText(a.best) << "\t" << corrAt(a.best) << "\n"
+        << "lowest correlation:\tchi " << IntegerText(a.lowest) << "\t" << corrAt(a.lowest) << "\n"
+        << "strongest correlation:\tchi " << IntegerText(a.peak) << "\t" << corrAt(a.peak) << "\n"
+        << "selected chi:\t" << IntegerText(well.Chi) << "\t" << corrAt(well.Chi) << "\n";
+    for (std::size_t t = 1; t < well.Targets.size(); ++t) {
+        const TargetReport& also = well.Targets[t];
+        out << "further target " << also.Name << ":\t";
+        if (!also.Error.empty()) {
+            out << also.Error << "\n";
+            continue;
+        }
+        const Angles b = AnglesOf(also.ChiCorr);
+        out << "strongest chi " << IntegerText(b.peak) << " " << FixedText(b.peakCorr, 4)
+            << ", highest chi " << IntegerText(b.best) << " " << FixedText(b.bestCorr, 4)
+            << ", lowest chi " << IntegerText(b.lowest) << " " << FixedText(b.lowestCorr, 4)
+            << "\n";
+    }
+}
+
+void WriteCsvHeader(std::ostream& out) {
+    for (std::size_t i = 0; i < std::size(kCsvColumns); ++i) {
+        out << (i == 0 ? "" : ",") << kCsvColumns[i];
+    }
+    out << "\n";
+}
+
+void WriteCsvRows(const WellReport& well, std::ostream& out) {
+    const int setAside = std::accumulate(
+        well.SetAside.begin(), well.SetAside.end(), 0,
+        [](int sum, const SetAsideSamples& samples) { return sum + samples.Count; });
+    for (const TargetReport& target : well.Targets) {
+        out << CsvField(well.File) << "," << CsvField(target.Name) << ",";
+        if (!well.Error.empty()) {
+            out << ",,,,,,,,,,,,,," << CsvField(well.Error) << "\n";
+            continue;
+        }
+        out << IntegerText(well.Samples) << "," << ExactText(well.TopDepth) << ","
+            << ExactText(well.BottomDepth) << "," << ExactText(well.Constants.Vp) << ","
+            << ExactText(well.Constants.Vs) << "," << ExactText(well.Constants.Den) << ","
+            << ExactText(well.K) << ",";
+        if (!target.Error.empty()) {
+            out << ",,,,,," << IntegerText(setAside) << "," << CsvField(target.Error) << "\n";
+            continue;
+        }
+        const Angles a = AnglesOf(target.ChiCorr);
+        out << IntegerText(a.peak) << "," << ExactText(a.peakCorr) << "," << IntegerText(a.best)
+            << "," << ExactText(a.bestCorr) << "," << IntegerText(a.lowest) << ","
+            << ExactText(a.lowestCorr) << "," << IntegerText(setAside) << ",\n";
+    }
+}
+
+std::string JsonOf(const WellReport& well) {
+    nlohmann::ordered_json object = {{"file", AsUtf8(well.File)}};
+    nlohmann::ordered_json warnings = nlohmann::ordered_json::array();
+    for (const std::string& warning : well.Warnings) {
+        warnings.push_back(AsUtf8(warning));
+    }
+    object["warnings"] = std::move(warnings);
+    if (!well.Error.empty()) {
+        object["error"] = AsUtf8(well.Error);
+        return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    }
+    const TargetReport& target = well.Targets.front();
+    object["target"] = AsUtf8(target.Name);
+    object["target_curve"] = AsUtf8(target.Curve);
+    object["samples"] = well.Samples;
+    object["top_depth"] = JsonNumber(well.TopDepth);
+    object["bottom_depth"] = JsonNumber(well.BottomDepth);
+    object["avg_vp"] = JsonNumber(well.Constants.Vp);
+    object["avg_vs"] = JsonNumber(well.Constants.Vs);
+    object["avg_den"] = JsonNumber(well.Constants.Den);
+    object["k"] = JsonNumber(well.K);
+    object["constants"] = {{"vp", JsonNumber(well.Constants.Vp)},
+                           {"vs", JsonNumber(well.Constants.Vs)},
+                           {"den", JsonNumber(well.Constants.Den)},
+                           {"from", SourceName(well.ConstantsFrom)},
+                           {"k", JsonNumber(well.K)},
+                           {"k_from", well.KGiven ? "given" : "window"}};
+    object["chi"] = well.Chi;
+    const nlohmann::ordered_json correlations = JsonCorrelations(target);
+    for (const char* key :
+         {"corr", "peak_chi", "peak_corr", "best_chi", "best_corr", "min_chi", "min_corr"}) {
+        object[key] = correlations[key];
+    }
+    object["eei_min"] = JsonNumber(well.EEIMin);
+    object["eei_max"] = JsonNumber(well.EEIMax);
+    nlohmann::ordered_json setAside = nlohmann::ordered_json::array();
+    for (const SetAsideSamples& samples : well.SetAside) {
+        setAside.push_back({{"log", samples.Log},
+                            {"count", samples.Count},
+                            {"not_finite", samples.NotFinite},
+                            {"first_depth", JsonNumber(samples.FirstDepth)}});
+    }
+    object["set_aside"] = std::move(setAside);
+    nlohmann::ordered_json also = nlohmann::ordered_json::array();
+    for (std::size_t t = 1; t < well.Targets.size(); ++t) {
+        also.push_back(JsonCorrelations(well.Targets[t]));
+    }
+    object["also_targets"] = std::move(also);
+    // A byte that is not UTF-8 after the Latin-1 reading cannot occur; should one slip through,
+    // it is replaced rather than making the whole report unreadable.
+    return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+} // namespace velkaro
