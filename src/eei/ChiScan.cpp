@@ -289,62 +289,77 @@ double TypicalEEI(const EEIExponents& e, const TargetPairs& pairs, double scale)
     return scale * std::exp(e.p * pairs.meanLnVp + e.q * pairs.meanLnVs + e.r * pairs.meanLnDen);
 }
 
-// Step 5, one angle: the correlation of EEI with the target and the extremes of EEI over the
-// paired samples, in one pass; further targets are summed from the same block of EEI values.
-AngleResult ScanAngle(int chi, const SampleLogs& logs, double scale, double k) {
-    const EEIExponents e = ExponentsAt(chi, k);
-    const std::size_t n = logs.target.deviation.size();
-    const TargetPairs& target = logs.target;
-    // Sums are taken about an EEI value typical of this angle (that of the mean logarithms), so
-    // that one pass is as exact as two.
-    const double shift = TypicalEEI(e, target, scale);
-    PairSums sums;
-    AngleResult result{0, kInf, -kInf, {}, {}};
-    const std::size_t also = logs.alsoTargets.size();
-    std::vector<PairSums> alsoSums(also);
-    std::vector<double> alsoShift(also);
-    for (std::size_t t = 0; t < also; ++t) {
-        alsoShift[t] = TypicalEEI(e, logs.alsoTargets[t], scale);
+// One angle's sums as the blocks of samples come: the correlation of EEI with the target and
+// the extremes of EEI over the paired samples, and the sums of each further target, which are
+// taken from the same block of EEI values.
+class AngleSums {
+public:
+    AngleSums(int chi, const SampleLogs& logs, double scale, double k)
+        : chi_(chi), e_(ExponentsAt(chi, k)), alsoShift_(logs.alsoTargets.size()),
+          alsoSums_(logs.alsoTargets.size()) {
+        // Sums are taken about an EEI value typical of this angle (that of the mean
+        // logarithms), so that one pass is as exact as two.
+        shift_ = TypicalEEI(e_, logs.target, scale);
+        for (std::size_t t = 0; t < alsoShift_.size(); ++t) {
+            alsoShift_[t] = TypicalEEI(e_, logs.alsoTargets[t], scale);
+        }
     }
-    std::array<double, kBlock> row;
-    for (std::size_t start = 0; start < n; start += kBlock) {
-        const std::size_t count = std::min(kBlock, n - start);
+
+    // Adds the samples from `start` on, `count` of them (at most a block).
+    void Add(const SampleLogs& logs, double scale, std::size_t start, std::size_t count,
+             std::array<double, kBlock>& row) {
         const auto at = [start](const TVector& v) { return v.data() + start; };
+        const TargetPairs& target = logs.target;
         const EEIBlockSums block =
-            also == 0
+            alsoSums_.empty()
                 ? SumEEIBlock(at(logs.lnVp), at(logs.lnVs), at(logs.lnDen), at(target.deviation),
-                              at(target.weight), count, e.p, e.q, e.r, scale, shift)
+                              at(target.weight), count, e_.p, e_.q, e_.r, scale, shift_)
                 : SumEEIBlockKeepingRow(at(logs.lnVp), at(logs.lnVs), at(logs.lnDen),
-                                        at(target.deviation), at(target.weight), count, e.p, e.q,
-                                        e.r, scale, shift, row.data());
-        sums.Add(block);
-        result.min = std::min(result.min, block.Min);
-        result.max = std::max(result.max, block.Max);
-        for (std::size_t t = 0; t < also; ++t) {
+                                        at(target.deviation), at(target.weight), count, e_.p, e_.q,
+                                        e_.r, scale, shift_, row.data());
+        sums_.Add(block);
+        min_ = std::min(min_, block.Min);
+        max_ = std::max(max_, block.Max);
+        for (std::size_t t = 0; t < alsoSums_.size(); ++t) {
             const TargetPairs& pairs = logs.alsoTargets[t];
             if (pairs.count > 0) {
-                alsoSums[t].Add(SumDeviationBlock(row.data(), at(pairs.deviation), at(pairs.weight),
-                                                  count, alsoShift[t]));
+                alsoSums_[t].Add(SumDeviationBlock(row.data(), at(pairs.deviation),
+                                                   at(pairs.weight), count, alsoShift_[t]));
             }
         }
     }
-    result.corr = sums.Correlation(chi, target, k);
-    result.alsoCorr.assign(also, std::numeric_limits<double>::quiet_NaN());
-    result.alsoError.resize(also);
-    for (std::size_t t = 0; t < also; ++t) {
-        const TargetPairs& pairs = logs.alsoTargets[t];
-        if (pairs.count == 0) {
-            continue;
+
+    // The angle's results once every block is in.
+    AngleResult Result(const SampleLogs& logs, double k) const {
+        AngleResult result{sums_.Correlation(chi_, logs.target, k), min_, max_, {}, {}};
+        const std::size_t also = alsoSums_.size();
+        result.alsoCorr.assign(also, std::numeric_limits<double>::quiet_NaN());
+        result.alsoError.resize(also);
+        for (std::size_t t = 0; t < also; ++t) {
+            const TargetPairs& pairs = logs.alsoTargets[t];
+            if (pairs.count == 0) {
+                continue;
+            }
+            // A further target that cannot be correlated at this angle costs that target alone.
+            try {
+                result.alsoCorr[t] = alsoSums_[t].Correlation(chi_, pairs, k);
+            } catch (const AnalysisError& error) {
+                result.alsoError[t] = error.what();
+            }
         }
-        // A further target that cannot be correlated at this angle costs that target alone.
-        try {
-            result.alsoCorr[t] = alsoSums[t].Correlation(chi, pairs, k);
-        } catch (const AnalysisError& error) {
-            result.alsoError[t] = error.what();
-        }
+        return result;
     }
-    return result;
-}
+
+private:
+    int chi_;
+    EEIExponents e_;
+    double shift_ = 0;
+    PairSums sums_;
+    double min_ = kInf;
+    double max_ = -kInf;
+    std::vector<double> alsoShift_;
+    std::vector<PairSums> alsoSums_;
+};
 
 unsigned ThreadsFor(const ScanInput& in) {
     if (in.Threads > 0) {
@@ -357,22 +372,43 @@ unsigned ThreadsFor(const ScanInput& in) {
 }
 
 // Step 5: the 181 angles. They are independent, so `threads` workers take every threads-th
-// angle each; an error on any of them is raised on the caller's thread.
+// angle each; an error on any of them is raised on the caller's thread. Each worker runs through
+// the samples once, a block at a time, and takes every one of its angles over a block while the
+// block is in the cache: a million samples of the five arrays an angle reads do not fit in it,
+// and reading them from memory once per angle would cost more than the exponentials. Each angle
+// still adds up its blocks in order, so the sums are those of one angle at a time.
 std::vector<AngleResult> ScanAllAngles(const SampleLogs& logs, double scale, double k,
                                        unsigned threads, Progress* progress) {
     std::vector<AngleResult> angles(static_cast<std::size_t>(kChiCount));
     std::vector<std::exception_ptr> failures(threads);
-    std::atomic<int> done{0};
+    const std::size_t n = logs.target.deviation.size();
+    const std::size_t blocks = (n + kBlock - 1) / kBlock;
+    std::atomic<std::size_t> blocksDone{0};
     const auto work = [&](unsigned worker) {
         try {
+            std::vector<std::size_t> mine;
+            std::vector<AngleSums> sums;
             for (std::size_t c = worker; c < angles.size(); c += threads) {
+                mine.push_back(c);
+                sums.emplace_back(ChiAtIndex(c), logs, scale, k);
+            }
+            std::array<double, kBlock> row;
+            for (std::size_t start = 0; start < n; start += kBlock) {
                 if (progress != nullptr && progress->Cancelled()) {
                     throw CancelledError();
                 }
-                angles[c] = ScanAngle(ChiAtIndex(c), logs, scale, k);
-                if (progress != nullptr) {
-                    progress->Report(Progress::Phase::Scanning, (done += 1) / double{kChiCount});
+                const std::size_t count = std::min(kBlock, n - start);
+                for (AngleSums& angle : sums) {
+                    angle.Add(logs, scale, start, count, row);
                 }
+                if (progress != nullptr) {
+                    progress->Report(Progress::Phase::Scanning,
+                                     static_cast<double>(blocksDone += 1) /
+                                         static_cast<double>(blocks * threads));
+                }
+            }
+            for (std::size_t i = 0; i < mine.size(); ++i) {
+                angles[mine[i]] = sums[i].Result(logs, k);
             }
         } catch (...) {
             failures[worker] = std::current_exception(); // rethrown below

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -211,6 +215,76 @@ TEST(PaddingCases, FillsButNeverCuts) {
     EXPECT_EQ(PadRight('.', "DT", 5), "DT...");
     EXPECT_EQ(PadLeft(' ', "12345", 5), "12345");
     EXPECT_EQ(PadLeft('0', "", 3), "000");
+}
+
+} // namespace
+} // namespace velkaro
+
+namespace velkaro {
+namespace {
+
+// Log data are read with a short path for plain decimals; every value must come out as the
+// standard library's correctly rounded reader gives it, bit for bit, on either side of the
+// limits of that path (19 digits, 2^53, 22 decimals).
+TEST(FileNumbers, ReadExactlyAsTheStandardReaderReadsThem) {
+    std::vector<std::string> words = {"0",
+                                      "-0",
+                                      "+0",
+                                      "0.0",
+                                      "-0.000",
+                                      "1.",
+                                      ".5",
+                                      "-.5",
+                                      "+12.75",
+                                      "-999.25",
+                                      "-999.2500",
+                                      "2.3412",
+                                      "0.1",
+                                      "0.3",
+                                      "1e3",
+                                      "1.5E-2",
+                                      "123.456e+2",
+                                      "9007199254740992",
+                                      "9007199254740993",
+                                      "9007199254740991.5",
+                                      "1234567890123456789",
+                                      "12345678901234567890",
+                                      "0.0000000000000000000001",
+                                      "0.00000000000000000000001",
+                                      "1.7976931348623157e308",
+                                      "4.9e-324",
+                                      "3.14159265358979323846",
+                                      "00000000000000000001.5",
+                                      "100000000000000000000"};
+    std::mt19937_64 random(42);
+    for (int i = 0; i < 20000; ++i) {
+        const int length = 1 + static_cast<int>(random() % 21);
+        std::string word = random() % 3 == 0 ? "-" : "";
+        const int dot = static_cast<int>(random() % static_cast<unsigned>(length + 1));
+        for (int d = 0; d < length; ++d) {
+            if (d == dot) {
+                word += '.';
+            }
+            word += static_cast<char>('0' + random() % 10);
+        }
+        words.push_back(word);
+    }
+    for (const std::string& word : words) {
+        double expected = 0;
+        const char* begin = word.data() + (word[0] == '+' ? 1 : 0);
+        const auto [stop, ec] = std::from_chars(begin, word.data() + word.size(), expected);
+        ASSERT_EQ(ec, std::errc{}) << word;
+        ASSERT_EQ(stop, word.data() + word.size()) << word;
+        double value = 1;
+        ASSERT_TRUE(ParseFileNumber(word, value)) << word;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected))
+            << word << ": " << value << " vs " << expected;
+    }
+    // And what is not a number stays refused.
+    for (const std::string word : {"", "-", ".", "1.2.3", "1,5", "0x10", "12a", "- 1", "1e"}) {
+        double value = 0;
+        EXPECT_FALSE(ParseFileNumber(word, value)) << word;
+    }
 }
 
 } // namespace
