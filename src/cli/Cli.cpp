@@ -541,6 +541,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     run.workers = static_cast<unsigned>(
         std::min<std::size_t>(wells, std::max(1u, std::thread::hardware_concurrency())));
     run.choices.ScanThreads = run.workers > 1 ? 1 : 0;
+    // Only the LAS files of the wells need the curves that are not analysed.
+    run.choices.KeepAllCurves = !options.las.empty() || !options.lasDir.empty();
     if (run.choices.Norms) {
         run.constantsFrom = ConstantsSource::Given;
     }

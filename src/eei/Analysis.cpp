@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <tuple>
 
@@ -160,6 +161,7 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisCho
     request.Norms = choices.Norms;
     request.K = choices.K;
     request.ScanThreads = choices.ScanThreads;
+    request.KeepAllCurves = choices.KeepAllCurves;
     for (const auto& [curve, unitCode, log] :
          {std::tuple{request.Vp, request.VpUnit, "Vp"}, {request.Vs, request.VsUnit, "Vs"}}) {
         if (std::string note = SlownessNote(file, curve, unitCode, log); !note.empty()) {
@@ -178,8 +180,26 @@ struct WindowedData {
     ScanInput input;
 };
 
-WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request,
-                        Progress* progress) {
+// The curves a request needs kept: all of them, or the depth and those analysed.
+std::vector<bool> CurvesToKeep(const AnalysisRequest& request) {
+    if (request.KeepAllCurves) {
+        return {};
+    }
+    std::vector<bool> keep(static_cast<std::size_t>(request.CurveCount), false);
+    for (const int curve :
+         {0, request.Vp, request.Vs, request.Den, request.Target, request.Color}) {
+        if (curve >= 0) {
+            keep[static_cast<std::size_t>(curve)] = true;
+        }
+    }
+    for (const int curve : request.AlsoTargets) {
+        keep[static_cast<std::size_t>(curve)] = true;
+    }
+    return keep;
+}
+
+WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request, Progress* progress,
+                        const std::function<void(std::string_view)>& doneWith = {}) {
     const auto outsideFile = [&](int curve) { return curve < 0 || curve >= request.CurveCount; };
     for (const int curve : {request.Vp, request.Vs, request.Den, request.Target}) {
         if (outsideFile(curve)) {
@@ -205,9 +225,9 @@ WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request,
     outcome.Source = {request.Path, request.Format, request.CurveLines, request.DeclaredDepthStep,
                       request.NullValue};
     const DecodedText text(bytes, request.Encoding);
-    outcome.Data =
-        ReadLogData(text.View(), request.Format, request.CurveCount,
-                    {request.WrapMode, request.Delimiter, request.LasVersion3}, progress);
+    outcome.Data = ReadLogData(text.View(), request.Format, request.CurveCount,
+                               {request.WrapMode, request.Delimiter, request.LasVersion3}, progress,
+                               {CurvesToKeep(request), 0, doneWith});
     outcome.DepthStep =
         outcome.Data.Reversed ? -request.DeclaredDepthStep : request.DeclaredDepthStep;
     const auto& curves = outcome.Data.Curves;
@@ -238,29 +258,41 @@ WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request,
     return windowed;
 }
 
-} // namespace
-
-AnalysisOutcome AnalyseLogText(std::string_view bytes, const AnalysisRequest& request,
-                               Progress* progress) {
+// The scan of a window read.
+AnalysisOutcome ScanWindow(WindowedData&& windowed, const AnalysisRequest& request) {
     // The scan input views the curves the outcome owns; moving a vector keeps its buffer.
-    WindowedData windowed = ReadWindow(bytes, request, progress);
     AnalysisOutcome outcome = std::move(windowed.outcome);
     outcome.Result = ScanChiAngles(windowed.input);
     outcome.Result.Notes = request.Notes;
     return outcome;
 }
 
-AnalysisOutcome AnalyseLogFile(const AnalysisRequest& request, Progress* progress) {
+} // namespace
+
+AnalysisOutcome AnalyseLogText(std::string_view bytes, const AnalysisRequest& request,
+                               Progress* progress) {
+    return ScanWindow(ReadWindow(bytes, request, progress), request);
+}
+
+namespace {
+
+// Reads the file the request names into its window. The file's memory is given back as its
+// text is read: a long log's text takes more memory than the curves an analysis keeps of it.
+WindowedData ReadFileWindow(const AnalysisRequest& request, Progress* progress) {
     const FileText file(request.Path, FileText::Access::Whole);
     RequireMemoryFor(file.View(), request.CurveCount, FreeMemoryBytes());
-    return AnalyseLogText(file.View(), request, progress);
+    return ReadWindow(file.View(), request, progress,
+                      [&file](std::string_view part) { file.Release(part); });
+}
+
+} // namespace
+
+AnalysisOutcome AnalyseLogFile(const AnalysisRequest& request, Progress* progress) {
+    return ScanWindow(ReadFileWindow(request, progress), request);
 }
 
 WindowAnalysis MeasureLogFile(const AnalysisRequest& request) {
-    const FileText file(request.Path, FileText::Access::Whole);
-    RequireMemoryFor(file.View(), request.CurveCount, FreeMemoryBytes());
-    const WindowedData windowed = ReadWindow(file.View(), request, nullptr);
-    return MeasureWindow(windowed.input);
+    return MeasureWindow(ReadFileWindow(request, nullptr).input);
 }
 
 WellMeans MeansOf(const WindowAnalysis& measured) {

@@ -53,6 +53,8 @@ struct AnalysisChoices {
     std::optional<double> K;
     // Threads the angle scan may use; 0 lets it decide (see ScanInput).
     unsigned ScanThreads = 0;
+    // Whether the other curves of the file are kept (see AnalysisRequest).
+    bool KeepAllCurves = true;
 };
 
 // The message for the first of Vp, Vs, density and target that is not chosen, in that order
@@ -81,6 +83,9 @@ struct AnalysisRequest {
     std::optional<NormConstants> Norms;
     std::optional<double> K;
     unsigned ScanThreads = 0;
+    // Whether the file's other curves are kept with the analysis, as saving a LAS file of the
+    // window needs them; without, only the depth and the curves analysed are kept.
+    bool KeepAllCurves = true;
     // What the user should know about the choices before trusting the result; carried into the
     // analysis's notes.
     std::vector<std::string> Notes;

@@ -5,7 +5,10 @@
 #include "welllog/TextLines.h"
 
 #include <algorithm>
+#include <cstring>
+#include <exception>
 #include <string>
+#include <thread>
 
 namespace velkaro {
 
@@ -53,28 +56,62 @@ template <typename Take> void ForEachField(std::string_view line, char delimiter
     }
 }
 
-// How the values of a data line are cut out: each splitter hands `take(value, asWritten)` one
-// value after the other until it returns false.
-// LAS: values separated by runs of blanks or tabs.
+double ParseValue(std::string_view word, std::string_view asWritten, int lineNumber);
+
+// How the values of a data line are cut out and read: each splitter hands take(value) one value
+// after the other until it returns false, and throws FileFormatError naming the line for a
+// value that is not a number.
+// LAS: values separated by runs of blanks or tabs. The common plain decimal is read as the line
+// is walked, in one pass over its characters; any other word goes to the general reader.
 struct BlankSeparated {
-    template <typename Take> void operator()(std::string_view line, Take take) const {
-        ForEachWord(line, IsLasDelimiter, [&](std::string_view word) { return take(word, word); });
+    template <typename Take>
+    void operator()(std::string_view line, int lineNumber, Take take) const {
+        const char* p = line.data();
+        const char* const end = p + line.size();
+        while (p < end) {
+            while (p < end && IsLasDelimiter(*p)) {
+                ++p;
+            }
+            if (p == end) {
+                return;
+            }
+            double value = 0;
+            const char* stop = ReadPlainDecimal(p, end, value);
+            if (stop == nullptr || (stop < end && !IsLasDelimiter(*stop))) {
+                stop = p;
+                while (stop < end && !IsLasDelimiter(*stop)) {
+                    ++stop;
+                }
+                const std::string_view word(p, static_cast<std::size_t>(stop - p));
+                value = ParseValue(word, word, lineNumber);
+            }
+            p = stop;
+            if (!take(value)) {
+                return;
+            }
+        }
     }
 };
 // LAS 3.0 with DLM TAB or COMMA: one delimiter between two values, blanks around them allowed.
 struct DelimiterSeparated {
     char delimiter;
-    template <typename Take> void operator()(std::string_view line, Take take) const {
-        ForEachField(line, delimiter, take);
+    template <typename Take>
+    void operator()(std::string_view line, int lineNumber, Take take) const {
+        ForEachField(line, delimiter, [&](std::string_view value, std::string_view asWritten) {
+            return take(ParseValue(value, asWritten, lineNumber));
+        });
     }
 };
 // Export files: tab-separated columns whose fields may carry blanks around their numbers, as
 // the number reader allows.
 struct TabColumns {
-    template <typename Take> void operator()(std::string_view line, Take take) const {
+    template <typename Take>
+    void operator()(std::string_view line, int lineNumber, Take take) const {
         ForEachWord(
             line, [](char c) { return c == '\t'; },
-            [&](std::string_view word) { return take(TrimBlanks(word), word); });
+            [&](std::string_view word) {
+                return take(ParseValue(TrimBlanks(word), word, lineNumber));
+            });
     }
 };
 
@@ -97,12 +134,6 @@ double ParseValue(std::string_view word, std::string_view asWritten, int lineNum
     return value;
 }
 
-std::size_t CountLines(std::string_view text) {
-    const auto newlines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    const auto returns = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r'));
-    return std::max(newlines, returns) + 1;
-}
-
 // Every 65536 lines: how far the read has come, and a stop when the user asked for one.
 void Checkpoint(const TextLines& lines, Progress* progress) {
     if (progress != nullptr && (lines.Number() & 0xFFFF) == 0) {
@@ -119,45 +150,209 @@ bool EndsLasData(std::string_view line) {
     return FirstVisible(line) == '~';
 }
 
-// One record per line: the first curveCount values; further values are ignored. LAS data end
-// at the next section marker (lasData); export data run to the end of the file.
+// Where one part of the lines of a data section ended up.
+struct PartOutcome {
+    std::size_t records = 0;
+    bool endsData = false; // the part met the marker of the next section
+    // A fault in the part's values: the line within the part (from 1) and the message.
+    int faultLine = 0;
+    std::string fault;
+    std::exception_ptr otherFailure; // anything else, such as a stop the user asked for
+};
+
+// Below this many bytes of data a second thread costs more than it saves.
+constexpr std::size_t kBytesPerThread = std::size_t{4} << 20;
+// How often a part hands back the text it has read.
+constexpr std::size_t kDoneWithStep = std::size_t{8} << 20;
+
+// One record per line, for the lines of one part of the data section: the first curveCount
+// values; further values are ignored. Kept curves get the values from index `first` on. LAS
+// data end at the next section marker (lasData); export data run to the end of the file.
 template <typename Split>
-void ReadRecordPerLine(TextLines& lines, std::string_view rest, int curveCount,
-                       std::vector<SampleVector>& curves, Split split, bool lasData,
-                       Progress* progress) {
-    const std::size_t expected = CountLines(rest);
-    for (auto& curve : curves) {
-        curve.reserve(expected);
-    }
+PartOutcome ReadPartRecords(std::string_view part, bool firstPart, int curveCount,
+                            std::size_t first, std::vector<SampleVector>& curves, Split split,
+                            bool lasData, Progress* progress, const ReadChoices& choices) {
+    PartOutcome outcome;
+    TextLines lines = TextLines::Inside(part);
     const auto count = static_cast<std::size_t>(curveCount);
-    while (lines.Next()) {
-        Checkpoint(lines, progress);
-        const std::string_view line = lines.Line();
-        const char first = FirstVisible(line);
-        if (first == 0) {
-            continue;
+    std::vector<double*> into(count, nullptr);
+    for (std::size_t c = 0; c < count; ++c) {
+        into[c] = curves[c].empty() ? nullptr : curves[c].data() + first;
+    }
+    std::size_t doneWith = 0;
+    try {
+        while (lines.Next()) {
+            if ((lines.Number() & 0xFFFF) == 0) {
+                if (progress != nullptr && progress->Cancelled()) {
+                    throw CancelledError();
+                }
+                // The first part stands for all: the parts are about as long.
+                if (progress != nullptr && firstPart) {
+                    progress->Report(Progress::Phase::Reading, lines.Fraction());
+                }
+                const std::size_t position = part.size() - lines.Rest().size();
+                if (choices.DoneWith && position - doneWith >= kDoneWithStep) {
+                    choices.DoneWith(part.substr(doneWith, position - doneWith));
+                    doneWith = position;
+                }
+            }
+            const std::string_view line = lines.Line();
+            const char firstVisible = FirstVisible(line);
+            if (firstVisible == 0) {
+                continue;
+            }
+            if (firstVisible == '~' && lasData) {
+                outcome.endsData = true;
+                break;
+            }
+            std::size_t taken = 0;
+            const std::size_t record = outcome.records;
+            split(line, lines.Number(), [&](double sample) {
+                if (into[taken] != nullptr) {
+                    into[taken][record] = sample;
+                }
+                return ++taken < count;
+            });
+            if (taken < count) {
+                throw FileFormatError(lines.Number(),
+                                      CountText(static_cast<std::int64_t>(taken), "value") +
+                                          " where the header defines " +
+                                          CountText(curveCount, "curve") + ".");
+            }
+            ++outcome.records;
         }
-        if (first == '~' && lasData) {
+    } catch (const FileFormatError& fault) {
+        outcome.faultLine = fault.LineNumber();
+        outcome.fault = fault.Detail();
+    } catch (...) {
+        outcome.otherFailure = std::current_exception(); // raised by the caller, in order
+    }
+    if (choices.DoneWith && doneWith < part.size()) {
+        choices.DoneWith(part.substr(doneWith));
+    }
+    return outcome;
+}
+
+// Runs work(k) for k below `count`, each on its own thread, the first on the caller's. work()
+// must not throw.
+template <typename Work> void RunOnThreads(std::size_t count, Work work) {
+    std::vector<std::thread> helpers;
+    for (std::size_t k = 1; k < count; ++k) {
+        helpers.emplace_back(work, k);
+    }
+    work(0);
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+}
+
+// The lines of a text, as TextLines walks them: a line ends at LF, CR or CR LF.
+std::size_t LineCount(std::string_view text) {
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    std::size_t ends = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        ends += p[i] == '\n' ? 1 : 0;
+    }
+    if (n > 0 && std::memchr(p, '\r', n) != nullptr) {
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            ends += p[i] == '\r' && p[i + 1] != '\n' ? 1 : 0;
+        }
+        ends += p[n - 1] == '\r' ? 1 : 0;
+    }
+    return ends + 1;
+}
+
+// Cuts the data section into `parts` pieces of about equal length, each starting at a line.
+std::vector<std::string_view> SplitAtLines(std::string_view data, std::size_t parts) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (std::size_t k = 1; k < parts && start < data.size(); ++k) {
+        const std::size_t target = std::max(start, data.size() * k / parts);
+        const std::size_t newline = data.find('\n', target);
+        if (newline == std::string_view::npos) {
             break;
         }
-        std::size_t taken = 0;
-        split(line, [&](std::string_view value, std::string_view asWritten) {
-            curves[taken].push_back(ParseValue(value, asWritten, lines.Number()));
-            return ++taken < count;
-        });
-        if (taken < count) {
-            throw FileFormatError(lines.Number(),
-                                  CountText(static_cast<std::int64_t>(taken), "value") +
-                                      " where the header defines " +
-                                      CountText(curveCount, "curve") + ".");
+        pieces.push_back(data.substr(start, newline + 1 - start));
+        start = newline + 1;
+    }
+    pieces.push_back(data.substr(start));
+    return pieces;
+}
+
+// One record per line. The lines are shared out among threads in parts of the section, each
+// part filling its own stretch of the curves; the stretches are then closed up in order. A part
+// after the one that met the next section marker is dropped with whatever it found, and the
+// first fault in the order of the file is the one reported, as a single pass would report it.
+template <typename Split>
+void ReadRecordPerLine(TextLines& lines, int curveCount, const std::vector<bool>& keep,
+                       std::vector<SampleVector>& curves, Split split, bool lasData,
+                       Progress* progress, const ReadChoices& choices) {
+    const std::string_view data = lines.Rest();
+    const int linesBefore = lines.Number();
+    const unsigned threads =
+        choices.Threads > 0 ? choices.Threads
+                            : static_cast<unsigned>(std::clamp<std::size_t>(
+                                  data.size() / kBytesPerThread, 1,
+                                  std::max(1u, std::min(2u, std::thread::hardware_concurrency()))));
+    const std::vector<std::string_view> parts = SplitAtLines(data, threads);
+    // Each part's stretch of the curves holds as many records as the part has lines, so that
+    // the stretches follow one another and close up only over blank lines; the lines are counted
+    // by the threads that then read them.
+    std::vector<std::size_t> first(parts.size() + 1, 0);
+    RunOnThreads(parts.size(), [&](std::size_t k) { first[k + 1] = LineCount(parts[k]); });
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        first[k + 1] += first[k];
+    }
+    for (std::size_t c = 0; c < curves.size(); ++c) {
+        if (keep[c]) {
+            curves[c].resize(first.back());
+        }
+    }
+    std::vector<PartOutcome> outcomes(parts.size());
+    RunOnThreads(parts.size(), [&](std::size_t k) {
+        outcomes[k] = ReadPartRecords(parts[k], k == 0, curveCount, first[k], curves, split,
+                                      lasData, progress, choices);
+    });
+    std::size_t records = 0;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const PartOutcome& outcome = outcomes[k];
+        if (outcome.otherFailure) {
+            std::rethrow_exception(outcome.otherFailure);
+        }
+        if (outcome.faultLine > 0) {
+            // Lines are counted only now: a fault is rare, counting every part's lines is not.
+            TextLines earlier = TextLines::Inside(
+                data.substr(0, static_cast<std::size_t>(parts[k].data() - data.data())));
+            while (earlier.Next()) {
+            }
+            throw FileFormatError(linesBefore + earlier.Number() + outcome.faultLine,
+                                  outcome.fault);
+        }
+        if (records != first[k]) {
+            for (SampleVector& curve : curves) {
+                if (!curve.empty()) {
+                    std::memmove(curve.data() + records, curve.data() + first[k],
+                                 outcome.records * sizeof(double));
+                }
+            }
+        }
+        records += outcome.records;
+        if (outcome.endsData) {
+            break;
+        }
+    }
+    for (SampleVector& curve : curves) {
+        if (!curve.empty()) {
+            curve.resize(records);
         }
     }
 }
 
 // Wrapped LAS: values fill one record after the other; a record ends at the end of the line on
 // which its last value stands.
-void ReadWrappedRecords(TextLines& lines, int curveCount, std::vector<SampleVector>& curves,
-                        Progress* progress) {
+void ReadWrappedRecords(TextLines& lines, int curveCount, const std::vector<bool>& keep,
+                        std::vector<SampleVector>& curves, Progress* progress) {
     const auto count = static_cast<std::size_t>(curveCount);
     std::size_t filled = 0;
     int recordLine = 0;
@@ -172,7 +367,11 @@ void ReadWrappedRecords(TextLines& lines, int curveCount, std::vector<SampleVect
             if (filled == 0) {
                 recordLine = lines.Number();
             }
-            curves[filled++].push_back(ParseValue(word, word, lines.Number()));
+            const double sample = ParseValue(word, word, lines.Number());
+            if (keep[filled]) {
+                curves[filled].push_back(sample);
+            }
+            ++filled;
             return true;
         });
         if (filled == count) {
@@ -294,12 +493,16 @@ LogFileFormat FormatForFileName(std::string_view fileName) {
 }
 
 LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount,
-                    const LasLayout& layout, Progress* progress) {
+                    const LasLayout& layout, Progress* progress, const ReadChoices& choices) {
     if (curveCount < 1) {
         throw FileFormatError(0, "The file defines no curves.");
     }
+    const auto count = static_cast<std::size_t>(curveCount);
+    std::vector<bool> keep = choices.Keep;
+    keep.resize(count, choices.Keep.empty());
+    keep[0] = true;
     LogData data;
-    data.Curves.resize(static_cast<std::size_t>(curveCount));
+    data.Curves.resize(count);
     TextLines lines(text);
     if (format == LogFileFormat::Las) {
         if (!SkipToLasData(lines, layout.Version3)) {
@@ -307,18 +510,19 @@ LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount,
                                          " (log data) section.");
         }
         if (layout.WrapMode) {
-            ReadWrappedRecords(lines, curveCount, data.Curves, progress);
+            ReadWrappedRecords(lines, curveCount, keep, data.Curves, progress);
         } else if (layout.Delimiter == LasDelimiter::Blanks) {
-            ReadRecordPerLine(lines, text, curveCount, data.Curves, BlankSeparated{}, true,
-                              progress);
+            ReadRecordPerLine(lines, curveCount, keep, data.Curves, BlankSeparated{}, true,
+                              progress, choices);
         } else {
-            ReadRecordPerLine(lines, text, curveCount, data.Curves,
+            ReadRecordPerLine(lines, curveCount, keep, data.Curves,
                               DelimiterSeparated{DelimiterCharacter(layout.Delimiter)}, true,
-                              progress);
+                              progress, choices);
         }
     } else {
         lines.Next(); // the column names
-        ReadRecordPerLine(lines, text, curveCount, data.Curves, TabColumns{}, false, progress);
+        ReadRecordPerLine(lines, curveCount, keep, data.Curves, TabColumns{}, false, progress,
+                          choices);
     }
     data.Reversed = PutDepthInOrder(data.Curves);
     return data;

@@ -4,6 +4,7 @@
 #include "welllog/Progress.h"
 #include "welllog/SampleVector.h"
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -38,6 +39,20 @@ struct LogData {
     bool Reversed = false;
 };
 
+// What a read keeps and how it goes about it; the defaults keep every curve.
+struct ReadChoices {
+    // The curves to keep, by column (empty: all). The others are still read and checked, but
+    // not stored: an analysis needs five of a file's curves, and memory for the rest is wasted.
+    // The depth is always kept.
+    std::vector<bool> Keep;
+    // Threads that share the lines of a file with one record per line; 0 lets the reader decide
+    // (one for a small file, both cores for a large one). Wrapped data are read by one.
+    unsigned Threads = 0;
+    // Told of each stretch of the text that has been read and will not be looked at again, so
+    // that its memory can be given back while the rest is read. May be empty.
+    std::function<void(std::string_view)> DoneWith;
+};
+
 // Reads every data value of a file whose header declared `curveCount` curves. LAS data follow
 // the ~A line and end at the next section marker or the end of the file, one record per line
 // or, with the layout's WrapMode, one record over several lines; values are separated as the
@@ -47,8 +62,10 @@ struct LogData {
 // between two delimiters among them), a record with too few values, a missing ~A line or a
 // depth curve that is not in order.
 // With `progress`, reports how far it has come and stops with CancelledError when asked to.
+// Curves that `choices` does not keep are left empty.
 LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount,
-                    const LasLayout& layout, Progress* progress = nullptr);
+                    const LasLayout& layout, Progress* progress = nullptr,
+                    const ReadChoices& choices = {});
 
 // The depths of a log's first and last records, in file order.
 struct DepthSpan {

@@ -36,11 +36,14 @@ public:
     FileFormatError(int lineNumber, const std::string& message)
         : VelkaroError(lineNumber > 0 ? "Line " + IntegerText(lineNumber) + ": " + message
                                       : message),
-          lineNumber_(lineNumber) {}
+          lineNumber_(lineNumber), detail_(message) {}
     int LineNumber() const { return lineNumber_; }
+    // The message without the line number.
+    const std::string& Detail() const { return detail_; }
 
 private:
     int lineNumber_;
+    std::string detail_;
 };
 
 // The analysis cannot go on with the chosen curves, window or units.

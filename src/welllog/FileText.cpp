@@ -112,13 +112,35 @@ FileText::FileText(const std::string& path, Access access) {
         data_ = "";
         return;
     }
-    const int populate = access == Access::Whole ? MAP_POPULATE : 0;
-    mapping_ = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | populate, file.fd, 0);
+    mapping_ = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, file.fd, 0);
     if (mapping_ == MAP_FAILED) {
         mapping_ = nullptr;
         Fail(path, std::strerror(errno));
     }
     data_ = static_cast<const char*>(mapping_);
+    if (access == Access::Whole) {
+        // Read ahead into the system's cache, front to back; the pages come into this program's
+        // memory as they are read, and Release gives them back.
+        madvise(mapping_, size_, MADV_SEQUENTIAL);
+        madvise(mapping_, size_, MADV_WILLNEED);
+    }
+}
+
+void FileText::Release(std::string_view part) const {
+    const auto begin = reinterpret_cast<std::uintptr_t>(part.data());
+    const auto end = begin + part.size();
+    const auto start = reinterpret_cast<std::uintptr_t>(data_);
+    if (mapping_ == nullptr || begin < start || end > start + size_) {
+        return; // not this file's text, such as a decoded copy of it
+    }
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    // Whole pages inside the part only: the pages at its ends may hold text still to be read.
+    const std::uintptr_t first = (begin + page - 1) / page * page;
+    const std::uintptr_t last =
+        end == start + size_ ? (end + page - 1) / page * page : end / page * page;
+    if (first < last) {
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+    }
 }
 
 FileText::~FileText() {

@@ -21,6 +21,10 @@ public:
     FileText& operator=(const FileText&) = delete;
 
     std::string_view View() const { return {data_, size_}; }
+    // Gives back the memory of a part of the text that will not be read again (a part of View();
+    // anything else is ignored). The text stays readable: a page read again is read from the
+    // file again.
+    void Release(std::string_view part) const;
 
 private:
     const char* data_ = nullptr;

@@ -374,14 +374,9 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The plain decimals log data are written in ("-999.25", "2.3412"), read without the general
-// reader: digits that make a whole number of at most 2^53 over an exact power of ten give two
-// exact doubles, and their quotient, rounded once, is the double nearest the decimal (Clinger,
-// 1990): the value the general reader gives. False for any other form, which the general
-// reader then takes.
-bool ParsePlainDecimal(std::string_view word, double& value) {
-    const char* p = word.data();
-    const char* const end = p + word.size();
+} // namespace
+
+const char* ReadPlainDecimal(const char* p, const char* end, double& value) {
     const bool negative = p < end && *p == '-';
     p += (p < end && (*p == '-' || *p == '+')) ? 1 : 0;
     std::uint64_t digits = 0;
@@ -397,18 +392,25 @@ bool ParsePlainDecimal(std::string_view word, double& value) {
         } else if (c == '.' && !dot) {
             dot = true;
         } else {
-            return false;
+            break;
         }
     }
     constexpr std::uint64_t kExactWhole = std::uint64_t{1} << 53;
     if (count == 0 || count > 19 || digits > kExactWhole ||
         decimals >= static_cast<int>(std::size(kExactPowersOfTen))) {
-        return false;
+        return nullptr;
     }
     const double magnitude =
         static_cast<double>(digits) / kExactPowersOfTen[static_cast<std::size_t>(decimals)];
     value = negative ? -magnitude : magnitude;
-    return true;
+    return p;
+}
+
+namespace {
+
+bool ParsePlainDecimal(std::string_view word, double& value) {
+    const char* end = word.data() + word.size();
+    return ReadPlainDecimal(word.data(), end, value) == end;
 }
 
 } // namespace

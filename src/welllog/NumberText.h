@@ -47,6 +47,14 @@ std::string FixedText(double value, int n, const NumberFormat& format = {});
 // ('"1.2.3" is an invalid float') for anything else.
 long double ParseNumber(std::string_view text, const NumberFormat& format = {});
 
+// The plain decimal ("-999.25", "2.3412") at the start of [p, end), read without the general
+// reader: digits that make a whole number of at most 2^53 over an exact power of ten give two
+// exact doubles, and their quotient, rounded once, is the double nearest the decimal (Clinger,
+// 1990), the value the general reader gives. Returns where the decimal's characters end, or
+// nullptr when there is none there or it is not one this short path reads exactly (more than
+// 19 digits, more than 22 decimals); the caller checks what follows.
+const char* ReadPlainDecimal(const char* p, const char* end, double& value);
+
 // The number reader of file data: the grammar of ParseNumber with "." as decimal point, no
 // blanks around the word, and the value rounded once, to the nearest double. False when the word
 // is not a number.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
@@ -41,6 +42,14 @@ public:
         } else {
             std::free(p);
         }
+    }
+
+    // A sample vector grown with resize(n) holds what is written next, not zeros: a reader that
+    // fills a million samples in place should not first write a million zeros. Give a value
+    // (resize(n, 0.0), assign(n, 0.0)) where zeros are meant.
+    template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <typename U, typename... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
 
     template <typename U> bool operator==(const BigBufferAllocator<U>&) const noexcept {

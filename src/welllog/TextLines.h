@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,12 @@ inline std::string_view WithoutByteOrderMark(std::string_view text) {
 class TextLines {
 public:
     explicit TextLines(std::string_view text) : text_(WithoutByteOrderMark(text)) {}
+    // Lines of a part of a text that starts at a line start inside it: no byte-order mark there.
+    static TextLines Inside(std::string_view part) {
+        TextLines lines(std::string_view{});
+        lines.text_ = part;
+        return lines;
+    }
 
     // Moves to the next line; false at the end of the text.
     bool Next() {
@@ -27,11 +34,15 @@ public:
             return false;
         }
         const std::size_t start = pos_;
-        std::size_t end = start;
         const char* data = text_.data();
         const std::size_t size = text_.size();
-        while (end < size && data[end] != '\n' && data[end] != '\r') {
-            ++end;
+        // A line ends at LF, CR or CR LF. The LF is found with the library's fast search, then
+        // the line is checked for a CR before it.
+        const void* lf = std::memchr(data + start, '\n', size - start);
+        std::size_t end =
+            lf == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(lf) - data);
+        if (const void* cr = std::memchr(data + start, '\r', end - start); cr != nullptr) {
+            end = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
         }
         line_ = text_.substr(start, end - start);
         pos_ = end;

@@ -297,3 +297,115 @@ TEST(FindDepthWindowCases, RefusesWindowsThatHoldNoSample) {
 
 } // namespace
 } // namespace velkaro
+
+namespace velkaro {
+namespace {
+
+// A LAS file whose record i holds depth 1000 + i / 2, 3000 + i and 7 i + 0.25, with blank
+// lines here and there and the line ends given; `extra` goes after the last record.
+std::string CountedRecords(int records, const std::string& end, const std::string& extra = "") {
+    std::string text = "~V" + end + " VERS. 2.0 :" + end + " WRAP. NO :" + end + "~C" + end +
+                       " DEPT.M :" + end + " VP.M/S :" + end + " RHOB.G/C3 :" + end + "~A" + end;
+    for (int i = 0; i < records; ++i) {
+        text += std::to_string(1000 + i / 2) + (i % 2 == 0 ? ".0 " : ".5 ") +
+                std::to_string(3000 + i) + " " + std::to_string(7 * i) + ".25" + end;
+        if (i % 97 == 0) {
+            text += "   " + end;
+        }
+    }
+    return text + extra;
+}
+
+// Lines of another section that read like records.
+const std::string kLookAlike = [] {
+    std::string lines;
+    for (int i = 0; i < 4000; ++i) {
+        lines += "1 2 3\n";
+    }
+    return lines;
+}();
+
+// The lines of a file with one record per line are shared out among threads; what they read
+// must be what one thread reads, in the order of the file, whatever the split.
+TEST(ReadLogDataInParts, AnySplitReadsWhatOneThreadReads) {
+    const struct {
+        const char* name;
+        std::string text;
+        int records;
+    } cases[] = {
+        {"LF", CountedRecords(5000, "\n"), 5000},
+        {"CRLF", CountedRecords(5000, "\r\n"), 5000},
+        // Parts that start after the next section marker read lines that look like data.
+        {"next section in the first half", CountedRecords(1000, "\n", "~Other\n" + kLookAlike),
+         1000},
+        {"two records", CountedRecords(2, "\n"), 2},
+    };
+    for (const auto& c : cases) {
+        for (const unsigned threads : {1u, 2u, 3u, 7u}) {
+            const LogData data =
+                ReadLogData(c.text, LogFileFormat::Las, 3, {}, nullptr, {{}, threads, {}});
+            ASSERT_EQ(data.Curves.size(), 3u);
+            ASSERT_EQ(data.Curves[0].size(), static_cast<std::size_t>(c.records))
+                << c.name << ", " << threads << " threads";
+            for (int i = 0; i < c.records; i += 499) {
+                const auto at = static_cast<std::size_t>(i);
+                EXPECT_EQ(data.Curves[0][at], 1000 + i / 2 + (i % 2) * 0.5) << c.name << i;
+                EXPECT_EQ(data.Curves[1][at], 3000 + i) << c.name << i;
+                EXPECT_EQ(data.Curves[2][at], 7 * i + 0.25) << c.name << i;
+            }
+            EXPECT_EQ(data.Curves[1].back(), 3000 + c.records - 1) << c.name << threads;
+        }
+    }
+}
+
+// The first fault in the order of the file is reported with its line, whichever part found it;
+// a fault after the data section has ended is no fault of the data.
+TEST(ReadLogDataInParts, FaultsAreReportedWithTheirLineInFileOrder) {
+    // 8 header lines; record i stands on line 9 + i + (blank lines before it: 1 + (i - 1) / 97).
+    std::string text = CountedRecords(6000, "\n");
+    const auto spoil = [&](int record, const std::string& value) {
+        const std::string line = std::to_string(3000 + record);
+        text.replace(text.find(" " + line + " "), line.size() + 2, " " + value + " ");
+    };
+    spoil(5500, "x5500");
+    spoil(4000, "x4000");
+    for (const unsigned threads : {1u, 2u, 4u}) {
+        ExpectRefusal<FileFormatError>(
+            [&] {
+                ReadLogData(text, LogFileFormat::Las, 3, {}, nullptr, {{}, threads, {}});
+            },
+            "Line 4051: \"x4000\" is an invalid float", // 9 + 4000 + 42
+            std::to_string(threads) + " threads");
+    }
+    std::string words;
+    for (int i = 0; i < 3000; ++i) {
+        words += "not a number\n";
+    }
+    const std::string ended = CountedRecords(1000, "\n", "~Other\n" + words);
+    for (const unsigned threads : {1u, 2u, 4u}) {
+        EXPECT_EQ(ReadLogData(ended, LogFileFormat::Las, 3, {}, nullptr, {{}, threads, {}})
+                      .Curves[0]
+                      .size(),
+                  1000u);
+    }
+}
+
+// Curves an analysis does not need are read and checked but not kept; the depth always is.
+TEST(ReadLogDataInParts, OnlyTheCurvesAskedForAreKept) {
+    const std::string text = CountedRecords(300, "\n");
+    const LogData data =
+        ReadLogData(text, LogFileFormat::Las, 3, {}, nullptr, {{false, false, true}, 2, {}});
+    EXPECT_EQ(data.Curves[0].size(), 300u);
+    EXPECT_TRUE(data.Curves[1].empty());
+    EXPECT_EQ(data.Curves[2].size(), 300u);
+    std::string spoiled = text;
+    spoiled.replace(spoiled.find(" 3150 "), 6, " 31x0 ");
+    ExpectRefusal<FileFormatError>(
+        [&] {
+            ReadLogData(spoiled, LogFileFormat::Las, 3, {}, nullptr, {{true, false, true}, 2, {}});
+        },
+        "Line 161: \"31x0\" is an invalid float", "a curve not kept is still checked");
+}
+
+} // namespace
+} // namespace velkaro
