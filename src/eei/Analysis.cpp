@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <tuple>
@@ -178,7 +179,23 @@ namespace {
 struct WindowedData {
     AnalysisOutcome outcome;
     ScanInput input;
+    // The windowed logs taken out of the outcome's curves, when nothing else needs them; the
+    // scan takes them over from here (point input.Owned at it once it stays in place).
+    ScanInput::OwnedLogs owned;
 };
+
+// Moves the window of a curve that nothing else needs out of the curves, to the front of its
+// own buffer: no new memory for a copy.
+TVector TakeWindow(SampleVector& curve, const DepthWindow& window) {
+    TVector taken = std::move(curve);
+    const auto top = static_cast<std::size_t>(window.TopIndex);
+    const auto count = static_cast<std::size_t>(window.BottomIndex - window.TopIndex + 1);
+    if (top > 0) {
+        std::memmove(taken.data(), taken.data() + top, count * sizeof(double));
+    }
+    taken.resize(count);
+    return taken;
+}
 
 // The curves a request needs kept: all of them, or the depth and those analysed.
 std::vector<bool> CurvesToKeep(const AnalysisRequest& request) {
@@ -244,6 +261,33 @@ WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request, 
     if (request.Color >= 0) {
         input.Color = curve(request.Color);
     }
+    if (!request.KeepAllCurves) {
+        // A curve that plays one part alone is handed to the scan; one chosen twice (or as a
+        // further target) is copied as usual.
+        std::vector<int> uses(curves.size(), 0);
+        for (const int index :
+             {0, request.Vp, request.Vs, request.Den, request.Target, request.Color}) {
+            if (index >= 0) {
+                ++uses[static_cast<std::size_t>(index)];
+            }
+        }
+        for (const int index : request.AlsoTargets) {
+            ++uses[static_cast<std::size_t>(index)];
+        }
+        ScanInput::OwnedLogs& owned = windowed.owned;
+        for (const auto& [index, log, view] : {std::tuple{0, &owned.Depth, &input.Depth},
+                                               {request.Vp, &owned.Vp, &input.Vp},
+                                               {request.Vs, &owned.Vs, &input.Vs},
+                                               {request.Den, &owned.Den, &input.Den},
+                                               {request.Target, &owned.Target, &input.Target},
+                                               {request.Color, &owned.Color, &input.Color}}) {
+            if (index >= 0 && uses[static_cast<std::size_t>(index)] == 1) {
+                *log = TakeWindow(outcome.Data.Curves[static_cast<std::size_t>(index)],
+                                  outcome.Window);
+                *view = *log;
+            }
+        }
+    }
     for (const int target : request.AlsoTargets) {
         input.AlsoTargets.push_back(curve(target));
     }
@@ -261,6 +305,7 @@ WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request, 
 // The scan of a window read.
 AnalysisOutcome ScanWindow(WindowedData&& windowed, const AnalysisRequest& request) {
     // The scan input views the curves the outcome owns; moving a vector keeps its buffer.
+    windowed.input.Owned = &windowed.owned;
     AnalysisOutcome outcome = std::move(windowed.outcome);
     outcome.Result = ScanChiAngles(windowed.input);
     outcome.Result.Notes = request.Notes;
@@ -292,7 +337,9 @@ AnalysisOutcome AnalyseLogFile(const AnalysisRequest& request, Progress* progres
 }
 
 WindowAnalysis MeasureLogFile(const AnalysisRequest& request) {
-    return MeasureWindow(ReadFileWindow(request, nullptr).input);
+    WindowedData windowed = ReadFileWindow(request, nullptr);
+    windowed.input.Owned = &windowed.owned;
+    return MeasureWindow(windowed.input);
 }
 
 WellMeans MeansOf(const WindowAnalysis& measured) {

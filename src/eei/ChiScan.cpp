@@ -47,12 +47,20 @@ WindowAnalysis CutAndConvert(const ScanInput& in) {
     WindowAnalysis w;
     w.WindowLast = static_cast<std::int32_t>(in.Depth.size() - 1);
     w.WindowNullValue = null;
-    w.DepthWin.assign(in.Depth.begin(), in.Depth.end());
-    w.VpWin.assign(in.Vp.begin(), in.Vp.end());
-    w.VsWin.assign(in.Vs.begin(), in.Vs.end());
-    w.DenWin.assign(in.Den.begin(), in.Den.end());
-    w.TargetWin.assign(in.Target.begin(), in.Target.end());
-    w.ColorWin.assign(in.Color.begin(), in.Color.end());
+    const auto take = [&](TVector& window, std::span<const double> log,
+                          TVector ScanInput::OwnedLogs::*owned) {
+        if (in.Owned != nullptr && !(in.Owned->*owned).empty()) {
+            window = std::move(in.Owned->*owned);
+        } else {
+            window.assign(log.begin(), log.end());
+        }
+    };
+    take(w.DepthWin, in.Depth, &ScanInput::OwnedLogs::Depth);
+    take(w.VpWin, in.Vp, &ScanInput::OwnedLogs::Vp);
+    take(w.VsWin, in.Vs, &ScanInput::OwnedLogs::Vs);
+    take(w.DenWin, in.Den, &ScanInput::OwnedLogs::Den);
+    take(w.TargetWin, in.Target, &ScanInput::OwnedLogs::Target);
+    take(w.ColorWin, in.Color, &ScanInput::OwnedLogs::Color);
     TakeRange(w.TargetWin, null, w.TargetMin, w.TargetMax);
     TakeRange(w.ColorWin, null, w.ColorMin, w.ColorMax);
     w.FirstDepth = w.DepthWin.front();

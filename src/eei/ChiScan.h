@@ -156,6 +156,13 @@ struct ScanInput {
     std::optional<double> K;
     // Further targets, each as long as Target, correlated with the same EEI logs in the same pass.
     std::vector<std::span<const double>> AlsoTargets;
+    // Logs the scan may take over instead of copying them: each one that is not empty holds
+    // exactly what its span shows. An analysis that keeps nothing else of the file hands its
+    // logs over, and a long window is not copied once more.
+    struct OwnedLogs {
+        TVector Depth, Vp, Vs, Den, Target, Color;
+    };
+    OwnedLogs* Owned = nullptr;
     // Where the scan reports the angles done and learns that the user stopped it; may be null.
     Progress* ProgressReport = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -246,19 +247,45 @@ template <typename Work> void RunOnThreads(std::size_t count, Work work) {
     }
 }
 
-// The lines of a text, as TextLines walks them: a line ends at LF, CR or CR LF.
-std::size_t LineCount(std::string_view text) {
-    const char* p = text.data();
+// How many bytes of a text are `c`. Counted in runs of 255 bytes into one byte each, which the
+// compiler turns into comparisons of 16 bytes at once: a 100 MB section is counted in a few
+// milliseconds.
+std::size_t CountOf(char c, const char* p, std::size_t n) {
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (; i + 255 <= n; i += 255) {
+        unsigned char run = 0;
+        for (std::size_t j = 0; j < 255; ++j) {
+            run = static_cast<unsigned char>(run + (p[i + j] == c ? 1 : 0));
+        }
+        count += run;
+    }
+    for (; i < n; ++i) {
+        count += p[i] == c ? 1 : 0;
+    }
+    return count;
+}
+
+// The lines of a text, as TextLines walks them: a line ends at LF, CR or CR LF. Counted a stretch
+// at a time, each stretch handed to `doneWith` once counted: a long section is not kept in memory
+// whole between counting and reading it.
+std::size_t LineCount(std::string_view text,
+                      const std::function<void(std::string_view)>& doneWith) {
     const std::size_t n = text.size();
     std::size_t ends = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        ends += p[i] == '\n' ? 1 : 0;
-    }
-    if (n > 0 && std::memchr(p, '\r', n) != nullptr) {
-        for (std::size_t i = 0; i + 1 < n; ++i) {
-            ends += p[i] == '\r' && p[i + 1] != '\n' ? 1 : 0;
+    for (std::size_t start = 0; start < n; start += kDoneWithStep) {
+        const std::size_t length = std::min(kDoneWithStep, n - start);
+        const char* p = text.data() + start;
+        ends += CountOf('\n', p, length);
+        if (std::memchr(p, '\r', length) != nullptr) {
+            // CR LF ends a line once; a CR alone ends one too.
+            for (std::size_t i = start; i < start + length; ++i) {
+                ends += text[i] == '\r' && (i + 1 == n || text[i + 1] != '\n') ? 1 : 0;
+            }
         }
-        ends += p[n - 1] == '\r' ? 1 : 0;
+        if (doneWith) {
+            doneWith(text.substr(start, length));
+        }
     }
     return ends + 1;
 }
@@ -300,7 +327,8 @@ void ReadRecordPerLine(TextLines& lines, int curveCount, const std::vector<bool>
     // the stretches follow one another and close up only over blank lines; the lines are counted
     // by the threads that then read them.
     std::vector<std::size_t> first(parts.size() + 1, 0);
-    RunOnThreads(parts.size(), [&](std::size_t k) { first[k + 1] = LineCount(parts[k]); });
+    RunOnThreads(parts.size(),
+                 [&](std::size_t k) { first[k + 1] = LineCount(parts[k], choices.DoneWith); });
     for (std::size_t k = 0; k < parts.size(); ++k) {
         first[k + 1] += first[k];
     }
