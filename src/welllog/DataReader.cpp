@@ -162,7 +162,7 @@ struct PartOutcome {
 };
 
 // Below this many bytes of data a second thread costs more than it saves.
-constexpr std::size_t kBytesPerThread = std::size_t{4} << 20;
+constexpr std::size_t kBytesPerThread = std::size_t{1} << 20;
 // How often a part hands back the text it has read.
 constexpr std::size_t kDoneWithStep = std::size_t{8} << 20;
 

@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Whole-process figures of velkaro-cli beside their goals, in one run.
+
+Usage: bench/whole-job-bench.py [--cli build/src/cli/velkaro-cli] [--runs 11]
+
+  - the whole job on the 1,030,000-sample, 100 MB LAS file the read benchmark generates
+    (build/bench/velkaro-read-bench makes it under /tmp the first time): under 0.35 s and
+    under 150 MB peak memory;
+  - the whole job on a 32,768-sample well (made by bench/make-field.py): under 25 ms;
+  - velkaro-cli --help: under 10 ms.
+Each figure is the median of --runs runs (peak memory: the largest), process start included.
+Give another --cli to measure an earlier build the same way.
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+BUILD = os.path.join(HERE, "..", "build")
+TMP = os.environ.get("TMPDIR", "/tmp")
+BIG = os.path.join(TMP, "velkaro-read-bench-100MB.las")
+SMALL_FOLDER = os.path.join(TMP, "velkaro-well-32768")
+SMALL = os.path.join(SMALL_FOLDER, "well-0000.las")
+CURVES = ["--vp", "DT", "--vs", "DTS", "--den", "RHOB", "--target", "SW",
+          "--vp-unit", "us/ft:m/s", "--vs-unit", "us/ft:m/s", "--json"]
+
+
+def run(command):
+    """Wall time in seconds and peak resident memory in MB of one whole process."""
+    with open(os.devnull, "w") as null:
+        start = time.perf_counter()
+        process = subprocess.Popen(command, stdout=null)
+        _, status, usage = os.wait4(process.pid, 0)
+        elapsed = time.perf_counter() - start
+    if status != 0:
+        sys.exit(f"failed ({status}): {' '.join(command)}")
+    return elapsed, usage.ru_maxrss / 1024.0
+
+
+def measure(runs, command):
+    results = [run(command) for _ in range(runs)]
+    return statistics.median(r[0] for r in results), max(r[1] for r in results)
+
+
+def verdict(met):
+    return "met" if met else "MISSED"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--cli", default=os.path.join(BUILD, "src", "cli", "velkaro-cli"))
+    parser.add_argument("--runs", type=int, default=11)
+    args = parser.parse_args()
+    if not os.path.exists(BIG):
+        subprocess.run([os.path.join(BUILD, "bench", "velkaro-read-bench")], check=True,
+                       stdout=subprocess.DEVNULL)
+    if not os.path.exists(SMALL):
+        subprocess.run([sys.executable, os.path.join(HERE, "make-field.py"), SMALL_FOLDER, "1",
+                        "32768"], check=True)
+    cli = [args.cli]
+    big_time, big_memory = measure(max(3, args.runs // 2), cli + [BIG] + CURVES)
+    small_time, _ = measure(args.runs, cli + [SMALL] + CURVES)
+    help_time, _ = measure(args.runs, cli + ["--help"])
+    print(f"{args.cli}: whole-process medians ({os.cpu_count()} cores)")
+    print(f"  1,030,000 samples, 100 MB:  {big_time:6.3f} s    goal < 0.35 s    {verdict(big_time < 0.35)}")
+    print(f"                   peak memory {big_memory:6.1f} MB   goal < 150 MB    {verdict(big_memory < 150)}")
+    print(f"  32,768 samples:             {small_time * 1000:6.1f} ms   goal < 25 ms     {verdict(small_time < 0.025)}")
+    print(f"  --help:                     {help_time * 1000:6.1f} ms   goal < 10 ms     {verdict(help_time < 0.010)}")
+
+
+if __name__ == "__main__":
+    main()
