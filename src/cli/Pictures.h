@@ -8,8 +8,9 @@
 
 // The pictures velkaro-cli writes (--image, --image-dir, --summary-image), as seen by the part of
 // it that knows no Qt. Drawing them takes Qt and its GUI libraries, whose loading costs more than
-// the analysis of a well: the command line is handed a way to get them and asks for it only when
-// a picture is wanted. File names are the bytes the command line gave.
+// the analysis of a well; the program loads them only when a picture is asked for (a module
+// beside the program), and the tests link the same drawing in. File names are the bytes the
+// command line gave.
 
 namespace velkaro {
 
@@ -45,3 +46,7 @@ public:
 using PicturesSource = std::function<Pictures&()>;
 
 } // namespace velkaro
+
+// The one entry of the picture module: a new instance, which the caller deletes. The first call
+// starts Qt's GUI on the off-screen platform when the process has no application yet.
+extern "C" velkaro::Pictures* VelkaroCliPictures();

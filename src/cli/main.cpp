@@ -1,18 +1,13 @@
 #include "cli/Cli.h"
-#include "cli/CliPictures.h"
+#include "cli/PicturesModule.h"
 
 #include <iostream>
-#include <memory>
 
 #include <unistd.h>
 
 int main(int argc, char* argv[]) {
-    std::unique_ptr<velkaro::Pictures> pictures;
+    velkaro::PicturesModule pictures;
     return velkaro::RunCli(
-        argc, argv, std::cout, std::cerr,
-        [&]() -> velkaro::Pictures& {
-            pictures = velkaro::MakeCliPictures();
-            return *pictures;
-        },
+        argc, argv, std::cout, std::cerr, [&]() -> velkaro::Pictures& { return pictures.Get(); },
         isatty(STDERR_FILENO) == 1);
 }
