@@ -16,6 +16,26 @@ namespace {
 // The size of each target's panel in the field's summary picture.
 const QSize kSummaryPanelSize(960, 420);
 
+// Qt warns when XDG_RUNTIME_DIR is unset, as it is in batch jobs and on the nodes of a cluster,
+// and takes a folder of its own; pictures need nothing from there, and a line per run would only
+// bury the wells' own messages in a field's log. Every other message passes as it would. Qt takes
+// its message handler as a plain function, so the one it had waits in a static while this lives.
+class QuietRuntimeFolderWarning {
+public:
+    QuietRuntimeFolderWarning() { previous_ = qInstallMessageHandler(&Pass); }
+    ~QuietRuntimeFolderWarning() { qInstallMessageHandler(previous_); }
+    QuietRuntimeFolderWarning(const QuietRuntimeFolderWarning&) = delete;
+    QuietRuntimeFolderWarning& operator=(const QuietRuntimeFolderWarning&) = delete;
+
+private:
+    static void Pass(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (!message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
+            previous_(type, context, message);
+        }
+    }
+    static inline QtMessageHandler previous_ = nullptr;
+};
+
 // The name of a file as Qt opens it: the command line's bytes, read as the system's file names
 // are.
 QString FileNameOf(const std::string& path) {
@@ -31,6 +51,7 @@ public:
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
                 qputenv("QT_QPA_PLATFORM", "offscreen");
             }
+            const QuietRuntimeFolderWarning quiet;
             gui_ = std::make_unique<QGuiApplication>(argc_, argv_);
         }
         EnsurePlotFont();

@@ -41,7 +41,9 @@ CliRun RunProgram(const QString& program, const std::vector<std::string>& args,
     if (!surroundings.workingFolder.isEmpty()) {
         process.setWorkingDirectory(surroundings.workingFolder);
     }
+    // As on the node of a batch system, which has no session: Qt's notice of that stays away.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     if (!surroundings.libraryPath.isEmpty()) {
         environment.insert(QStringLiteral("LD_LIBRARY_PATH"), surroundings.libraryPath);
     }
@@ -73,6 +75,7 @@ TEST(Program, DrawsThePlotAreaThroughItsModule) {
     const std::string png = folder.filePath(QStringLiteral("plots.png")).toStdString();
     const CliRun run = RunProgram(kProgram, Args({kSampleWell}, {"--chi", "0", "--image", png}));
     ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
     const QImage picture(QString::fromStdString(png));
     ASSERT_EQ(picture.size(), QSize(839, 631)) << "the window's plot area at its design size";
     // The correlation plot sits at (389 - 320, 435) and is 585 wide: chi 0's marker is at 293.
@@ -105,7 +108,7 @@ TEST(Program, RefusalsOfTheModuleComeOutInTheProgramsWords) {
     for (const Case& c : cases) {
         const CliRun run = RunProgram(kProgram, Args({kSampleWell}, c.options));
         EXPECT_EQ(run.status, c.status) << c.options[0] << ": " << run.err;
-        EXPECT_NE(run.err.find(c.err), std::string::npos) << c.options[0] << ": " << run.err;
+        EXPECT_EQ(run.err, c.err) << c.options[0];
     }
 }
 
