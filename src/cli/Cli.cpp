@@ -2,8 +2,6 @@
 
 #include "cli/WellQueue.h"
 #include "cli/WellReport.h"
-#include "display/FieldPicture.h"
-#include "display/PlotArea.h"
 #include "eei/Analysis.h"
 #include "lasexport/LasWriter.h"
 #include "welllog/Errors.h"
@@ -14,15 +12,11 @@
 
 #include <CLI/CLI.hpp>
 
-#include <QFile>
-#include <QGuiApplication>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -54,9 +48,6 @@ struct Options {
 
     bool Pictures() const { return !image.empty() || !imageDir.empty() || !summaryImage.empty(); }
 };
-
-// The size of each target's panel in the field's summary picture.
-const QSize kSummaryPanelSize(960, 420);
 
 // A usage error: reported with the usage line, exit status 2.
 struct UsageError {
@@ -201,29 +192,9 @@ std::optional<LogFileFormat> FormatOption(const std::string& value) {
     return value == "las" ? LogFileFormat::Las : LogFileFormat::Export;
 }
 
-// The plot area as the window shows it right after an analysis at its design size, with the
-// slider at the selected chi.
-QImage PlotAreaPicture(const WindowAnalysis& w, int chi, const OpenedLogFile& file,
-                       const AnalysisRequest& request) {
-    const QSize client(kDesignClientWidth, kDesignClientHeight);
-    const PlotAreaLayout layout = LayoutPlotArea(client);
-    PlotRequest plot = PlotRequestFor(layout);
-    plot.Result = &w;
-    plot.Chi = chi;
-    plot.HasColorLog = request.Color >= 0;
-    LegendCache legends;
-    const PlotPictures pictures = DrawPlots(plot, DefaultColorScale().PlotPalette, legends);
-    // The selectors show whole curve lines, and "No Color Log" when there is none.
-    const auto curveText = [&](int index) {
-        return index < 0 ? std::string(kNoColorLog)
-                         : file.CurveLines[static_cast<std::size_t>(index)];
-    };
-    const std::array<QString, kPlotLabelCount> texts =
-        PlotLabelTexts(TextsAfterScan(w, chi, AxisMode::Global, curveText(request.Target),
-                                      curveText(request.Color), NumberFormat::Plain()));
-    std::array<bool, kPlotLabelCount> visible;
-    visible.fill(true);
-    return RenderPlotArea(client, layout, pictures, texts, visible);
+// A curve as the selectors show it: its whole line, or "No Color Log" for none.
+std::string SelectorText(const OpenedLogFile& file, int curve) {
+    return curve < 0 ? std::string(kNoColorLog) : file.CurveLines[static_cast<std::size_t>(curve)];
 }
 
 // The name a file's outputs are named after: its own name without its extension. Only the last
@@ -298,6 +269,7 @@ struct Run {
     ConstantsSource constantsFrom = ConstantsSource::Window;
     unsigned workers = 1;
     std::optional<int> chi;
+    Pictures* pictures = nullptr; // when a picture is asked for
     // Wells whose window could not be measured for the field's constants: their errors.
     std::vector<std::string> measureErrors;
 };
@@ -355,7 +327,8 @@ void AnalyseWell(const Run& run, std::size_t index, WellReport& report) {
     if (!options.image.empty() || !options.imageDir.empty()) {
         const std::string path =
             OutputName(options.image, options.imageDir, ".png", options, fileName);
-        SavePicture(PlotAreaPicture(w, report.Chi, file, request), QFile::decodeName(path.c_str()));
+        run.pictures->SavePlotArea(w, report.Chi, SelectorText(file, request.Target),
+                                   SelectorText(file, request.Color), request.Color >= 0, path);
     }
 }
 
@@ -435,7 +408,7 @@ NormConstants MeasureField(Run& run, std::ostream& err, bool terminal) {
 } // namespace
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-           bool errIsTerminal) {
+           const PicturesSource& pictures, bool errIsTerminal) {
     CLI::App app{"EEI chi-angle analysis of well logs (LAS 1.2, 2.0 or 3.0, or OpendTect log "
                  "exports), one well or a whole field at once.",
                  "velkaro-cli"};
@@ -495,8 +468,11 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         run.choices = ChoicesOf(options);
         run.chi = ChiOption(options.chi);
         RefuseSharedOutputNames(options);
+        if (options.Pictures()) {
+            run.pictures = &pictures();
+        }
         if (!options.summaryImage.empty()) {
-            PictureFormatFor(QFile::decodeName(options.summaryImage.c_str()));
+            run.pictures->CheckPictureName(options.summaryImage);
         }
     } catch (const CLI::CallForHelp&) {
         out << app.help();
@@ -519,21 +495,6 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                 << "\n";
             return 2;
         }
-    }
-
-    // Pictures need fonts and a platform for them; the off-screen one serves without a display.
-    std::unique_ptr<QGuiApplication> gui;
-    if (options.Pictures() && QCoreApplication::instance() == nullptr) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        static int guiArgc = 1;
-        static char guiName[] = "velkaro-cli";
-        static char* guiArgv[] = {guiName, nullptr};
-        gui = std::make_unique<QGuiApplication>(guiArgc, guiArgv);
-    }
-    if (options.Pictures()) {
-        EnsurePlotFont();
     }
 
     // A worker per core; each well's scan then runs on its worker's core alone.
@@ -564,7 +525,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
     bool anyFailed = false;
     bool anyText = false;
-    std::vector<FieldPanel> panels;
+    std::vector<SummaryPanel> panels;
     for (const TargetReport& target : TargetNames(options)) {
         panels.push_back({target.Name, {}});
     }
@@ -600,7 +561,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             out.flush();
             for (std::size_t t = 0; t < panels.size(); ++t) {
                 const TVector& corr = well.Targets[t].ChiCorr;
-                panels[t].Wells.push_back({well.File, {corr.begin(), corr.end()}});
+                panels[t].WellChiCorr.emplace_back(corr.begin(), corr.end());
             }
             progress.Done(i + 1);
         });
@@ -610,8 +571,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     }
     if (!options.summaryImage.empty()) {
         try {
-            SavePicture(DrawFieldSummary(panels, kSummaryPanelSize),
-                        QFile::decodeName(options.summaryImage.c_str()));
+            run.pictures->SaveFieldSummary(panels, options.summaryImage);
         } catch (const std::exception& error) {
             err << "velkaro-cli: " << UserMessage(error) << "\n";
             anyFailed = true;

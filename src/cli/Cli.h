@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/Pictures.h"
+
 #include <iosfwd>
 
 namespace velkaro {
@@ -7,8 +9,9 @@ namespace velkaro {
 // velkaro-cli: the EEI analysis of one or more well-log files without the window, for batch
 // work over a field. Writes the results to `out` (text, CSV or JSON) and problems to `err`, with
 // a line counting the wells done on `err` when it is a terminal. Returns 0 when every file was
-// analysed, 1 when any failed (the others are still reported), 2 for a usage error.
+// analysed, 1 when any failed (the others are still reported), 2 for a usage error and when
+// pictures are asked for and `pictures` cannot give them.
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-           bool errIsTerminal = false);
+           const PicturesSource& pictures, bool errIsTerminal = false);
 
 } // namespace velkaro

@@ -1,9 +1,13 @@
 #include "cli/Cli.h"
+#include "cli/PicturesModule.h"
 
 #include <iostream>
 
 #include <unistd.h>
 
 int main(int argc, char* argv[]) {
-    return velkaro::RunCli(argc, argv, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    velkaro::PicturesModule pictures;
+    return velkaro::RunCli(
+        argc, argv, std::cout, std::cerr, [&]() -> velkaro::Pictures& { return pictures.Get(); },
+        isatty(STDERR_FILENO) == 1);
 }

@@ -1,17 +1,20 @@
 #pragma once
 
 #include "cli/Cli.h"
+#include "cli/CliPictures.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-// Runs of the command line inside the test program, with what it writes captured.
+// Runs of the command line inside the test program, with what it writes captured and the
+// pictures linked in rather than loaded.
 
 namespace velkaro {
 
@@ -30,8 +33,15 @@ inline CliRun RunWith(std::vector<std::string> args, bool errIsTerminal = false)
         argv.push_back(arg.c_str());
     }
     std::ostringstream out, err;
+    // Started for this run alone, as each run of the program starts its own.
+    std::unique_ptr<Pictures> pictures;
+    const PicturesSource linkedPictures = [&]() -> Pictures& {
+        pictures = MakeCliPictures();
+        return *pictures;
+    };
     CliRun run;
-    run.status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err, errIsTerminal);
+    run.status =
+        RunCli(static_cast<int>(argv.size()), argv.data(), out, err, linkedPictures, errIsTerminal);
     run.out = out.str();
     run.err = err.str();
     return run;

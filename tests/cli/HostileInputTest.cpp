@@ -1,4 +1,4 @@
-#include "cli/Cli.h"
+#include "cli/CliRun.h"
 
 #include "support/HostileFiles.h"
 
@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 namespace velkaro {
 namespace {
@@ -25,16 +24,13 @@ TEST_P(HostileInputCli, AnswersInWords) {
     const std::string path =
         folder.filePath(QStringLiteral("hostile")).toStdString() + file.extension;
     std::ofstream(path, std::ios::binary) << file.content;
-    const char* argv[] = {"velkaro-cli", path.c_str(), "--vp", "1",        "--vs",
-                          "2",           "--den",      "3",    "--target", "4"};
-    std::ostringstream out, err;
-    const int status = RunCli(10, argv, out, err);
+    const CliRun run = RunWith({path, "--vp", "1", "--vs", "2", "--den", "3", "--target", "4"});
     if (file.outcome == HostileFile::Outcome::Analysed) {
-        EXPECT_EQ(status, 0) << err.str();
-        EXPECT_NE(out.str().find(file.words), std::string::npos) << out.str();
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(file.words), std::string::npos) << run.out;
     } else {
-        EXPECT_EQ(status, 1) << out.str();
-        EXPECT_NE(err.str().find(file.words), std::string::npos) << err.str();
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_NE(run.err.find(file.words), std::string::npos) << run.err;
     }
 }
 

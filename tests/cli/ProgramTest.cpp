@@ -1,0 +1,146 @@
+#include "TestFiles.h"
+#include "cli/CliRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// The built velkaro-cli as a user runs it: a program without Qt that loads its picture module
+// from its own folder when a picture is asked for.
+
+namespace velkaro {
+namespace {
+
+const QString kProgram = QStringLiteral(VELKARO_CLI_PROGRAM);
+const QString kModuleName = QStringLiteral(VELKARO_CLI_PICTURES_MODULE);
+
+// Where a run starts and what it finds in its environment besides the caller's.
+struct Surroundings {
+    const char* name;
+    QString workingFolder; // empty: the test's own
+    QString libraryPath;   // LD_LIBRARY_PATH; empty: as the test has it
+};
+
+CliRun RunProgram(const QString& program, const std::vector<std::string>& args,
+                  const Surroundings& surroundings = {"plain", {}, {}}) {
+    QProcess process;
+    process.setProgram(program);
+    QStringList arguments;
+    for (const std::string& arg : args) {
+        arguments << QString::fromStdString(arg);
+    }
+    process.setArguments(arguments);
+    if (!surroundings.workingFolder.isEmpty()) {
+        process.setWorkingDirectory(surroundings.workingFolder);
+    }
+    // As on the node of a batch system, which has no session: Qt's notice of that stays away.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    if (!surroundings.libraryPath.isEmpty()) {
+        environment.insert(QStringLiteral("LD_LIBRARY_PATH"), surroundings.libraryPath);
+    }
+    process.setProcessEnvironment(environment);
+    process.start();
+    CliRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << program.toStdString()
+                      << " did not end by itself: " << process.errorString().toStdString();
+        return run;
+    }
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+// The libraries a program needs are named in it (ELF DT_NEEDED): Qt's are not among them, so
+// the system does not load them, nor their GUI and D-Bus libraries, at every start.
+TEST(Program, NeedsNoQtLibrary) {
+    EXPECT_EQ(ReadWholeFile(kProgram.toStdString()).find("libQt6"), std::string::npos);
+}
+
+TEST(Program, DrawsThePlotAreaThroughItsModule) {
+    ASSERT_TRUE(QFileInfo::exists(QFileInfo(kProgram).dir().filePath(kModuleName)))
+        << "the module is built beside the program";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string png = folder.filePath(QStringLiteral("plots.png")).toStdString();
+    const CliRun run = RunProgram(kProgram, Args({kSampleWell}, {"--chi", "0", "--image", png}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const QImage picture(QString::fromStdString(png));
+    ASSERT_EQ(picture.size(), QSize(839, 631)) << "the window's plot area at its design size";
+    // The correlation plot sits at (389 - 320, 435) and is 585 wide: chi 0's marker is at 293.
+    EXPECT_EQ(picture.pixel(69 + 292, 435 + 120), qRgb(255, 0, 0));
+}
+
+// The module throws the program's own errors; they reach the program as such, in the same words
+// as when the drawing is linked in. Errors that lost their type on the way would end the program
+// (status 134) or come out as an internal fault.
+TEST(Program, RefusalsOfTheModuleComeOutInTheProgramsWords) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string field = folder.filePath(QStringLiteral("field.xyz")).toStdString();
+    const std::string plots = folder.filePath(QStringLiteral("plots.xyz")).toStdString();
+    const auto notAPicture = [](const std::string& path) {
+        return "Cannot write \"" + path +
+               "\": \"xyz\" is not a picture format this program writes (try .png or .bmp).\n";
+    };
+    struct Case {
+        std::vector<std::string> options;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        // Checked before any well is read.
+        {{"--summary-image", field}, 2, "velkaro-cli: " + notAPicture(field)},
+        // Found when the well's picture is written: that well fails.
+        {{"--image", plots}, 1, kSampleWell + ": " + notAPicture(plots)},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = RunProgram(kProgram, Args({kSampleWell}, c.options));
+        EXPECT_EQ(run.status, c.status) << c.options[0] << ": " << run.err;
+        EXPECT_EQ(run.err, c.err) << c.options[0];
+    }
+}
+
+// A copy of the program in a folder of its own has no module beside it: it does not pick one up
+// from the working folder or the library search path, says so before any well is read, and
+// still analyses wells when no picture is asked for.
+TEST(Program, WithoutItsModuleBesideItRefusesPicturesAndStillAnalyses) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString copy = folder.filePath(QStringLiteral("velkaro-cli"));
+    ASSERT_TRUE(QFile::copy(kProgram, copy));
+    const std::string expectedModule = folder.filePath(kModuleName).toStdString();
+    const std::string png = folder.filePath(QStringLiteral("plots.png")).toStdString();
+    const QString moduleFolder = QFileInfo(kProgram).absolutePath();
+    const Surroundings surroundings[] = {
+        {"plain", {}, {}},
+        {"the module in the working folder", moduleFolder, {}},
+        {"the module on LD_LIBRARY_PATH", {}, moduleFolder},
+    };
+    for (const Surroundings& around : surroundings) {
+        const CliRun refused = RunProgram(copy, Args({kSampleWell}, {"--image", png}), around);
+        EXPECT_EQ(refused.status, 2) << around.name << ": " << refused.err;
+        EXPECT_NE(refused.err.find("Cannot load the picture module \"" + expectedModule + "\""),
+                  std::string::npos)
+            << around.name << ": " << refused.err;
+        EXPECT_TRUE(refused.out.empty()) << around.name << ": no well is analysed";
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(png))) << around.name;
+    }
+    const CliRun analysed = RunProgram(copy, Args({kSampleWell}, {"--json"}));
+    EXPECT_EQ(analysed.status, 0) << analysed.err;
+    EXPECT_EQ(ParseJson(analysed.out).size(), 1);
+}
+
+} // namespace
+} // namespace velkaro
