@@ -380,43 +380,28 @@ unsigned ThreadsFor(const ScanInput& in) {
 }
 
 // Step 5: the 181 angles. They are independent, so `threads` workers take every threads-th
-// angle each; an error on any of them is raised on the caller's thread. Each worker runs through
-// the samples once, a block at a time, and takes every one of its angles over a block while the
-// block is in the cache: a million samples of the five arrays an angle reads do not fit in it,
-// and reading them from memory once per angle would cost more than the exponentials. Each angle
-// still adds up its blocks in order, so the sums are those of one angle at a time.
+// angle each; an error on any of them is raised on the caller's thread.
 std::vector<AngleResult> ScanAllAngles(const SampleLogs& logs, double scale, double k,
                                        unsigned threads, Progress* progress) {
     std::vector<AngleResult> angles(static_cast<std::size_t>(kChiCount));
     std::vector<std::exception_ptr> failures(threads);
     const std::size_t n = logs.target.deviation.size();
-    const std::size_t blocks = (n + kBlock - 1) / kBlock;
-    std::atomic<std::size_t> blocksDone{0};
+    std::atomic<int> done{0};
     const auto work = [&](unsigned worker) {
         try {
-            std::vector<std::size_t> mine;
-            std::vector<AngleSums> sums;
-            for (std::size_t c = worker; c < angles.size(); c += threads) {
-                mine.push_back(c);
-                sums.emplace_back(ChiAtIndex(c), logs, scale, k);
-            }
             std::array<double, kBlock> row;
-            for (std::size_t start = 0; start < n; start += kBlock) {
+            for (std::size_t c = worker; c < angles.size(); c += threads) {
                 if (progress != nullptr && progress->Cancelled()) {
                     throw CancelledError();
                 }
-                const std::size_t count = std::min(kBlock, n - start);
-                for (AngleSums& angle : sums) {
-                    angle.Add(logs, scale, start, count, row);
+                AngleSums sums(ChiAtIndex(c), logs, scale, k);
+                for (std::size_t start = 0; start < n; start += kBlock) {
+                    sums.Add(logs, scale, start, std::min(kBlock, n - start), row);
                 }
+                angles[c] = sums.Result(logs, k);
                 if (progress != nullptr) {
-                    progress->Report(Progress::Phase::Scanning,
-                                     static_cast<double>(blocksDone += 1) /
-                                         static_cast<double>(blocks * threads));
+                    progress->Report(Progress::Phase::Scanning, (done += 1) / double{kChiCount});
                 }
-            }
-            for (std::size_t i = 0; i < mine.size(); ++i) {
-                angles[mine[i]] = sums[i].Result(logs, k);
             }
         } catch (...) {
             failures[worker] = std::current_exception(); // rethrown below
