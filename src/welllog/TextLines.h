@@ -1,8 +1,11 @@
 #pragma once
 
-#include <cstring>
 #include <string>
 #include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace velkaro {
 
@@ -36,14 +39,8 @@ public:
         const std::size_t start = pos_;
         const char* data = text_.data();
         const std::size_t size = text_.size();
-        // A line ends at LF, CR or CR LF. The LF is found with the library's fast search, then
-        // the line is checked for a CR before it.
-        const void* lf = std::memchr(data + start, '\n', size - start);
-        std::size_t end =
-            lf == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(lf) - data);
-        if (const void* cr = std::memchr(data + start, '\r', end - start); cr != nullptr) {
-            end = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
-        }
+        // A line ends at LF, CR or CR LF.
+        const std::size_t end = LineEnd(data, start, size);
         line_ = text_.substr(start, end - start);
         pos_ = end;
         if (pos_ < size && data[pos_] == '\r') {
@@ -66,6 +63,28 @@ public:
     std::string_view Rest() const { return text_.substr(pos_); }
 
 private:
+    // The first LF or CR at or after `start`, or `size`. Sixteen characters are compared at a
+    // time: the lines of a long log are walked at the speed of memory.
+    static std::size_t LineEnd(const char* data, std::size_t start, std::size_t size) {
+        std::size_t i = start;
+#ifdef __SSE2__
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        for (; i + 16 <= size; i += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            const int found = _mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr)));
+            if (found != 0) {
+                return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(found)));
+            }
+        }
+#endif
+        while (i < size && data[i] != '\n' && data[i] != '\r') {
+            ++i;
+        }
+        return i;
+    }
+
     std::string_view text_;
     std::string_view line_;
     std::size_t pos_ = 0;
