@@ -183,22 +183,31 @@ struct SampleLogs {
 };
 
 // Step 4a: the per-sample logarithms.
-SampleLogs TakeSampleLogs(const WindowAnalysis& w) {
+SampleLogs TakeSampleLogs(const WindowAnalysis& w, unsigned threads) {
     const double null = w.WindowNullValue;
     const std::size_t n = w.DepthWin.size();
     SampleLogs logs;
-    logs.lnVp.assign(n, 0.0);
-    logs.lnVs.assign(n, 0.0);
-    logs.lnDen.assign(n, 0.0);
-    logs.hasEEI.assign(n, 0);
-    for (std::size_t j = 0; j < n; ++j) {
-        if (w.VpWin[j] == null || w.VsWin[j] == null || w.DenWin[j] == null) {
-            continue;
+    // Every entry is written below, so the buffers are not cleared first.
+    logs.lnVp.resize(n);
+    logs.lnVs.resize(n);
+    logs.lnDen.resize(n);
+    logs.hasEEI.resize(n);
+    const auto take = [&](std::size_t from, std::size_t to) {
+        for (std::size_t j = from; j < to; ++j) {
+            const bool valid = w.VpWin[j] != null && w.VsWin[j] != null && w.DenWin[j] != null;
+            logs.hasEEI[j] = valid ? 1 : 0;
+            logs.lnVp[j] = valid ? std::log(w.VpWin[j] / w.AvgVp) : 0.0;
+            logs.lnVs[j] = valid ? std::log(w.VsWin[j] / w.AvgVs) : 0.0;
+            logs.lnDen[j] = valid ? std::log(w.DenWin[j] / w.AvgDen) : 0.0;
         }
-        logs.hasEEI[j] = 1;
-        logs.lnVp[j] = std::log(w.VpWin[j] / w.AvgVp);
-        logs.lnVs[j] = std::log(w.VsWin[j] / w.AvgVs);
-        logs.lnDen[j] = std::log(w.DenWin[j] / w.AvgDen);
+    };
+    // Each sample's logarithms stand alone: the threads of the angle scan share them out.
+    if (threads > 1) {
+        std::thread helper(take, n / 2, n);
+        take(0, n / 2);
+        helper.join();
+    } else {
+        take(0, n);
     }
     return logs;
 }
@@ -507,7 +516,8 @@ WindowAnalysis MeasureWindow(const ScanInput& in) {
 
 WindowAnalysis ScanChiAngles(const ScanInput& in) {
     WindowAnalysis w = MeasureWindow(in);
-    SampleLogs logs = TakeSampleLogs(w);
+    const unsigned threads = ThreadsFor(in);
+    SampleLogs logs = TakeSampleLogs(w, threads);
     logs.target = PairWithTarget(logs, w.TargetWin, w, in.MessageFormat);
     w.AlsoTargetCorr.resize(in.AlsoTargets.size());
     for (std::size_t t = 0; t < in.AlsoTargets.size(); ++t) {
@@ -523,7 +533,7 @@ WindowAnalysis ScanChiAngles(const ScanInput& in) {
         }
     }
     const double scale = w.AvgVp * w.AvgDen;
-    GatherResults(w, ScanAllAngles(logs, scale, w.K, ThreadsFor(in), in.ProgressReport));
+    GatherResults(w, ScanAllAngles(logs, scale, w.K, threads, in.ProgressReport));
     w.EEIRows = EEILogs(std::move(logs.lnVp), std::move(logs.lnVs), std::move(logs.lnDen),
                         std::move(logs.hasEEI), scale, w.K, w.WindowNullValue);
     return w;
