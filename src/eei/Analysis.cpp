@@ -373,7 +373,13 @@ void RequireMemoryFor(std::string_view text, int curveCount, std::uint64_t freeB
     // records as its size allows. Each sample of every curve takes 8 bytes when read, and the
     // analysis adds about a dozen arrays of one value per record.
     const std::string_view start = text.substr(0, std::size_t{1} << 20);
-    const auto lines = static_cast<double>(std::count(start.begin(), start.end(), '\n') + 1);
+    double lines = 1;
+    for (const char *p = start.data(), *end = p + start.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) !=
+         nullptr;
+         ++p) {
+        ++lines;
+    }
     const double records =
         static_cast<double>(text.size()) / (static_cast<double>(start.size()) / lines);
     const double need = records * 8.0 * (curveCount + 12);
