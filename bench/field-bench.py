@@ -12,32 +12,15 @@ Prints medians of --runs runs.
 import argparse
 import glob
 import os
-import statistics
 import subprocess
 import sys
-import time
+
+from timing import median_of
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CURVES = ["--vp", "DT", "--vs", "DTS", "--den", "RHOB", "--target", "SW",
           "--vp-unit", "us/ft:m/s", "--vs-unit", "us/ft:m/s", "--csv"]
 FURTHER = ["--also-target", "VSH", "--also-target", "PHIE", "--also-target", "NPHI"]
-
-
-def run(command):
-    """Wall time in seconds and peak resident memory in MB of one whole process."""
-    start = time.perf_counter()
-    with open(os.devnull, "w") as null:
-        process = subprocess.Popen(command, stdout=null)
-        _, status, usage = os.wait4(process.pid, 0)
-    elapsed = time.perf_counter() - start
-    if status != 0:
-        sys.exit(f"failed ({status}): {' '.join(command[:3])} ...")
-    return elapsed, usage.ru_maxrss / 1024.0
-
-
-def median_of(runs, command):
-    results = [run(command) for _ in range(runs)]
-    return statistics.median(r[0] for r in results), max(r[1] for r in results)
 
 
 def main():

@@ -13,10 +13,10 @@ Give another --cli to measure an earlier build the same way.
 """
 import argparse
 import os
-import statistics
 import subprocess
 import sys
-import time
+
+from timing import median_of
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 BUILD = os.path.join(HERE, "..", "build")
@@ -26,23 +26,6 @@ SMALL_FOLDER = os.path.join(TMP, "velkaro-well-32768")
 SMALL = os.path.join(SMALL_FOLDER, "well-0000.las")
 CURVES = ["--vp", "DT", "--vs", "DTS", "--den", "RHOB", "--target", "SW",
           "--vp-unit", "us/ft:m/s", "--vs-unit", "us/ft:m/s", "--json"]
-
-
-def run(command):
-    """Wall time in seconds and peak resident memory in MB of one whole process."""
-    with open(os.devnull, "w") as null:
-        start = time.perf_counter()
-        process = subprocess.Popen(command, stdout=null)
-        _, status, usage = os.wait4(process.pid, 0)
-        elapsed = time.perf_counter() - start
-    if status != 0:
-        sys.exit(f"failed ({status}): {' '.join(command)}")
-    return elapsed, usage.ru_maxrss / 1024.0
-
-
-def measure(runs, command):
-    results = [run(command) for _ in range(runs)]
-    return statistics.median(r[0] for r in results), max(r[1] for r in results)
 
 
 def verdict(met):
@@ -61,9 +44,9 @@ def main():
         subprocess.run([sys.executable, os.path.join(HERE, "make-field.py"), SMALL_FOLDER, "1",
                         "32768"], check=True)
     cli = [args.cli]
-    big_time, big_memory = measure(max(3, args.runs // 2), cli + [BIG] + CURVES)
-    small_time, _ = measure(args.runs, cli + [SMALL] + CURVES)
-    help_time, _ = measure(args.runs, cli + ["--help"])
+    big_time, big_memory = median_of(max(3, args.runs // 2), cli + [BIG] + CURVES)
+    small_time, _ = median_of(args.runs, cli + [SMALL] + CURVES)
+    help_time, _ = median_of(args.runs, cli + ["--help"])
     print(f"{args.cli}: whole-process medians ({os.cpu_count()} cores)")
     print(f"  1,030,000 samples, 100 MB:  {big_time:6.3f} s    goal < 0.35 s    {verdict(big_time < 0.35)}")
     print(f"                   peak memory {big_memory:6.1f} MB   goal < 150 MB    {verdict(big_memory < 150)}")

@@ -2,6 +2,7 @@
 
 #include "display/Canvas.h"
 #include "display/PlotArea.h"
+#include "eei/Analysis.h"
 #include "eei/ChiScan.h"
 #include "welllog/NumberText.h"
 
@@ -278,18 +279,10 @@ QRect FieldPlotRect(QSize panelSize) {
 }
 
 std::optional<int> FieldPeakChi(const std::vector<double>& chiCorr) {
-    std::optional<std::size_t> peak;
-    for (std::size_t i = 0; i < chiCorr.size(); ++i) {
-        // Strictly larger: on a tie the lowest chi keeps the peak.
-        if (std::isfinite(chiCorr[i]) &&
-            (!peak || std::fabs(chiCorr[i]) > std::fabs(chiCorr[*peak]))) {
-            peak = i;
-        }
-    }
-    if (!peak) {
+    if (std::none_of(chiCorr.begin(), chiCorr.end(), [](double r) { return std::isfinite(r); })) {
         return std::nullopt;
     }
-    return ChiAtIndex(*peak);
+    return PeakChi(chiCorr);
 }
 
 QImage DrawFieldSummary(const std::vector<FieldPanel>& panels, QSize panelSize) {

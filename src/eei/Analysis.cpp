@@ -444,10 +444,17 @@ int LowestChi(std::span<const double> chiCorr) {
 }
 
 int PeakChi(std::span<const double> chiCorr) {
-    const auto peak = std::max_element(chiCorr.begin(), chiCorr.end(), [](double a, double b) {
-        return std::abs(a) < std::abs(b);
-    });
-    return ChiAtIndex(static_cast<std::size_t>(peak - chiCorr.begin()));
+    std::size_t peak = 0;
+    bool found = false;
+    for (std::size_t i = 0; i < chiCorr.size(); ++i) {
+        // Strictly larger: on a tie the lowest chi keeps the peak.
+        if (std::isfinite(chiCorr[i]) &&
+            (!found || std::fabs(chiCorr[i]) > std::fabs(chiCorr[peak]))) {
+            peak = i;
+            found = true;
+        }
+    }
+    return ChiAtIndex(peak);
 }
 
 } // namespace velkaro

@@ -155,7 +155,8 @@ std::string SetAsideText(const SetAsideSamples& samples, const NumberFormat& for
 int BestChi(std::span<const double> chiCorr);
 int LowestChi(std::span<const double> chiCorr);
 // The angle of the strongest correlation, positive or negative (the first one on ties): a
-// target that falls as EEI rises, such as water saturation, peaks in the negative.
+// target that falls as EEI rises, such as water saturation, peaks in the negative. Values that
+// are not finite (angles a curve has no correlation at) are passed over.
 int PeakChi(std::span<const double> chiCorr);
 inline int BestChi(const WindowAnalysis& result) {
     return BestChi(result.ChiCorr);

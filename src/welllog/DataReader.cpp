@@ -57,7 +57,20 @@ template <typename Take> void ForEachField(std::string_view line, char delimiter
     }
 }
 
-double ParseValue(std::string_view word, std::string_view asWritten, int lineNumber);
+// `asWritten` is the field as the file has it, blanks included, for the message.
+double ParseValue(std::string_view word, std::string_view asWritten, int lineNumber) {
+    double value = 0;
+    if (!ParseFileNumber(word, value)) {
+        // A number too large or too small for a double (1e400, 1e-400) says something else
+        // than a word that is no number at all.
+        throw FileFormatError(lineNumber, "\"" + std::string(asWritten) + "\"" +
+                                              (HasFileNumberForm(word)
+                                                   ? " is beyond the range of numbers a log "
+                                                     "sample can hold (about 1E-308 to 1E308)"
+                                                   : " is an invalid float"));
+    }
+    return value;
+}
 
 // How the values of a data line are cut out and read: each splitter hands take(value) one value
 // after the other until it returns false, and throws FileFormatError naming the line for a
@@ -118,21 +131,6 @@ struct TabColumns {
 
 char DelimiterCharacter(LasDelimiter delimiter) {
     return delimiter == LasDelimiter::Comma ? ',' : '\t';
-}
-
-// `asWritten` is the field as the file has it, blanks included, for the message.
-double ParseValue(std::string_view word, std::string_view asWritten, int lineNumber) {
-    double value = 0;
-    if (!ParseFileNumber(word, value)) {
-        // A number too large or too small for a double (1e400, 1e-400) says something else
-        // than a word that is no number at all.
-        throw FileFormatError(lineNumber, "\"" + std::string(asWritten) + "\"" +
-                                              (HasFileNumberForm(word)
-                                                   ? " is beyond the range of numbers a log "
-                                                     "sample can hold (about 1E-308 to 1E308)"
-                                                   : " is an invalid float"));
-    }
-    return value;
 }
 
 // Every 65536 lines: how far the read has come, and a stop when the user asked for one.
