@@ -21,6 +21,10 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 // Samples summed in double before the block total goes into an extended sum: keeps the
 // correlation of a million samples as exact as a two-pass sum in extended precision.
 constexpr std::size_t kBlock = 1024;
+// Samples every angle of a thread goes over before the next stretch: the five arrays the kernel
+// reads (320 KB) stay in the core's cache while its 90 angles pass over them, instead of coming
+// from memory 90 times. A multiple of kBlock, so that each angle's sums see the same blocks.
+constexpr std::size_t kStretch = 8 * kBlock;
 // Sample-angle pairs from which a second thread pays for its start.
 constexpr std::size_t kThreadedWork = 2000000;
 
@@ -395,22 +399,35 @@ std::vector<AngleResult> ScanAllAngles(const SampleLogs& logs, double scale, dou
     std::vector<AngleResult> angles(static_cast<std::size_t>(kChiCount));
     std::vector<std::exception_ptr> failures(threads);
     const std::size_t n = logs.target.deviation.size();
-    std::atomic<int> done{0};
+    const std::size_t stretches = (n + kStretch - 1) / kStretch;
+    const double steps = static_cast<double>(stretches * angles.size());
+    std::atomic<std::size_t> stepsDone{0};
     const auto work = [&](unsigned worker) {
         try {
             std::array<double, kBlock> row;
+            std::vector<std::size_t> mine;
+            std::vector<AngleSums> sums;
             for (std::size_t c = worker; c < angles.size(); c += threads) {
+                mine.push_back(c);
+                sums.emplace_back(ChiAtIndex(c), logs, scale, k);
+            }
+            for (std::size_t from = 0; from < n; from += kStretch) {
                 if (progress != nullptr && progress->Cancelled()) {
                     throw CancelledError();
                 }
-                AngleSums sums(ChiAtIndex(c), logs, scale, k);
-                for (std::size_t start = 0; start < n; start += kBlock) {
-                    sums.Add(logs, scale, start, std::min(kBlock, n - start), row);
+                const std::size_t to = std::min(n, from + kStretch);
+                for (AngleSums& angle : sums) {
+                    for (std::size_t start = from; start < to; start += kBlock) {
+                        angle.Add(logs, scale, start, std::min(kBlock, to - start), row);
+                    }
                 }
-                angles[c] = sums.Result(logs, k);
                 if (progress != nullptr) {
-                    progress->Report(Progress::Phase::Scanning, (done += 1) / double{kChiCount});
+                    progress->Report(Progress::Phase::Scanning,
+                                     static_cast<double>(stepsDone += sums.size()) / steps);
                 }
+            }
+            for (std::size_t i = 0; i < mine.size(); ++i) {
+                angles[mine[i]] = sums[i].Result(logs, k);
             }
         } catch (...) {
             failures[worker] = std::current_exception(); // rethrown below

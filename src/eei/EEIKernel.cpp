@@ -1,5 +1,8 @@
 #include "eei/EEIKernel.h"
 
+#include "eei/WideKernels.h"
+
+#include <atomic>
 #include <limits>
 
 // glibc's vector exp (libmvec, 2 to 8 lanes) is declared only under -ffast-math, which the
@@ -47,20 +50,81 @@ SumBlock(const double* a, const double* b, const double* c, const double* dy, co
 
 } // namespace
 
-// The AVX2 clone runs about twice as fast as the SSE2 one; the loader picks the clone the CPU
-// supports.
-__attribute__((target_clones("arch=x86-64-v3", "default"))) EEIBlockSums
-SumEEIBlock(const double* a, const double* b, const double* c, const double* dy,
-            const double* weight, std::size_t n, double p, double q, double r, double scale,
-            double shift) {
-    return SumBlock<false>(a, b, c, dy, weight, n, p, q, r, scale, shift, nullptr);
+KernelPath WidestKernelPath() {
+    static const KernelPath widest = wide::CpuHasAvx512() ? KernelPath::Avx512
+                                     : wide::CpuHasAvx2() ? KernelPath::Avx2
+                                                          : KernelPath::Baseline;
+    return widest;
 }
 
-__attribute__((target_clones("arch=x86-64-v3", "default"))) EEIBlockSums
-SumEEIBlockKeepingRow(const double* a, const double* b, const double* c, const double* dy,
-                      const double* weight, std::size_t n, double p, double q, double r,
-                      double scale, double shift, double* row) {
-    return SumBlock<true>(a, b, c, dy, weight, n, p, q, r, scale, shift, row);
+namespace {
+std::atomic<KernelPath>& PathInUse() {
+    static std::atomic<KernelPath> path{WidestKernelPath()};
+    return path;
+}
+
+bool CpuRuns(KernelPath path) {
+    switch (path) {
+    case KernelPath::Avx512:
+        return wide::CpuHasAvx512();
+    case KernelPath::Avx2:
+        return wide::CpuHasAvx2();
+    case KernelPath::Baseline:
+        return true;
+    }
+    return false;
+}
+
+// The compiler's vectorisation of glibc's exp, built for AVX2 and for the baseline; the loader
+// picks the clone the CPU supports. The row's last few samples always go through it, so that
+// they get the same narrower exp functions as before the wide kernels.
+__attribute__((target_clones("arch=x86-64-v3", "default"))) void
+LibraryRow(const double* a, const double* b, const double* c, std::size_t n, double p, double q,
+           double r, double scale, double* out) {
+#pragma omp simd
+    for (std::size_t j = 0; j < n; ++j) {
+        out[j] = scale * VectorExp(p * a[j] + q * b[j] + r * c[j]);
+    }
+}
+
+EEIBlockSums SumWithRow(const double* a, const double* b, const double* c, const double* dy,
+                        const double* weight, std::size_t n, double p, double q, double r,
+                        double scale, double shift, double* row) {
+    switch (PathInUse().load(std::memory_order_relaxed)) {
+    case KernelPath::Avx512:
+        return wide::SumEEIBlockAvx512(a, b, c, dy, weight, n, p, q, r, scale, shift, row);
+    case KernelPath::Avx2:
+        return wide::SumEEIBlockAvx2(a, b, c, dy, weight, n, p, q, r, scale, shift, row);
+    case KernelPath::Baseline:
+        break;
+    }
+    return row != nullptr ? SumBlock<true>(a, b, c, dy, weight, n, p, q, r, scale, shift, row)
+                          : SumBlock<false>(a, b, c, dy, weight, n, p, q, r, scale, shift, row);
+}
+} // namespace
+
+KernelPath KernelPathInUse() {
+    return PathInUse().load();
+}
+
+bool UseKernelPath(KernelPath path) {
+    if (!CpuRuns(path)) {
+        return false;
+    }
+    PathInUse().store(path);
+    return true;
+}
+
+EEIBlockSums SumEEIBlock(const double* a, const double* b, const double* c, const double* dy,
+                         const double* weight, std::size_t n, double p, double q, double r,
+                         double scale, double shift) {
+    return SumWithRow(a, b, c, dy, weight, n, p, q, r, scale, shift, nullptr);
+}
+
+EEIBlockSums SumEEIBlockKeepingRow(const double* a, const double* b, const double* c,
+                                   const double* dy, const double* weight, std::size_t n, double p,
+                                   double q, double r, double scale, double shift, double* row) {
+    return SumWithRow(a, b, c, dy, weight, n, p, q, r, scale, shift, row);
 }
 
 __attribute__((target_clones("arch=x86-64-v3", "default"))) EEIBlockSums
@@ -79,13 +143,22 @@ SumDeviationBlock(const double* eei, const double* dy, const double* weight, std
     return {sumU, sumUU, sumUDy, 0, 0};
 }
 
-__attribute__((target_clones("arch=x86-64-v3", "default"))) void
-EEIRowKernel(const double* a, const double* b, const double* c, std::size_t n, double p, double q,
-             double r, double scale, double* out) {
-#pragma omp simd
-    for (std::size_t j = 0; j < n; ++j) {
-        out[j] = scale * VectorExp(p * a[j] + q * b[j] + r * c[j]);
+void EEIRowKernel(const double* a, const double* b, const double* c, std::size_t n, double p,
+                  double q, double r, double scale, double* out) {
+    std::size_t done = 0;
+    switch (PathInUse().load(std::memory_order_relaxed)) {
+    case KernelPath::Avx512:
+        wide::EEIRowAvx512(a, b, c, n, p, q, r, scale, out);
+        done = n - n % 4;
+        break;
+    case KernelPath::Avx2:
+        wide::EEIRowAvx2(a, b, c, n, p, q, r, scale, out);
+        done = n - n % 4;
+        break;
+    case KernelPath::Baseline:
+        break;
     }
+    LibraryRow(a + done, b + done, c + done, n - done, p, q, r, scale, out + done);
 }
 
 } // namespace velkaro

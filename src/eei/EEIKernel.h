@@ -7,6 +7,18 @@
 
 namespace velkaro {
 
+// The instruction sets the kernels are written for. The AVX2 and AVX-512 kernels give the same
+// bits; the baseline one (SSE2, for older CPUs) uses glibc's two-lane exp and two partial sums,
+// so its last digits may differ.
+enum class KernelPath { Baseline, Avx2, Avx512 };
+
+// The widest path this CPU runs; the kernels take it unless told otherwise.
+KernelPath WidestKernelPath();
+KernelPath KernelPathInUse();
+// Makes every kernel below take `path`, for tests and benchmarks that compare the paths. Returns
+// false, changing nothing, if this CPU cannot run it.
+bool UseKernelPath(KernelPath path);
+
 // Sums of one block of samples at one angle, with u = EEI - shift and dy the target's deviation
 // from its mean.
 struct EEIBlockSums {

@@ -3,6 +3,7 @@
 #include "welllog/NumberText.h"
 #include "welllog/VelocityUnits.h"
 
+#include "KernelPath.h"
 #include "SyntheticWell.h"
 #include "support/Refusal.h"
 
@@ -158,7 +159,8 @@ struct OracleCase {
     double vpScale;
     double denScale;
     double targetOffset;
-    unsigned threads = 0; // 0: as the scan decides for the window's length
+    unsigned threads = 0;                          // 0: as the scan decides for the window's length
+    std::optional<KernelPath> path = std::nullopt; // none: the widest this CPU runs
 };
 
 void PrintTo(const OracleCase& c, std::ostream* os) {
@@ -169,6 +171,10 @@ class ScanAgainstOracle : public ::testing::TestWithParam<OracleCase> {};
 
 TEST_P(ScanAgainstOracle, EveryValueAgreesWithTheExtendedPrecisionFormulas) {
     const OracleCase& c = GetParam();
+    const KernelPathChoice path(c.path.value_or(WidestKernelPath()));
+    if (!path.Available()) {
+        GTEST_SKIP() << "this CPU cannot run the " << PathName(*c.path) << " kernels";
+    }
     const Well well =
         MakeWell(c.samples, c.seed, c.nullFraction, c.vpScale, c.denScale, c.targetOffset);
     ScanInput input = ScanInputOf(well);
@@ -218,7 +224,12 @@ INSTANTIATE_TEST_SUITE_P(
         // workers take unequal shares, and a window long enough for the scan to split it itself.
         OracleCase{"TwoThreads", 1500, 12, 0.02, 1.0, 1.0, 0.0, 2},
         OracleCase{"ThreeThreads", 1000, 13, 0.02, 1.0, 1000.0, -5.0, 3},
-        OracleCase{"LongWindowSplitByTheScan", 11100, 14, 0.01, 1.0, 1.0, 0.0}),
+        OracleCase{"LongWindowSplitByTheScan", 11100, 14, 0.01, 1.0, 1.0, 0.0},
+        // Each instruction set's kernels, over two stretches of the scan and a last block whose
+        // length is not a multiple of four or eight.
+        OracleCase{"OddLengthBaseline", 11103, 15, 0.01, 1.0, 1.0, 0.0, 0, KernelPath::Baseline},
+        OracleCase{"OddLengthAvx2", 11103, 15, 0.01, 1.0, 1.0, 0.0, 0, KernelPath::Avx2},
+        OracleCase{"OddLengthAvx512", 11103, 15, 0.01, 1.0, 1.0, 0.0, 0, KernelPath::Avx512}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ChiScanPhysics, EEIAtChiZeroIsAcousticImpedance) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "eei/EEIKernel.h"
+
+#include <ostream>
+
+namespace velkaro {
+
+// Runs the kernels on one instruction-set path for as long as it lives, then goes back to the
+// path in use before. Available() is false where this CPU cannot run the path.
+class KernelPathChoice {
+public:
+    explicit KernelPathChoice(KernelPath path)
+        : before_(KernelPathInUse()), available_(UseKernelPath(path)) {}
+    ~KernelPathChoice() { UseKernelPath(before_); }
+    KernelPathChoice(const KernelPathChoice&) = delete;
+    KernelPathChoice& operator=(const KernelPathChoice&) = delete;
+    bool Available() const { return available_; }
+
+private:
+    KernelPath before_;
+    bool available_;
+};
+
+inline const char* PathName(KernelPath path) {
+    switch (path) {
+    case KernelPath::Baseline:
+        return "Baseline";
+    case KernelPath::Avx2:
+        return "Avx2";
+    case KernelPath::Avx512:
+        return "Avx512";
+    }
+    return "?";
+}
+
+inline void PrintTo(KernelPath path, std::ostream* os) {
+    *os << PathName(path);
+}
+
+} // namespace velkaro
