@@ -216,7 +216,7 @@ std::vector<bool> CurvesToKeep(const AnalysisRequest& request) {
 }
 
 WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request, Progress* progress,
-                        const std::function<void(std::string_view)>& doneWith = {}) {
+                        const FileText* file = nullptr) {
     const auto outsideFile = [&](int curve) { return curve < 0 || curve >= request.CurveCount; };
     for (const int curve : {request.Vp, request.Vs, request.Den, request.Target}) {
         if (outsideFile(curve)) {
@@ -242,9 +242,17 @@ WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request, 
     outcome.Source = {request.Path, request.Format, request.CurveLines, request.DeclaredDepthStep,
                       request.NullValue};
     const DecodedText text(bytes, request.Encoding);
-    outcome.Data = ReadLogData(text.View(), request.Format, request.CurveCount,
-                               {request.WrapMode, request.Delimiter, request.LasVersion3}, progress,
-                               {CurvesToKeep(request), 0, doneWith});
+    ReadChoices choices;
+    choices.Keep = CurvesToKeep(request);
+    if (file != nullptr) {
+        choices.DoneWith = [file](std::string_view part) { file->Release(part); };
+        choices.CopyOut = [file](std::string_view part, char* into) {
+            return file->CopyOut(part, into);
+        };
+    }
+    outcome.Data =
+        ReadLogData(text.View(), request.Format, request.CurveCount,
+                    {request.WrapMode, request.Delimiter, request.LasVersion3}, progress, choices);
     outcome.DepthStep =
         outcome.Data.Reversed ? -request.DeclaredDepthStep : request.DeclaredDepthStep;
     const auto& curves = outcome.Data.Curves;
@@ -321,13 +329,13 @@ AnalysisOutcome AnalyseLogText(std::string_view bytes, const AnalysisRequest& re
 
 namespace {
 
-// Reads the file the request names into its window. The file's memory is given back as its
-// text is read: a long log's text takes more memory than the curves an analysis keeps of it.
+// Reads the file the request names into its window. The file's text is read out of the file a
+// stretch at a time, and any of it mapped is given back once read: a long log's text takes more
+// memory than the curves an analysis keeps of it.
 WindowedData ReadFileWindow(const AnalysisRequest& request, Progress* progress) {
     const FileText file(request.Path, FileText::Access::Whole);
     RequireMemoryFor(file.View(), request.CurveCount, FreeMemoryBytes());
-    return ReadWindow(file.View(), request, progress,
-                      [&file](std::string_view part) { file.Release(part); });
+    return ReadWindow(file.View(), request, progress, &file);
 }
 
 } // namespace

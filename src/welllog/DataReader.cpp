@@ -163,6 +163,31 @@ struct PartOutcome {
 constexpr std::size_t kBytesPerThread = std::size_t{1} << 20;
 // How often a part hands back the text it has read.
 constexpr std::size_t kDoneWithStep = std::size_t{8} << 20;
+// Bytes of a file's text copied out at a time to be counted or read: the copy stays in the
+// core's cache.
+constexpr std::size_t kCopyStep = std::size_t{1} << 20;
+
+// The next stretch of whole lines to read from `rest`, the part of the text still to be read:
+// up to kCopyStep bytes copied out of the file, ending at a line feed, or where copying is not
+// possible (text not in a file, a line longer than that, lines ended by CR alone) the rest of
+// the text itself.
+std::string_view NextStretch(std::string_view rest, const ReadChoices& choices,
+                             std::vector<char>& copy) {
+    if (!choices.CopyOut) {
+        return rest;
+    }
+    const std::size_t length = std::min(kCopyStep, rest.size());
+    copy.resize(kCopyStep);
+    if (!choices.CopyOut(rest.substr(0, length), copy.data())) {
+        return rest;
+    }
+    const std::string_view copied(copy.data(), length);
+    if (length == rest.size()) {
+        return copied;
+    }
+    const std::size_t lastEnd = copied.rfind('\n');
+    return lastEnd == std::string_view::npos ? rest : copied.substr(0, lastEnd + 1);
+}
 
 // One record per line, for the lines of one part of the data section: the first curveCount
 // values; further values are ignored. Kept curves get the values from index `first` on. LAS
@@ -172,53 +197,64 @@ PartOutcome ReadPartRecords(std::string_view part, bool firstPart, int curveCoun
                             std::size_t first, std::vector<SampleVector>& curves, Split split,
                             bool lasData, Progress* progress, const ReadChoices& choices) {
     PartOutcome outcome;
-    TextLines lines = TextLines::Inside(part);
     const auto count = static_cast<std::size_t>(curveCount);
     std::vector<double*> into(count, nullptr);
     for (std::size_t c = 0; c < count; ++c) {
         into[c] = curves[c].empty() ? nullptr : curves[c].data() + first;
     }
+    std::vector<char> copy;
+    std::size_t offset = 0; // where the stretch being read starts in the part
+    int linesBefore = 0;    // lines of the part before that stretch
     std::size_t doneWith = 0;
     try {
-        while (lines.Next()) {
-            if ((lines.Number() & 0xFFFF) == 0) {
-                if (progress != nullptr && progress->Cancelled()) {
-                    throw CancelledError();
+        while (offset < part.size() && !outcome.endsData) {
+            const std::string_view stretch = NextStretch(part.substr(offset), choices, copy);
+            TextLines lines = TextLines::Inside(stretch);
+            while (lines.Next()) {
+                const int number = linesBefore + lines.Number();
+                if ((number & 0xFFFF) == 0) {
+                    if (progress != nullptr && progress->Cancelled()) {
+                        throw CancelledError();
+                    }
+                    const std::size_t position = offset + stretch.size() - lines.Rest().size();
+                    // The first part stands for all: the parts are about as long.
+                    if (progress != nullptr && firstPart) {
+                        progress->Report(Progress::Phase::Reading,
+                                         static_cast<double>(position) /
+                                             static_cast<double>(part.size()));
+                    }
+                    if (choices.DoneWith && position - doneWith >= kDoneWithStep) {
+                        choices.DoneWith(part.substr(doneWith, position - doneWith));
+                        doneWith = position;
+                    }
                 }
-                // The first part stands for all: the parts are about as long.
-                if (progress != nullptr && firstPart) {
-                    progress->Report(Progress::Phase::Reading, lines.Fraction());
+                const std::string_view line = lines.Line();
+                const char firstVisible = FirstVisible(line);
+                if (firstVisible == 0) {
+                    continue;
                 }
-                const std::size_t position = part.size() - lines.Rest().size();
-                if (choices.DoneWith && position - doneWith >= kDoneWithStep) {
-                    choices.DoneWith(part.substr(doneWith, position - doneWith));
-                    doneWith = position;
+                if (firstVisible == '~' && lasData) {
+                    outcome.endsData = true;
+                    break;
                 }
-            }
-            const std::string_view line = lines.Line();
-            const char firstVisible = FirstVisible(line);
-            if (firstVisible == 0) {
-                continue;
-            }
-            if (firstVisible == '~' && lasData) {
-                outcome.endsData = true;
-                break;
-            }
-            std::size_t taken = 0;
-            const std::size_t record = outcome.records;
-            split(line, lines.Number(), [&](double sample) {
-                if (into[taken] != nullptr) {
-                    into[taken][record] = sample;
+                std::size_t taken = 0;
+                const std::size_t record = outcome.records;
+                split(line, number, [&](double sample) {
+                    if (into[taken] != nullptr) {
+                        into[taken][record] = sample;
+                    }
+                    return ++taken < count;
+                });
+                if (taken < count) {
+                    throw FileFormatError(number,
+                                          CountText(static_cast<std::int64_t>(taken), "value") +
+                                              " where the header defines " +
+                                              CountText(curveCount, "curve") + ".");
                 }
-                return ++taken < count;
-            });
-            if (taken < count) {
-                throw FileFormatError(lines.Number(),
-                                      CountText(static_cast<std::int64_t>(taken), "value") +
-                                          " where the header defines " +
-                                          CountText(curveCount, "curve") + ".");
+                ++outcome.records;
             }
-            ++outcome.records;
+            linesBefore += lines.Number();
+            offset += stretch.size();
         }
     } catch (const FileFormatError& fault) {
         outcome.faultLine = fault.LineNumber();
@@ -264,25 +300,30 @@ std::size_t CountOf(char c, const char* p, std::size_t n) {
     return count;
 }
 
-// The lines of a text, as TextLines walks them: a line ends at LF, CR or CR LF. Counted a stretch
-// at a time, each stretch handed to `doneWith` once counted: a long section is not kept in memory
-// whole between counting and reading it.
-std::size_t LineCount(std::string_view text,
-                      const std::function<void(std::string_view)>& doneWith) {
+// The lines of a text, as TextLines walks them: a line ends at LF, CR or CR LF. A file's text is
+// counted from copies read out of the file a stretch at a time, without mapping its pages into
+// this program: on a virtual machine, each page touched for the first time costs more than
+// counting it, and the reading touches it again anyway. Other text is counted where it is.
+std::size_t LineCount(std::string_view text, const ReadChoices& choices) {
     const std::size_t n = text.size();
+    std::vector<char> copy;
     std::size_t ends = 0;
-    for (std::size_t start = 0; start < n; start += kDoneWithStep) {
-        const std::size_t length = std::min(kDoneWithStep, n - start);
-        const char* p = text.data() + start;
+    for (std::size_t start = 0; start < n; start += kCopyStep) {
+        const std::size_t length = std::min(kCopyStep, n - start);
+        const std::string_view stretch = text.substr(start, length);
+        const char* p = stretch.data();
+        copy.resize(kCopyStep);
+        if (choices.CopyOut && choices.CopyOut(stretch, copy.data())) {
+            p = copy.data();
+        }
         ends += CountOf('\n', p, length);
         if (std::memchr(p, '\r', length) != nullptr) {
             // CR LF ends a line once; a CR alone ends one too.
-            for (std::size_t i = start; i < start + length; ++i) {
-                ends += text[i] == '\r' && (i + 1 == n || text[i + 1] != '\n') ? 1 : 0;
+            for (std::size_t i = 0; i < length; ++i) {
+                const bool last = start + i + 1 == n;
+                const char next = i + 1 < length ? p[i + 1] : last ? '\0' : text[start + i + 1];
+                ends += p[i] == '\r' && next != '\n' ? 1 : 0;
             }
-        }
-        if (doneWith) {
-            doneWith(text.substr(start, length));
         }
     }
     return ends + 1;
@@ -325,8 +366,7 @@ void ReadRecordPerLine(TextLines& lines, int curveCount, const std::vector<bool>
     // the stretches follow one another and close up only over blank lines; the lines are counted
     // by the threads that then read them.
     std::vector<std::size_t> first(parts.size() + 1, 0);
-    RunOnThreads(parts.size(),
-                 [&](std::size_t k) { first[k + 1] = LineCount(parts[k], choices.DoneWith); });
+    RunOnThreads(parts.size(), [&](std::size_t k) { first[k + 1] = LineCount(parts[k], choices); });
     for (std::size_t k = 0; k < parts.size(); ++k) {
         first[k + 1] += first[k];
     }

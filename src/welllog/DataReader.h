@@ -51,6 +51,10 @@ struct ReadChoices {
     // Told of each stretch of the text that has been read and will not be looked at again, so
     // that its memory can be given back while the rest is read. May be empty.
     std::function<void(std::string_view)> DoneWith;
+    // Copies a stretch of the text into a buffer of its length without bringing the text's own
+    // pages into memory, such as by reading the file; false where it cannot, and the text is
+    // then read where it is. May be empty.
+    std::function<bool(std::string_view, char*)> CopyOut;
 };
 
 // Reads every data value of a file whose header declared `curveCount` curves. LAS data follow

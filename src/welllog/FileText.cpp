@@ -96,7 +96,7 @@ std::uint64_t FreeMemoryBytes() {
 }
 
 FileText::FileText(const std::string& path, Access access) {
-    const Descriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    Descriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (file.fd < 0) {
         Fail(path, std::strerror(errno));
     }
@@ -123,6 +123,8 @@ FileText::FileText(const std::string& path, Access access) {
         // memory as they are read, and Release gives them back.
         madvise(mapping_, size_, MADV_SEQUENTIAL);
         madvise(mapping_, size_, MADV_WILLNEED);
+        descriptor_ = file.fd;
+        file.fd = -1;
     }
 }
 
@@ -143,9 +145,34 @@ void FileText::Release(std::string_view part) const {
     }
 }
 
+bool FileText::CopyOut(std::string_view part, char* into) const {
+    const auto start = reinterpret_cast<std::uintptr_t>(data_);
+    const auto begin = reinterpret_cast<std::uintptr_t>(part.data());
+    if (mapping_ == nullptr || descriptor_ < 0 || begin < start ||
+        begin + part.size() > start + size_) {
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < part.size()) {
+        const ssize_t got = pread(descriptor_, into + done, part.size() - done,
+                                  static_cast<off_t>(begin - start + done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false; // the caller reads the mapped text, which reports its own failure
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
 FileText::~FileText() {
     if (mapping_ != nullptr) {
         munmap(mapping_, size_);
+    }
+    if (descriptor_ >= 0) {
+        close(descriptor_);
     }
 }
 

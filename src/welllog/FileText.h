@@ -25,11 +25,16 @@ public:
     // anything else is ignored). The text stays readable: a page read again is read from the
     // file again.
     void Release(std::string_view part) const;
+    // Copies a part of the text (a part of View()) into `into` by reading the file, without
+    // touching the mapped pages: on a virtual machine, a page of a mapping touched for the first
+    // time costs several times more than reading it from the file. False for anything else.
+    bool CopyOut(std::string_view part, char* into) const;
 
 private:
     const char* data_ = nullptr;
     std::size_t size_ = 0;
     void* mapping_ = nullptr;
+    int descriptor_ = -1; // kept open for CopyOut
 };
 
 // The memory the system can give the program now (MemAvailable), 0 when it cannot be told.

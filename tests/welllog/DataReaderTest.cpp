@@ -1,5 +1,6 @@
 #include "welllog/DataReader.h"
 #include "welllog/Errors.h"
+#include "welllog/FileText.h"
 #include "welllog/HeaderScan.h"
 
 #include "TestFiles.h"
@@ -8,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace velkaro {
 namespace {
@@ -325,9 +330,42 @@ const std::string kLookAlike = [] {
     return lines;
 }();
 
-// The lines of a file with one record per line are shared out among threads; what they read
-// must be what one thread reads, in the order of the file, whatever the split.
+// How the reader gets at the text: where it is, or copied out a stretch at a time as from a
+// file (the copy is what a file would give), or with a copier that always refuses.
+struct Access {
+    const char* name;
+    bool copies;
+    bool refuses;
+};
+constexpr Access kAccesses[] = {
+    {"in place", false, false}, {"copied", true, false}, {"copier refusing", true, true}};
+
+// Choices for `threads` threads; counts the stretches copied into `copies`.
+ReadChoices ChoicesFor(unsigned threads, const Access& access, std::size_t& copies) {
+    ReadChoices choices;
+    choices.Threads = threads;
+    if (access.copies) {
+        const bool refuses = access.refuses;
+        choices.CopyOut = [refuses, &copies](std::string_view part, char* into) {
+            if (refuses) {
+                return false;
+            }
+            std::memcpy(into, part.data(), part.size());
+            ++copies;
+            return true;
+        };
+    }
+    return choices;
+}
+
+// The lines of a file with one record per line are shared out among threads, and a file's text
+// is read in copied stretches of a megabyte: what they read must be what one thread reads in
+// place, in the order of the file, whatever the split.
 TEST(ReadLogDataInParts, AnySplitReadsWhatOneThreadReads) {
+    std::string longLine = CountedRecords(60000, "\n");
+    // One record line longer than a stretch: read in place from there on.
+    longLine.insert(longLine.find(" 33000 ") + 7, std::string(1500000, ' '));
+    std::string crAlone = CountedRecords(150000, "\r");
     const struct {
         const char* name;
         std::string text;
@@ -339,62 +377,112 @@ TEST(ReadLogDataInParts, AnySplitReadsWhatOneThreadReads) {
         {"next section in the first half", CountedRecords(1000, "\n", "~Other\n" + kLookAlike),
          1000},
         {"two records", CountedRecords(2, "\n"), 2},
+        // Over several stretches (3.4 MB), with CR LF split nowhere, lines ended by CR alone
+        // (no line feed to end a stretch at), a line longer than a stretch, and the next
+        // section three megabytes in.
+        {"LF over stretches", CountedRecords(150000, "\n"), 150000},
+        {"CRLF over stretches", CountedRecords(150000, "\r\n"), 150000},
+        {"CR alone over stretches", crAlone, 150000},
+        {"a line longer than a stretch", longLine, 60000},
+        {"next section after stretches",
+         CountedRecords(130000, "\n", "~Other\n" + kLookAlike + kLookAlike), 130000},
     };
     for (const auto& c : cases) {
-        for (const unsigned threads : {1u, 2u, 3u, 7u}) {
-            const LogData data =
-                ReadLogData(c.text, LogFileFormat::Las, 3, {}, nullptr, {{}, threads, {}});
-            ASSERT_EQ(data.Curves.size(), 3u);
-            ASSERT_EQ(data.Curves[0].size(), static_cast<std::size_t>(c.records))
-                << c.name << ", " << threads << " threads";
-            for (int i = 0; i < c.records; i += 499) {
-                const auto at = static_cast<std::size_t>(i);
-                EXPECT_EQ(data.Curves[0][at], 1000 + i / 2 + (i % 2) * 0.5) << c.name << i;
-                EXPECT_EQ(data.Curves[1][at], 3000 + i) << c.name << i;
-                EXPECT_EQ(data.Curves[2][at], 7 * i + 0.25) << c.name << i;
+        for (const Access& access : kAccesses) {
+            for (const unsigned threads : {1u, 2u, 3u, 7u}) {
+                SCOPED_TRACE(testing::Message()
+                             << c.name << ", " << access.name << ", " << threads << " threads");
+                std::size_t copies = 0;
+                const LogData data = ReadLogData(c.text, LogFileFormat::Las, 3, {}, nullptr,
+                                                 ChoicesFor(threads, access, copies));
+                ASSERT_EQ(data.Curves.size(), 3u);
+                ASSERT_EQ(data.Curves[0].size(), static_cast<std::size_t>(c.records));
+                for (int i = 0; i < c.records; i += 499) {
+                    const auto at = static_cast<std::size_t>(i);
+                    EXPECT_EQ(data.Curves[0][at], 1000 + i / 2 + (i % 2) * 0.5) << i;
+                    EXPECT_EQ(data.Curves[1][at], 3000 + i) << i;
+                    EXPECT_EQ(data.Curves[2][at], 7 * i + 0.25) << i;
+                }
+                EXPECT_EQ(data.Curves[1].back(), 3000 + c.records - 1);
+                if (access.copies && !access.refuses && c.text.size() > (3u << 20)) {
+                    EXPECT_GE(copies, 3u) << "the text was not read from copies";
+                }
             }
-            EXPECT_EQ(data.Curves[1].back(), 3000 + c.records - 1) << c.name << threads;
         }
     }
 }
 
-// The first fault in the order of the file is reported with its line, whichever part found it;
-// a fault after the data section has ended is no fault of the data.
+// The first fault in the order of the file is reported with its line, whichever part and
+// whichever stretch found it; a fault after the data section has ended is no fault of the data.
 TEST(ReadLogDataInParts, FaultsAreReportedWithTheirLineInFileOrder) {
     // 8 header lines; record i stands on line 9 + i + (blank lines before it: 1 + (i - 1) / 97).
-    std::string text = CountedRecords(6000, "\n");
+    std::string text = CountedRecords(150000, "\n");
     const auto spoil = [&](int record, const std::string& value) {
         const std::string line = std::to_string(3000 + record);
         text.replace(text.find(" " + line + " "), line.size() + 2, " " + value + " ");
     };
+    spoil(140000, "x140000");
+    spoil(90000, "x90000");
     spoil(5500, "x5500");
     spoil(4000, "x4000");
-    for (const unsigned threads : {1u, 2u, 4u}) {
-        ExpectRefusal<FileFormatError>(
-            [&] {
-                ReadLogData(text, LogFileFormat::Las, 3, {}, nullptr, {{}, threads, {}});
-            },
-            "Line 4051: \"x4000\" is an invalid float", // 9 + 4000 + 42
-            std::to_string(threads) + " threads");
-    }
+    std::string late = text;
+    late.replace(late.find(" x4000 "), 7, " 7000 ");
+    late.replace(late.find(" x5500 "), 7, " 8500 ");
     std::string words;
     for (int i = 0; i < 3000; ++i) {
         words += "not a number\n";
     }
-    const std::string ended = CountedRecords(1000, "\n", "~Other\n" + words);
-    for (const unsigned threads : {1u, 2u, 4u}) {
-        EXPECT_EQ(ReadLogData(ended, LogFileFormat::Las, 3, {}, nullptr, {{}, threads, {}})
-                      .Curves[0]
-                      .size(),
-                  1000u);
+    const std::string ended = CountedRecords(100000, "\n", "~Other\n" + words);
+    for (const Access& access : kAccesses) {
+        for (const unsigned threads : {1u, 2u, 4u}) {
+            const std::string trace =
+                std::string(access.name) + ", " + std::to_string(threads) + " threads";
+            std::size_t copies = 0;
+            const ReadChoices choices = ChoicesFor(threads, access, copies);
+            ExpectRefusal<FileFormatError>(
+                [&] { ReadLogData(text, LogFileFormat::Las, 3, {}, nullptr, choices); },
+                "Line 4051: \"x4000\" is an invalid float", trace); // 9 + 4000 + 42
+            // Past the first stretches: 9 + 90000 + 928.
+            ExpectRefusal<FileFormatError>(
+                [&] { ReadLogData(late, LogFileFormat::Las, 3, {}, nullptr, choices); },
+                "Line 90937: \"x90000\" is an invalid float", trace);
+            EXPECT_EQ(
+                ReadLogData(ended, LogFileFormat::Las, 3, {}, nullptr, choices).Curves[0].size(),
+                100000u)
+                << trace;
+        }
     }
+}
+
+// A file's text is copied out of the file itself, at the right places.
+TEST(ReadLogDataInParts, ReadsAFileFromCopiesOfIt) {
+    const std::string text = CountedRecords(150000, "\r\n");
+    const std::string path =
+        ::testing::TempDir() + "velkaro-copied-" + std::to_string(::getpid()) + ".las";
+    WriteWholeFile(path, text);
+    const FileText file(path, FileText::Access::Whole);
+    std::size_t copies = 0;
+    ReadChoices choices;
+    choices.CopyOut = [&](std::string_view part, char* into) {
+        copies += 1;
+        return file.CopyOut(part, into);
+    };
+    const LogData data = ReadLogData(file.View(), LogFileFormat::Las, 3, {}, nullptr, choices);
+    std::remove(path.c_str());
+    ASSERT_EQ(data.Curves[0].size(), 150000u);
+    for (std::size_t i = 0; i < 150000; i += 7919) {
+        EXPECT_EQ(data.Curves[2][i], 7.0 * static_cast<double>(i) + 0.25) << i;
+    }
+    EXPECT_GE(copies, 6u); // counted and read, over 3.3 MB
+    char byte = 0;
+    EXPECT_FALSE(file.CopyOut(std::string_view(&byte, 1), &byte)) << "not the file's text";
 }
 
 // Curves an analysis does not need are read and checked but not kept; the depth always is.
 TEST(ReadLogDataInParts, OnlyTheCurvesAskedForAreKept) {
     const std::string text = CountedRecords(300, "\n");
     const LogData data =
-        ReadLogData(text, LogFileFormat::Las, 3, {}, nullptr, {{false, false, true}, 2, {}});
+        ReadLogData(text, LogFileFormat::Las, 3, {}, nullptr, {{false, false, true}, 2, {}, {}});
     EXPECT_EQ(data.Curves[0].size(), 300u);
     EXPECT_TRUE(data.Curves[1].empty());
     EXPECT_EQ(data.Curves[2].size(), 300u);
@@ -402,7 +490,8 @@ TEST(ReadLogDataInParts, OnlyTheCurvesAskedForAreKept) {
     spoiled.replace(spoiled.find(" 3150 "), 6, " 31x0 ");
     ExpectRefusal<FileFormatError>(
         [&] {
-            ReadLogData(spoiled, LogFileFormat::Las, 3, {}, nullptr, {{true, false, true}, 2, {}});
+            ReadLogData(spoiled, LogFileFormat::Las, 3, {}, nullptr,
+                        {{true, false, true}, 2, {}, {}});
         },
         "Line 161: \"31x0\" is an invalid float", "a curve not kept is still checked");
 }
