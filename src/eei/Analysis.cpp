@@ -377,10 +377,11 @@ void RequireMemoryFor(std::string_view text, int curveCount, std::uint64_t freeB
     if (freeBytes == 0 || text.empty()) {
         return;
     }
-    // Lines of the first megabyte tell how long a record is; the whole file holds about as many
+    // Lines of the first 64 KB tell how long a record is; the whole file holds about as many
     // records as its size allows. Each sample of every curve takes 8 bytes when read, and the
-    // analysis adds about a dozen arrays of one value per record.
-    const std::string_view start = text.substr(0, std::size_t{1} << 20);
+    // analysis adds about a dozen arrays of one value per record. (More of the file would tell
+    // little more, and each page of it looked at here costs a fault of the mapping.)
+    const std::string_view start = text.substr(0, std::size_t{64} << 10);
     double lines = 1;
     for (const char *p = start.data(), *end = p + start.size();
          (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) !=

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -167,21 +168,35 @@ constexpr std::size_t kDoneWithStep = std::size_t{8} << 20;
 // core's cache.
 constexpr std::size_t kCopyStep = std::size_t{1} << 20;
 
+// A thread's buffer for the stretches it copies out of a file: made on first use, by the thread
+// that fills it, never cleared (every byte used is copied in first), and in huge pages: on a
+// virtual machine, faulting in a megabyte 4 KB at a time costs more than copying it.
+class CopyBuffer {
+public:
+    char* Bytes() {
+        if (bytes_.empty()) {
+            bytes_.resize(kCopyStep);
+        }
+        return bytes_.data();
+    }
+
+private:
+    std::vector<char, BigBufferAllocator<char>> bytes_;
+};
+
 // The next stretch of whole lines to read from `rest`, the part of the text still to be read:
 // up to kCopyStep bytes copied out of the file, ending at a line feed, or where copying is not
 // possible (text not in a file, a line longer than that, lines ended by CR alone) the rest of
 // the text itself.
-std::string_view NextStretch(std::string_view rest, const ReadChoices& choices,
-                             std::vector<char>& copy) {
+std::string_view NextStretch(std::string_view rest, const ReadChoices& choices, CopyBuffer& copy) {
     if (!choices.CopyOut) {
         return rest;
     }
     const std::size_t length = std::min(kCopyStep, rest.size());
-    copy.resize(kCopyStep);
-    if (!choices.CopyOut(rest.substr(0, length), copy.data())) {
+    if (!choices.CopyOut(rest.substr(0, length), copy.Bytes())) {
         return rest;
     }
-    const std::string_view copied(copy.data(), length);
+    const std::string_view copied(copy.Bytes(), length);
     if (length == rest.size()) {
         return copied;
     }
@@ -195,14 +210,14 @@ std::string_view NextStretch(std::string_view rest, const ReadChoices& choices,
 template <typename Split>
 PartOutcome ReadPartRecords(std::string_view part, bool firstPart, int curveCount,
                             std::size_t first, std::vector<SampleVector>& curves, Split split,
-                            bool lasData, Progress* progress, const ReadChoices& choices) {
+                            bool lasData, Progress* progress, const ReadChoices& choices,
+                            CopyBuffer& copy) {
     PartOutcome outcome;
     const auto count = static_cast<std::size_t>(curveCount);
     std::vector<double*> into(count, nullptr);
     for (std::size_t c = 0; c < count; ++c) {
         into[c] = curves[c].empty() ? nullptr : curves[c].data() + first;
     }
-    std::vector<char> copy;
     std::size_t offset = 0; // where the stretch being read starts in the part
     int linesBefore = 0;    // lines of the part before that stretch
     std::size_t doneWith = 0;
@@ -304,17 +319,15 @@ std::size_t CountOf(char c, const char* p, std::size_t n) {
 // counted from copies read out of the file a stretch at a time, without mapping its pages into
 // this program: on a virtual machine, each page touched for the first time costs more than
 // counting it, and the reading touches it again anyway. Other text is counted where it is.
-std::size_t LineCount(std::string_view text, const ReadChoices& choices) {
+std::size_t LineCount(std::string_view text, const ReadChoices& choices, CopyBuffer& copy) {
     const std::size_t n = text.size();
-    std::vector<char> copy;
     std::size_t ends = 0;
     for (std::size_t start = 0; start < n; start += kCopyStep) {
         const std::size_t length = std::min(kCopyStep, n - start);
         const std::string_view stretch = text.substr(start, length);
         const char* p = stretch.data();
-        copy.resize(kCopyStep);
-        if (choices.CopyOut && choices.CopyOut(stretch, copy.data())) {
-            p = copy.data();
+        if (choices.CopyOut && choices.CopyOut(stretch, copy.Bytes())) {
+            p = copy.Bytes();
         }
         ends += CountOf('\n', p, length);
         if (std::memchr(p, '\r', length) != nullptr) {
@@ -366,7 +379,9 @@ void ReadRecordPerLine(TextLines& lines, int curveCount, const std::vector<bool>
     // the stretches follow one another and close up only over blank lines; the lines are counted
     // by the threads that then read them.
     std::vector<std::size_t> first(parts.size() + 1, 0);
-    RunOnThreads(parts.size(), [&](std::size_t k) { first[k + 1] = LineCount(parts[k], choices); });
+    std::vector<CopyBuffer> copies(parts.size());
+    RunOnThreads(parts.size(),
+                 [&](std::size_t k) { first[k + 1] = LineCount(parts[k], choices, copies[k]); });
     for (std::size_t k = 0; k < parts.size(); ++k) {
         first[k + 1] += first[k];
     }
@@ -378,7 +393,7 @@ void ReadRecordPerLine(TextLines& lines, int curveCount, const std::vector<bool>
     std::vector<PartOutcome> outcomes(parts.size());
     RunOnThreads(parts.size(), [&](std::size_t k) {
         outcomes[k] = ReadPartRecords(parts[k], k == 0, curveCount, first[k], curves, split,
-                                      lasData, progress, choices);
+                                      lasData, progress, choices, copies[k]);
     });
     std::size_t records = 0;
     for (std::size_t k = 0; k < parts.size(); ++k) {
