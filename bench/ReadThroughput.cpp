@@ -114,11 +114,18 @@ int main(int argc, char* argv[]) {
         const auto headerStart = Clock::now();
         const velkaro::LogFileHeader header = velkaro::ScanLasHeader(text);
         const auto headerEnd = Clock::now();
+        // As an analysis reads a file: from copies read out of it, any mapped text given back.
+        velkaro::ReadChoices choices;
+        choices.DoneWith = [&file](std::string_view part) { file.Release(part); };
+        choices.CopyOut = [&file](std::string_view part, char* into) {
+            return file.CopyOut(part, into);
+        };
         const velkaro::LogData data = velkaro::ReadLogData(
             text, velkaro::LogFileFormat::Las, static_cast<int>(header.CurveLines.size()),
             {.WrapMode = header.WrapMode.value_or(false),
              .Delimiter = header.Delimiter,
-             .Version3 = header.Version3});
+             .Version3 = header.Version3},
+            nullptr, choices);
         const auto end = Clock::now();
         const double seconds = Seconds(end - start) - Seconds(headerEnd - headerStart);
         headerSeconds = Seconds(headerEnd - headerStart);

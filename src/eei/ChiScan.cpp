@@ -341,11 +341,22 @@ public:
         sums_.Add(block);
         min_ = std::min(min_, block.Min);
         max_ = std::max(max_, block.Max);
+        if (alsoSums_.empty()) {
+            return;
+        }
+        blocks_.clear();
         for (std::size_t t = 0; t < alsoSums_.size(); ++t) {
             const TargetPairs& pairs = logs.alsoTargets[t];
             if (pairs.count > 0) {
-                alsoSums_[t].Add(SumDeviationBlock(row.data(), at(pairs.deviation),
-                                                   at(pairs.weight), count, alsoShift_[t]));
+                blocks_.push_back({at(pairs.deviation), at(pairs.weight), alsoShift_[t]});
+            }
+        }
+        blockSums_.resize(blocks_.size());
+        SumDeviationBlocks(row.data(), count, blocks_, blockSums_);
+        std::size_t next = 0;
+        for (std::size_t t = 0; t < alsoSums_.size(); ++t) {
+            if (logs.alsoTargets[t].count > 0) {
+                alsoSums_[t].Add(blockSums_[next++]);
             }
         }
     }
@@ -380,6 +391,9 @@ private:
     double max_ = -kInf;
     std::vector<double> alsoShift_;
     std::vector<PairSums> alsoSums_;
+    // The further targets that have pairs, for the block being added, and their block sums.
+    std::vector<TargetBlock> blocks_;
+    std::vector<EEIBlockSums> blockSums_;
 };
 
 unsigned ThreadsFor(const ScanInput& in) {

@@ -127,9 +127,10 @@ EEIBlockSums SumEEIBlockKeepingRow(const double* a, const double* b, const doubl
     return SumWithRow(a, b, c, dy, weight, n, p, q, r, scale, shift, row);
 }
 
+namespace {
 __attribute__((target_clones("arch=x86-64-v3", "default"))) EEIBlockSums
-SumDeviationBlock(const double* eei, const double* dy, const double* weight, std::size_t n,
-                  double shift) {
+LibraryDeviationBlock(const double* eei, const double* dy, const double* weight, std::size_t n,
+                      double shift) {
     double sumU = 0;
     double sumUU = 0;
     double sumUDy = 0;
@@ -141,6 +142,18 @@ SumDeviationBlock(const double* eei, const double* dy, const double* weight, std
         sumUDy += u * dy[j];
     }
     return {sumU, sumUU, sumUDy, 0, 0};
+}
+} // namespace
+
+void SumDeviationBlocks(const double* eei, std::size_t n, std::span<const TargetBlock> targets,
+                        std::span<EEIBlockSums> sums) {
+    if (PathInUse().load(std::memory_order_relaxed) != KernelPath::Baseline) {
+        wide::SumDeviationBlocksAvx2(eei, n, targets.data(), targets.size(), sums.data());
+        return;
+    }
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        sums[t] = LibraryDeviationBlock(eei, targets[t].dy, targets[t].weight, n, targets[t].shift);
+    }
 }
 
 void EEIRowKernel(const double* a, const double* b, const double* c, std::size_t n, double p,

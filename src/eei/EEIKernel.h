@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 // The inner loops of the chi scan: one exp per sample and angle, vectorised. Kept apart so that
 // they alone are built for SIMD and cloned per instruction set.
@@ -42,10 +43,19 @@ EEIBlockSums SumEEIBlockKeepingRow(const double* a, const double* b, const doubl
                                    const double* dy, const double* weight, std::size_t n, double p,
                                    double q, double r, double scale, double shift, double* row);
 
-// Sums of one block for a further target: u = (eei - shift) * weight, summed with u^2 and u dy.
-// Min and Max are left at 0: the EEI range belongs to the analysis's own target.
-EEIBlockSums SumDeviationBlock(const double* eei, const double* dy, const double* weight,
-                               std::size_t n, double shift);
+// One further target's part of a block: its deviations and weights from the block's first
+// sample, and the value its EEI sums are taken about.
+struct TargetBlock {
+    const double* dy;
+    const double* weight;
+    double shift;
+};
+
+// Sums of one block for each further target: u = (eei - shift) * weight, summed with u^2 and
+// u dy, into sums[t] for targets[t]. Min and Max are left at 0: the EEI range belongs to the
+// analysis's own target. The targets are taken together, so that their sums run side by side.
+void SumDeviationBlocks(const double* eei, std::size_t n, std::span<const TargetBlock> targets,
+                        std::span<EEIBlockSums> sums);
 
 // The EEI log itself: out[j] = scale * exp(p a + q b + r c) for every sample.
 void EEIRowKernel(const double* a, const double* b, const double* c, std::size_t n, double p,

@@ -137,6 +137,11 @@ Accumulate(Lanes& lanes, __m256d eei, const double* dy, const double* weight, __
     lanes.max = _mm256_max_pd(_mm256_blendv_pd(_mm256_set1_pd(-kInfinity), eei, paired), lanes.max);
 }
 
+// The four lanes of a sum added up from the first, as the vectorised loop did.
+inline double AddLanes(const std::array<double, 4>& lane) {
+    return (((0.0 + lane[0]) + lane[1]) + lane[2]) + lane[3];
+}
+
 // The samples after the last whole four go into lane 0 one by one, with the scalar exp; then
 // the lanes are added up from the first.
 [[gnu::target("avx2,fma")]] EEIBlockSums Finish(const Lanes& lanes, const double* a,
@@ -164,21 +169,56 @@ Accumulate(Lanes& lanes, __m256d eei, const double* dy, const double* weight, __
             max[0] = e > max[0] ? e : max[0];
         }
     }
-    const auto add = [](const std::array<double, 4>& lane) {
-        return (((0.0 + lane[0]) + lane[1]) + lane[2]) + lane[3];
-    };
     double low = kInfinity;
     double high = -kInfinity;
     for (std::size_t lane = 0; lane < 4; ++lane) {
         low = min[lane] < low ? min[lane] : low;
         high = max[lane] > high ? max[lane] : high;
     }
-    return {add(sumU), add(sumUU), add(sumUDy), low, high};
+    return {AddLanes(sumU), AddLanes(sumUU), AddLanes(sumUDy), low, high};
 }
 
 [[gnu::target("avx2,fma"), gnu::always_inline]] inline Lanes NoLanes() {
     return {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(),
             _mm256_set1_pd(kInfinity), _mm256_set1_pd(-kInfinity)};
+}
+
+// The sums of K further targets over one block, side by side: each target's running sums depend
+// on their own last value only, so K targets keep the adder busy where one would wait on it.
+// Sample j goes into lane j % 4 of its target's sums, the last few into lane 0, as in the
+// vectorised loop this replaces.
+template <int K>
+[[gnu::target("avx2,fma")]] void SumDeviationGroup(const double* eei, std::size_t n,
+                                                   const TargetBlock* targets, EEIBlockSums* sums) {
+    __m256d sumU[K], sumUU[K], sumUDy[K], shift[K];
+    for (int k = 0; k < K; ++k) {
+        sumU[k] = sumUU[k] = sumUDy[k] = _mm256_setzero_pd();
+        shift[k] = _mm256_set1_pd(targets[k].shift);
+    }
+    std::size_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+        const __m256d e = _mm256_loadu_pd(eei + j);
+        for (int k = 0; k < K; ++k) {
+            const __m256d u =
+                _mm256_mul_pd(_mm256_sub_pd(e, shift[k]), _mm256_loadu_pd(targets[k].weight + j));
+            sumU[k] = _mm256_add_pd(sumU[k], u);
+            sumUU[k] = _mm256_fmadd_pd(u, u, sumUU[k]);
+            sumUDy[k] = _mm256_fmadd_pd(u, _mm256_loadu_pd(targets[k].dy + j), sumUDy[k]);
+        }
+    }
+    for (int k = 0; k < K; ++k) {
+        alignas(32) std::array<double, 4> u, uu, udy;
+        _mm256_store_pd(u.data(), sumU[k]);
+        _mm256_store_pd(uu.data(), sumUU[k]);
+        _mm256_store_pd(udy.data(), sumUDy[k]);
+        for (std::size_t i = j; i < n; ++i) {
+            const double v = (eei[i] - targets[k].shift) * targets[k].weight[i];
+            u[0] += v;
+            uu[0] = std::fma(v, v, uu[0]);
+            udy[0] = std::fma(v, targets[k].dy[i], udy[0]);
+        }
+        sums[k] = {AddLanes(u), AddLanes(uu), AddLanes(udy), 0, 0};
+    }
 }
 
 } // namespace
@@ -240,6 +280,20 @@ SumEEIBlockAvx512(const double* a, const double* b, const double* c, const doubl
         j += 4;
     }
     return Finish(lanes, a, b, c, dy, weight, j, n, p, q, r, scale, shift, row);
+}
+
+[[gnu::target("avx2,fma")]] void SumDeviationBlocksAvx2(const double* eei, std::size_t n,
+                                                        const TargetBlock* targets,
+                                                        std::size_t count, EEIBlockSums* sums) {
+    std::size_t t = 0;
+    for (; t + 3 <= count; t += 3) {
+        SumDeviationGroup<3>(eei, n, targets + t, sums + t);
+    }
+    if (count - t == 2) {
+        SumDeviationGroup<2>(eei, n, targets + t, sums + t);
+    } else if (count - t == 1) {
+        SumDeviationGroup<1>(eei, n, targets + t, sums + t);
+    }
 }
 
 [[gnu::target("avx2,fma")]] void EEIRowAvx2(const double* a, const double* b, const double* c,

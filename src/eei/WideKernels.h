@@ -23,6 +23,9 @@ EEIBlockSums SumEEIBlockAvx512(const double* a, const double* b, const double* c
                                const double* weight, std::size_t n, double p, double q, double r,
                                double scale, double shift, double* row);
 
+void SumDeviationBlocksAvx2(const double* eei, std::size_t n, const TargetBlock* targets,
+                            std::size_t count, EEIBlockSums* sums);
+
 // The EEI log of the first n - n % 4 samples; the caller takes the last few, whose exp the
 // vectorised loop takes with glibc's narrower functions.
 void EEIRowAvx2(const double* a, const double* b, const double* c, std::size_t n, double p,

@@ -493,38 +493,53 @@ TEST(ChiScanSetAside, ImpossibleSamplesCountAsNull) {
 namespace velkaro {
 namespace {
 
-// Further targets are correlated with EEI values the scan computes once for all targets; each
-// must come out as the oracle gives it with that target alone, over its own valid samples, with
-// the angles on one thread or split over two, across several blocks of samples.
+// Further targets are correlated with EEI values the scan computes once for all targets, their
+// sums taken side by side; each must come out as the oracle gives it with that target alone,
+// over its own valid samples, with the angles on one thread or split over two, across several
+// blocks of samples, on every instruction set's kernels.
 TEST(ChiScanFurtherTargets, EachAgreesWithTheOracleForItAlone) {
-    for (const unsigned threads : {1u, 2u}) {
-        const Well well = MakeWell(2600, 21, 0.02);
-        // Porosity-like and shale-like targets with their own gaps.
-        std::vector<double> porosity(well.vp.size()), shale(well.vp.size());
-        for (std::size_t j = 0; j < well.vp.size(); ++j) {
-            porosity[j] = j % 37 == 5 ? kNull : 0.3 - well.den[j] / 10.0;
-            shale[j] = j % 53 == 9 ? kNull : well.color[j];
+    const Well well = MakeWell(2603, 21, 0.02);
+    // Five targets with their own gaps: porosity-like, shale-like and three others.
+    std::vector<std::vector<double>> targets(5, std::vector<double>(well.vp.size()));
+    for (std::size_t j = 0; j < well.vp.size(); ++j) {
+        targets[0][j] = j % 37 == 5 ? kNull : 0.3 - well.den[j] / 10.0;
+        targets[1][j] = j % 53 == 9 ? kNull : well.color[j];
+        targets[2][j] = j % 41 == 0 || well.vp[j] == kNull ? kNull : well.vp[j] / 1000.0;
+        targets[3][j] = j % 29 == 3 ? kNull : std::sin(static_cast<double>(j) / 50.0);
+        targets[4][j] = well.target[j];
+    }
+    std::vector<Oracle> oracles;
+    for (const std::vector<double>& target : targets) {
+        oracles.push_back(Evaluate(well.vp, well.vs, well.den, target));
+    }
+    const WindowAnalysis alone = ScanChiAngles(ScanInputOf(well));
+    for (const KernelPath path : {KernelPath::Baseline, KernelPath::Avx2, KernelPath::Avx512}) {
+        const KernelPathChoice choice(path);
+        if (!choice.Available()) {
+            continue;
         }
-        ScanInput input = ScanInputOf(well);
-        input.Threads = threads;
-        input.AlsoTargets = {porosity, shale};
-        const WindowAnalysis scan = ScanChiAngles(input);
-        ASSERT_EQ(scan.AlsoTargetCorr.size(), 2u);
-        const std::vector<double>* targets[] = {&porosity, &shale};
-        for (std::size_t t = 0; t < 2; ++t) {
-            const TargetCorrelation& also = scan.AlsoTargetCorr[t];
-            ASSERT_TRUE(also.Error.empty()) << also.Error;
-            ASSERT_EQ(also.ChiCorr.size(), 181u);
-            const Oracle oracle = Evaluate(well.vp, well.vs, well.den, *targets[t]);
-            for (std::size_t c = 0; c < 181; ++c) {
-                ASSERT_NEAR(also.ChiCorr[c], static_cast<double>(oracle.corr[c]), 1e-12)
-                    << "target " << t << " chi " << ChiAtIndex(c) << " threads " << threads;
+        for (const unsigned threads : {1u, 2u}) {
+            SCOPED_TRACE(testing::Message() << PathName(path) << ", " << threads << " threads");
+            ScanInput input = ScanInputOf(well);
+            input.Threads = threads;
+            input.AlsoTargets.assign(targets.begin(), targets.end());
+            const WindowAnalysis scan = ScanChiAngles(input);
+            ASSERT_EQ(scan.AlsoTargetCorr.size(), targets.size());
+            for (std::size_t t = 0; t < targets.size(); ++t) {
+                const TargetCorrelation& also = scan.AlsoTargetCorr[t];
+                ASSERT_TRUE(also.Error.empty()) << also.Error;
+                ASSERT_EQ(also.ChiCorr.size(), 181u);
+                for (std::size_t c = 0; c < 181; ++c) {
+                    ASSERT_NEAR(also.ChiCorr[c], static_cast<double>(oracles[t].corr[c]), 1e-12)
+                        << "target " << t << " chi " << ChiAtIndex(c);
+                }
+            }
+            if (path == WidestKernelPath()) {
+                // The analysis's own target is untouched by the others.
+                EXPECT_EQ(scan.ChiCorr, alone.ChiCorr);
+                EXPECT_EQ(scan.EEIMinByChi, alone.EEIMinByChi);
             }
         }
-        // The analysis's own target is untouched by the others.
-        const WindowAnalysis alone = ScanChiAngles(ScanInputOf(well));
-        EXPECT_EQ(scan.ChiCorr, alone.ChiCorr);
-        EXPECT_EQ(scan.EEIMinByChi, alone.EEIMinByChi);
     }
 }
 
