@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -137,7 +138,7 @@ TEST(WidePaths, GiveTheSameBitsAsEachOtherAndAgreeWithExtendedPrecision) {
             EXPECT_TRUE(SameBits(avx2.sums.SumUDy, avx512.sums.SumUDy));
             EXPECT_TRUE(SameBits(avx2.sums.Min, avx512.sums.Min));
             EXPECT_TRUE(SameBits(avx2.sums.Max, avx512.sums.Max));
-            EXPECT_EQ(std::memcmp(avx2.row.data(), avx512.row.data(), n * sizeof(double)), 0);
+            EXPECT_TRUE(std::equal(avx2.row.begin(), avx2.row.end(), avx512.row.begin(), SameBits));
 
             // The same sums in extended precision with the scalar exponential.
             long double sumU = 0, sumUU = 0, sumUDy = 0, size = 0;
