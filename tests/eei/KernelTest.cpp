@@ -17,7 +17,7 @@
 
 // glibc's own 4-lane AVX2 exp: the scan's inline exponential must give exactly its results, so
 // that the analysis gives the same digits as it did while calling it.
-extern "C" __m256d GlibcExp4(__m256d) __asm__("_ZGVdN4v_exp");
+extern "C" __attribute__((target("avx2"))) __m256d GlibcExp4(__m256d) __asm__("_ZGVdN4v_exp");
 
 namespace velkaro {
 namespace {
