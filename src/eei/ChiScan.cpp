@@ -419,10 +419,9 @@ std::vector<AngleResult> ScanAllAngles(const SampleLogs& logs, double scale, dou
     const auto work = [&](unsigned worker) {
         try {
             std::array<double, kBlock> row;
-            std::vector<std::size_t> mine;
+            // This worker's angles: indices worker, worker + threads, ...
             std::vector<AngleSums> sums;
             for (std::size_t c = worker; c < angles.size(); c += threads) {
-                mine.push_back(c);
                 sums.emplace_back(ChiAtIndex(c), logs, scale, k);
             }
             for (std::size_t from = 0; from < n; from += kStretch) {
@@ -440,8 +439,8 @@ std::vector<AngleResult> ScanAllAngles(const SampleLogs& logs, double scale, dou
                                      static_cast<double>(stepsDone += sums.size()) / steps);
                 }
             }
-            for (std::size_t i = 0; i < mine.size(); ++i) {
-                angles[mine[i]] = sums[i].Result(logs, k);
+            for (std::size_t i = 0; i < sums.size(); ++i) {
+                angles[worker + i * threads] = sums[i].Result(logs, k);
             }
         } catch (...) {
             failures[worker] = std::current_exception(); // rethrown below

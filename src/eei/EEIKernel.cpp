@@ -19,8 +19,8 @@ namespace velkaro {
 namespace {
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// One loop for both block sums, the row kept or not: the compiler drops the store where it is not
-// wanted. Inlined into each clone below, so that it is built for the clone's instruction set.
+// The baseline block sums (SSE2, glibc's two-lane exp), the row kept or not: the compiler drops
+// the store where it is not wanted. CPUs with AVX2 take the wide kernels instead.
 template <bool kKeepRow>
 [[gnu::always_inline]] inline EEIBlockSums
 SumBlock(const double* a, const double* b, const double* c, const double* dy, const double* weight,

@@ -4,7 +4,7 @@
 #include <span>
 
 // The inner loops of the chi scan: one exp per sample and angle, vectorised. Kept apart so that
-// they alone are built for SIMD and cloned per instruction set.
+// they alone are built for SIMD, once per instruction set.
 
 namespace velkaro {
 

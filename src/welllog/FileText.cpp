@@ -128,13 +128,19 @@ FileText::FileText(const std::string& path, Access access) {
     }
 }
 
+bool FileText::Maps(std::string_view part) const {
+    const auto begin = reinterpret_cast<std::uintptr_t>(part.data());
+    const auto start = reinterpret_cast<std::uintptr_t>(data_);
+    return mapping_ != nullptr && begin >= start && begin + part.size() <= start + size_;
+}
+
 void FileText::Release(std::string_view part) const {
+    if (!Maps(part)) {
+        return; // not this file's text, such as a decoded copy of it
+    }
     const auto begin = reinterpret_cast<std::uintptr_t>(part.data());
     const auto end = begin + part.size();
     const auto start = reinterpret_cast<std::uintptr_t>(data_);
-    if (mapping_ == nullptr || begin < start || end > start + size_) {
-        return; // not this file's text, such as a decoded copy of it
-    }
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     // Whole pages inside the part only: the pages at its ends may hold text still to be read.
     const std::uintptr_t first = (begin + page - 1) / page * page;
@@ -146,16 +152,14 @@ void FileText::Release(std::string_view part) const {
 }
 
 bool FileText::CopyOut(std::string_view part, char* into) const {
-    const auto start = reinterpret_cast<std::uintptr_t>(data_);
-    const auto begin = reinterpret_cast<std::uintptr_t>(part.data());
-    if (mapping_ == nullptr || descriptor_ < 0 || begin < start ||
-        begin + part.size() > start + size_) {
+    if (descriptor_ < 0 || !Maps(part)) {
         return false;
     }
+    const auto offset = static_cast<std::size_t>(part.data() - data_);
     std::size_t done = 0;
     while (done < part.size()) {
-        const ssize_t got = pread(descriptor_, into + done, part.size() - done,
-                                  static_cast<off_t>(begin - start + done));
+        const ssize_t got =
+            pread(descriptor_, into + done, part.size() - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) {
             continue;
         }

@@ -31,6 +31,9 @@ public:
     bool CopyOut(std::string_view part, char* into) const;
 
 private:
+    // Whether `part` lies inside the mapped text.
+    bool Maps(std::string_view part) const;
+
     const char* data_ = nullptr;
     std::size_t size_ = 0;
     void* mapping_ = nullptr;
