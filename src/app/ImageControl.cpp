@@ -1,5 +1,6 @@
 #include "app/ImageControl.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace velkaro {
@@ -15,6 +16,18 @@ void ImageControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (!picture_.isNull()) {
         painter.drawImage(0, 0, picture_);
+    }
+}
+
+void ImageControl::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        emit Pointed(event->position().toPoint().x());
+    }
+}
+
+void ImageControl::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) {
+        emit Pointed(event->position().toPoint().x());
     }
 }
 

@@ -16,8 +16,14 @@ public:
     const QImage& Picture() const { return picture_; }
     void SetPicture(QImage picture);
 
+signals:
+    // The left button went down at, or dragged to, x (pixels from the left edge).
+    void Pointed(int x);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     QImage picture_;

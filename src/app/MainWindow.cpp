@@ -15,12 +15,15 @@
 #include "welllog/LogFile.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
 #include <QEventLoop>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -32,8 +35,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -199,6 +204,14 @@ void TForm1::CreateControls() {
     };
     makeLabeledEdit(LabeledEdit1, "LabeledEdit1", "Top", 6);
     makeLabeledEdit(LabeledEdit2, "LabeledEdit2", "Bottom", 198);
+    // Between the window's ends: whether samples outside their quantity's physical range (a
+    // porosity of -4,631) are set aside.
+    CheckBoxRanges = Make<QCheckBox>(GroupBox3, "CheckBoxRanges");
+    CheckBoxRanges->setText(QStringLiteral("Ranges"));
+    CheckBoxRanges->setChecked(true);
+    CheckBoxRanges->setToolTip(
+        QStringLiteral("Set aside samples outside the physical range of their quantity"));
+    PlaceInGroup(CheckBoxRanges, 112, 24, 80, 23);
 
     GroupBox4 = Make<QGroupBox>(Panel1, "GroupBox4");
     GroupBox4->setTitle(QStringLiteral("Set EEI Chi angle"));
@@ -209,6 +222,8 @@ void TForm1::CreateControls() {
     TrackBar1->setValue(kChiMin);
     TrackBar1->setTickPosition(QSlider::NoTicks);
     TrackBar1->setEnabled(false);
+    TrackBar1->setToolTip(QStringLiteral("Ctrl+B: the strongest angle. A click on the "
+                                         "correlation plot picks the angle there."));
     PlaceInGroup(TrackBar1, -2, 8, 304, 25);
 
     // There is nothing to save before the first analysis: the button waits for it with the
@@ -292,6 +307,57 @@ void TForm1::WireEvents() {
     wire(SpeedButton3, &QToolButton::clicked, &TForm1::SpeedButton3Click);
     wire(SpeedButton7, &QToolButton::clicked, &TForm1::SpeedButton7Click);
     wire(SpeedButton6, &QToolButton::clicked, &TForm1::SpeedButton6Click);
+    wire(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this), &QShortcut::activated,
+         &TForm1::GoToStrongestAngle);
+    connect(Image3, &ImageControl::Pointed, this,
+            [this](int x) { RunHandler([this, x] { OnCorrelationPlotPointed(x); }); });
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] {
+        OnVelocityCurveChosen(ComboBox1, State.VpUnit, vpUnitFromHeader_);
+    });
+    connect(ComboBox2, &QComboBox::currentIndexChanged, this, [this] {
+        OnVelocityCurveChosen(ComboBox2, State.VsUnit, vsUnitFromHeader_);
+    });
+}
+
+void TForm1::OnVelocityCurveChosen(const QComboBox* selector, std::int32_t& unitCode,
+                                   bool& fromHeader) {
+    const int curve = selector->currentIndex();
+    if (curve < 0 || curve >= static_cast<int>(OpenedFile.CurveLines.size())) {
+        return;
+    }
+    const std::string unit =
+        CurveUnit(OpenedFile.CurveLines[static_cast<std::size_t>(curve)], OpenedFile.Format);
+    unitCode = HeaderUnitCode(unit).value_or(UnitCode::Unchanged);
+    fromHeader = !unit.empty();
+    ShowUnits();
+}
+
+void TForm1::GoToStrongestAngle() {
+    if (TrackBar1->isEnabled()) {
+        TrackBar1->setValue(State.Peak.Chi);
+    }
+}
+
+void TForm1::OnCorrelationPlotPointed(int x) {
+    if (TrackBar1->isEnabled()) {
+        TrackBar1->setValue(ChiAtPlotX(x, Image3->Picture().width()));
+    }
+}
+
+QString TForm1::AnalysedFileName() const {
+    return QFileInfo(QFile::decodeName(State.Analysed.Path.c_str())).fileName();
+}
+
+void TForm1::NameAnalysedFile() {
+    // After another file is opened, the plots still show the last analysis: the title says whose.
+    if (TrackBar1->isEnabled() && State.Analysed.Path != OpenedFile.Path) {
+        Label23->setText(Label23->text() + QStringLiteral(" \u2014 ") + AnalysedFileName());
+    }
+}
+
+QString TForm1::ProposedName(const QString& suffix) const {
+    const QFileInfo analysed(QFile::decodeName(State.Analysed.Path.c_str()));
+    return analysed.dir().filePath(analysed.completeBaseName() + suffix);
 }
 
 void TForm1::RunHandler(const std::function<void()>& handler) {
@@ -333,6 +399,7 @@ void TForm1::WriteSliderLabels() {
     GroupBox4->setTitle(QString::fromStdString(texts.GroupBox4));
     Label17->move(ChiLabelLeft(Image3->geometry(), chi), Label17->y());
     WriteLabels(texts.Labels);
+    NameAnalysedFile();
     // The chi label runs under the correlation plot; where it reaches an end label, that one
     // steps aside.
     const QRect chiText = TextExtent(Label17);
@@ -380,8 +447,10 @@ void TForm1::BitBtn1Click() {
     };
     choices.Top = depth(LabeledEdit1);
     choices.Bottom = depth(LabeledEdit2);
-    choices.VpUnit = State.VpUnit;
-    choices.VsUnit = State.VsUnit;
+    // A conversion the header calls for is left to the analysis, which names it so.
+    choices.VpUnit = vpUnitFromHeader_ ? std::nullopt : std::optional<int>(State.VpUnit);
+    choices.VsUnit = vsUnitFromHeader_ ? std::nullopt : std::optional<int>(State.VsUnit);
+    choices.RangeCheck = CheckBoxRanges->isChecked();
     choices.MessageFormat = RegionalFormat;
 
     // Only a complete analysis reaches the state and the display.
@@ -398,6 +467,7 @@ void TForm1::BitBtn2Click() {
         return;
     }
     SaveDialog1.FilterIndex = kLasFilterIndex;
+    SaveDialog1.FileName = ProposedName(QStringLiteral(".eei.las"));
     if (!prompts_.ExecuteSave(this, SaveDialog1)) {
         return;
     }
@@ -408,7 +478,9 @@ void TForm1::BitBtn2Click() {
 }
 
 void TForm1::BitBtn3Click() {
-    const std::optional<QString> name = prompts_.SavePictureName(this);
+    const std::optional<QString> name =
+        TrackBar1->isEnabled() ? prompts_.SavePictureName(this, ProposedName(QStringLiteral(".png")))
+                               : prompts_.SavePictureName(this, QString());
     if (!name) {
         return;
     }
@@ -497,9 +569,15 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::ShowReport() {
     Memo1->clear();
+    // The answer first, and whose it is; then what it was computed with.
+    Memo1->appendPlainText(QStringLiteral("Well: ") + AnalysedFileName());
+    for (const std::string& line : AnswerReport(State, RegionalFormat)) {
+        Memo1->appendPlainText(QString::fromStdString(line));
+    }
     for (const std::string& line : ParametersReport(State, RegionalFormat)) {
         Memo1->appendPlainText(QString::fromStdString(line));
     }
+    Memo1->moveCursor(QTextCursor::Start);
     QStringList notes;
     for (const std::string& note : State.Notes) {
         notes << ShownText(note);
@@ -537,16 +615,23 @@ void TForm1::SpeedButton5Click() {
 }
 
 void TForm1::OpenUnitConverter(int forVp) {
+    const std::int32_t vpBefore = State.VpUnit;
+    const std::int32_t vsBefore = State.VsUnit;
     TForm4 form4(State.VpUnit, State.VsUnit, prompts_, this);
     form4.ForVp = forVp;
-    prompts_.RunModal(form4);
+    const bool accepted = prompts_.RunModal(form4) == QDialog::Accepted;
+    // A conversion chosen here is the user's, whatever the header says.
+    vpUnitFromHeader_ = vpUnitFromHeader_ && State.VpUnit == vpBefore && !(accepted && forVp == 1);
+    vsUnitFromHeader_ = vsUnitFromHeader_ && State.VsUnit == vsBefore && !(accepted && forVp == 0);
     ShowUnits();
 }
 
 void TForm1::ShowUnits() {
-    for (auto [label, button, code] : {std::tuple{LabelVpUnit, SpeedButton4, State.VpUnit},
-                                       {LabelVsUnit, SpeedButton5, State.VsUnit}}) {
-        const QString text = QString::fromStdString(UnitCodeText(code));
+    for (auto [label, button, code, fromHeader] :
+         {std::tuple{LabelVpUnit, SpeedButton4, State.VpUnit, vpUnitFromHeader_},
+          {LabelVsUnit, SpeedButton5, State.VsUnit, vsUnitFromHeader_}}) {
+        const QString text = QString::fromStdString(UnitCodeText(code)) +
+                             (fromHeader ? QStringLiteral(", from the header") : QString());
         label->setText(text);
         button->setToolTip(QStringLiteral("Change Unit (now: ") + text + QStringLiteral(")"));
     }
@@ -635,6 +720,8 @@ void TForm1::LoadLogFile(const FileDialogSettings& chosen) {
         curves << ShownText(line);
     }
     for (QComboBox* selector : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5}) {
+        // Filling the lists chooses no curve: no conversion is taken from a header meanwhile.
+        const QSignalBlocker quiet(selector);
         selector->clear();
         selector->addItems(curves);
         selector->setCurrentIndex(-1);
@@ -649,6 +736,9 @@ void TForm1::LoadLogFile(const FileDialogSettings& chosen) {
     setWindowTitle(QStringLiteral("Velkaro - ") + QFileInfo(chosen.FileName).fileName());
     CommitOpenedFile(State, file);
     OpenedFile = std::move(file);
+    if (TrackBar1->isEnabled()) {
+        WriteSliderLabels(); // the title names the analysed file, now another is open
+    }
 }
 
 void TForm1::PlaceControls() {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -111,6 +112,19 @@ private:
     static QRect TextExtent(const QLabel* label);
     // The unit converter for the P-wave (forVp 1) or the S-wave log.
     void OpenUnitConverter(int forVp);
+    // A velocity curve chosen: its conversion is taken from its header unit until the user
+    // chooses one in the unit converter.
+    void OnVelocityCurveChosen(const QComboBox* selector, std::int32_t& unitCode,
+                               bool& fromHeader);
+    // Moves the slider to the strongest angle of the analysis on screen.
+    void GoToStrongestAngle();
+    // A click or drag on the correlation plot at x: the slider goes to the chi there.
+    void OnCorrelationPlotPointed(int x);
+    // The analysed file's name, and the title naming it when another file is open.
+    QString AnalysedFileName() const;
+    void NameAnalysedFile();
+    // A name for an output of the analysis on screen: its file's base name and `suffix`.
+    QString ProposedName(const QString& suffix) const;
     // Shows the unit conversions in force beside their buttons and in the buttons' hints.
     void ShowUnits();
     // The report and the notes of the analysis in the state.
@@ -130,6 +144,9 @@ private:
     Progress* running_ = nullptr;
     // The target of the analysis on screen, named in the title as the slider moves.
     std::string analysedTarget_;
+    // Whether each velocity's conversion is the one its header unit calls for, not the user's.
+    bool vpUnitFromHeader_ = false;
+    bool vsUnitFromHeader_ = false;
     // Where the plots and their labels sit at the window's present size.
     PlotAreaLayout layout_;
     // The colour log's whole name; the label may show it shortened.
@@ -158,6 +175,7 @@ private:
     QGroupBox* GroupBox3 = nullptr;
     QLineEdit* LabeledEdit1 = nullptr;
     QLineEdit* LabeledEdit2 = nullptr;
+    QCheckBox* CheckBoxRanges = nullptr;
     QGroupBox* GroupBox4 = nullptr;
     QSlider* TrackBar1 = nullptr;
     QToolButton* BitBtn2 = nullptr;

@@ -35,8 +35,8 @@ public:
     // stored back into the settings and the result is true; on cancel nothing changes.
     virtual bool ExecuteOpen(QWidget* parent, FileDialogSettings& dialog) = 0;
     virtual bool ExecuteSave(QWidget* parent, FileDialogSettings& dialog) = 0;
-    // Ask for the name of a picture file; empty when cancelled.
-    virtual std::optional<QString> SavePictureName(QWidget* parent) = 0;
+    // Ask for the name of a picture file, proposing `proposed`; empty when cancelled.
+    virtual std::optional<QString> SavePictureName(QWidget* parent, const QString& proposed) = 0;
     // Ask for a colour, offering the given custom colours; empty when cancelled.
     virtual std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial,
                                               const std::vector<QColor>& customColors) = 0;

@@ -73,14 +73,14 @@ bool QtPrompts::ExecuteSave(QWidget* parent, FileDialogSettings& dialog) {
     return RunFileDialog(parent, dialog, QFileDialog::AcceptSave);
 }
 
-std::optional<QString> QtPrompts::SavePictureName(QWidget* parent) {
+std::optional<QString> QtPrompts::SavePictureName(QWidget* parent, const QString& proposed) {
     QStringList patterns;
     for (const QByteArray& format : QImageWriter::supportedImageFormats()) {
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
     }
     const QString filter =
         QStringLiteral("Pictures (") + patterns.join(QLatin1Char(' ')) + QStringLiteral(")");
-    const QString name = QFileDialog::getSaveFileName(parent, QString(), QString(), filter);
+    const QString name = QFileDialog::getSaveFileName(parent, QString(), proposed, filter);
     if (name.isEmpty()) {
         return std::nullopt;
     }

@@ -11,7 +11,7 @@ public:
     void ShowError(QWidget* parent, const QString& text) override;
     bool ExecuteOpen(QWidget* parent, FileDialogSettings& dialog) override;
     bool ExecuteSave(QWidget* parent, FileDialogSettings& dialog) override;
-    std::optional<QString> SavePictureName(QWidget* parent) override;
+    std::optional<QString> SavePictureName(QWidget* parent, const QString& proposed) override;
     std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial,
                                       const std::vector<QColor>& customColors) override;
     int RunModal(QDialog& dialog) override;

@@ -45,6 +45,8 @@ struct Options {
     bool json = false;
     bool csv = false;
     bool noHeader = false;
+    bool noRangeCheck = false;
+    std::string resamples, seed;
 
     bool Pictures() const { return !image.empty() || !imageDir.empty() || !summaryImage.empty(); }
 };
@@ -54,8 +56,13 @@ struct UsageError {
     std::string message;
 };
 
-int UnitCodeOption(const std::string& option, const std::string& value) {
-    if (value.empty()) {
+// A conversion: FROM:TO, "none" to take the log as it is, or "auto" (the default) to take the
+// conversion from the curve's header unit.
+std::optional<int> UnitCodeOption(const std::string& option, const std::string& value) {
+    if (value.empty() || AsciiLower(value) == "auto") {
+        return std::nullopt;
+    }
+    if (AsciiLower(value) == "none") {
         return UnitCode::Unchanged;
     }
     const auto colon = value.find(':');
@@ -71,8 +78,8 @@ int UnitCodeOption(const std::string& option, const std::string& value) {
     const int to = colon == std::string::npos ? -1 : position(kToUnits, value.substr(colon + 1));
     if (from < 0 || to < 0) {
         throw UsageError{option + " " + value +
-                         ": expected FROM:TO with FROM one of us/ft, us/m, ft/s, km/s, m/s and TO "
-                         "one of m/s, ft/s"};
+                         ": expected auto, none, or FROM:TO with FROM one of us/ft, us/m, ft/s, "
+                         "km/s, m/s and TO one of m/s, ft/s"};
     }
     return UnitCodeFor(from, to);
 }
@@ -182,6 +189,24 @@ AnalysisChoices ChoicesOf(const Options& options) {
     choices.Bottom = DepthOption("--bottom", options.bottom);
     choices.VpUnit = UnitCodeOption("--vp-unit", options.vpUnit);
     choices.VsUnit = UnitCodeOption("--vs-unit", options.vsUnit);
+    choices.RangeCheck = !options.noRangeCheck;
+    if (!options.resamples.empty()) {
+        int resamples = -1;
+        const std::string& text = options.resamples;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), resamples);
+        if (ec != std::errc{} || end != text.data() + text.size() || resamples < 0 ||
+            resamples > 1000000) {
+            throw UsageError{"--resamples " + text + ": expected a whole number from 0 to 1000000"};
+        }
+        choices.Resamples = resamples;
+    }
+    if (!options.seed.empty()) {
+        const std::string& text = options.seed;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), choices.Seed);
+        if (ec != std::errc{} || end != text.data() + text.size()) {
+            throw UsageError{"--seed " + text + ": expected a whole number of 0 or more"};
+        }
+    }
     return choices;
 }
 
@@ -300,6 +325,10 @@ void AnalyseWell(const Run& run, std::size_t index, WellReport& report) {
     CommitAnalysis(state, AnalyseLogFile(request));
     const WindowAnalysis& w = state;
     report.Parameters = ParametersReport(w, NumberFormat::Plain());
+    // What the analysis found out besides (Spearman's correlation far from Pearson's).
+    report.Warnings.insert(report.Warnings.end(),
+                           w.Notes.begin() + static_cast<std::ptrdiff_t>(request.Notes.size()),
+                           w.Notes.end());
     report.Samples = w.WindowLast + 1;
     report.TopDepth = w.FirstDepth;
     report.BottomDepth = w.LastDepth;
@@ -311,6 +340,10 @@ void AnalyseWell(const Run& run, std::size_t index, WellReport& report) {
     report.EEIMin = w.EEIMin;
     report.EEIMax = w.EEIMax;
     report.SetAside = w.SetAside;
+    report.Peak = w.Peak;
+    report.VpUnit = w.VpUnit;
+    report.VsUnit = w.VsUnit;
+    report.RangeChecked = w.RangeChecked;
     report.Targets[0].ChiCorr = w.ChiCorr;
     report.Targets[0].Curve = CurveName(file, request.Target);
     for (std::size_t t = 0; t < w.AlsoTargetCorr.size(); ++t) {
@@ -428,8 +461,17 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     app.add_option("--color", options.color, std::string("colour ") + curveHelp);
     app.add_option("--top", options.top, "top of the depth window (default: the file's start)");
     app.add_option("--bottom", options.bottom, "bottom of the window (default: the file's stop)");
-    app.add_option("--vp-unit", options.vpUnit, "convert Vp FROM:TO, e.g. us/ft:m/s");
-    app.add_option("--vs-unit", options.vsUnit, "convert Vs FROM:TO, e.g. us/ft:m/s");
+    app.add_option("--vp-unit", options.vpUnit,
+                   "convert Vp FROM:TO, e.g. us/ft:m/s; none: as it is; auto (default): a "
+                   "slowness in us/ft or us/m by its header unit to m/s");
+    app.add_option("--vs-unit", options.vsUnit, "convert Vs as --vp-unit does Vp");
+    app.add_flag("--no-range-check", options.noRangeCheck,
+                 "keep samples outside the physical range of their quantity (by default they are "
+                 "set aside as null)");
+    app.add_option("--resamples", options.resamples,
+                   "bootstrap resamples for the 90 % intervals of the strongest angle and its "
+                   "correlation (default 1000; 0: no intervals)");
+    app.add_option("--seed", options.seed, "seed of the bootstrap (default: a fixed one)");
     app.add_option("--chi", options.chi,
                    "selected angle, -90 to 90 (default: each well's strongest correlation, "
                    "positive or negative)");

@@ -15,10 +15,14 @@ namespace velkaro {
 
 namespace {
 
-constexpr const char* kCsvColumns[] = {"file",      "target",   "samples",   "top",     "bottom",
-                                       "avg_vp",    "avg_vs",   "avg_den",   "k",       "peak_chi",
-                                       "peak_corr", "best_chi", "best_corr", "min_chi", "min_corr",
-                                       "set_aside", "error"};
+constexpr const char* kCsvColumns[] = {
+    "file",          "target",         "samples",       "top",          "bottom",
+    "avg_vp",        "avg_vs",         "avg_den",       "k",            "peak_chi",
+    "peak_corr",     "best_chi",       "best_corr",     "min_chi",      "min_corr",
+    "peak_chi_fine", "peak_corr_fine", "peak_chi_low",  "peak_chi_high", "peak_corr_low",
+    "peak_corr_high", "peak_spearman", "set_aside",     "error"};
+// The columns of the strongest angle's finer figures, which only the target has.
+constexpr std::size_t kPeakColumns = 7;
 
 // The angles a curve of correlations is looked at by.
 struct Angles {
@@ -58,6 +62,38 @@ std::string CsvField(const std::string& raw) {
 // A number, or null where there is none (an infinite EEI bound of an empty range).
 nlohmann::ordered_json JsonNumber(double value) {
     return std::isfinite(value) ? nlohmann::ordered_json(value) : nlohmann::ordered_json(nullptr);
+}
+
+// A number in a CSV field, or nothing where there is none.
+std::string CsvNumber(double value) {
+    return std::isfinite(value) ? ExactText(value) : std::string();
+}
+
+bool HasIntervals(const PeakEstimate& peak) {
+    return peak.Resamples > 0 && std::isfinite(peak.ChiLow);
+}
+
+nlohmann::ordered_json JsonUnit(const UnitInForce& unit) {
+    return {{"conversion", UnitCodeText(unit.Code)},
+            {"unit", AsUtf8(unit.Unit)},
+            {"from", unit.Source == UnitSource::Header ? "header" : "chosen"}};
+}
+
+// The strongest angle's finer figures, with their intervals where there are some.
+void AddPeakEstimate(nlohmann::ordered_json& object, const PeakEstimate& peak) {
+    object["peak_chi_fine"] = JsonNumber(peak.FineChi);
+    object["peak_corr_fine"] = JsonNumber(peak.FineCorr);
+    const bool intervals = HasIntervals(peak);
+    object["peak_chi_interval"] =
+        intervals ? nlohmann::ordered_json::array({peak.ChiLow, peak.ChiHigh})
+                  : nlohmann::ordered_json(nullptr);
+    object["peak_corr_interval"] =
+        intervals ? nlohmann::ordered_json::array({peak.CorrLow, peak.CorrHigh})
+                  : nlohmann::ordered_json(nullptr);
+    object["peak_spearman"] = JsonNumber(peak.Spearman);
+    object["bootstrap"] = {{"resamples", peak.Resamples},
+                           {"block_length", peak.BlockLength},
+                           {"blocks", peak.Blocks}};
 }
 
 nlohmann::ordered_json JsonCorrelations(const TargetReport& target) {
@@ -109,7 +145,20 @@ void WriteText(const WellReport& well, std::ostream& out) {
         << GeneralText(well.BottomDepth, 15) << ", " << CountText(well.Samples, "sample") << "\n"
         << "highest correlation:\tchi " << IntegerText(a.best) << "\t" << corrAt(a.best) << "\n"
         << "lowest correlation:\tchi " << IntegerText(a.lowest) << "\t" << corrAt(a.lowest) << "\n"
-        << "strongest correlation:\tchi " << IntegerText(a.peak) << "\t" << corrAt(a.peak) << "\n"
+        << "strongest correlation:\tchi " << IntegerText(a.peak) << "\t" << corrAt(a.peak) << "\n";
+    const PeakEstimate& peak = well.Peak;
+    out << "strongest angle, finer:\tchi " << FixedText(peak.FineChi, 2) << "\t"
+        << FixedText(peak.FineCorr, 4) << "\n";
+    if (HasIntervals(peak)) {
+        out << "90 % interval:\tchi " << FixedText(peak.ChiLow, 1) << " to "
+            << FixedText(peak.ChiHigh, 1) << "\tr " << FixedText(peak.CorrLow, 4) << " to "
+            << FixedText(peak.CorrHigh, 4) << "\t(" << IntegerText(peak.Resamples)
+            << " resamples of " << CountText(peak.Blocks, "block") << " of "
+            << CountText(peak.BlockLength, "sample") << ")\n";
+    }
+    out << "rank correlation:\tSpearman "
+        << (std::isfinite(peak.Spearman) ? FixedText(peak.Spearman, 4) : std::string("none"))
+        << " at chi " << IntegerText(peak.Chi) << "\n"
         << "selected chi:\t" << IntegerText(well.Chi) << "\t" << corrAt(well.Chi) << "\n";
     for (std::size_t t = 1; t < well.Targets.size(); ++t) {
         const TargetReport& also = well.Targets[t];
@@ -140,7 +189,7 @@ void WriteCsvRows(const WellReport& well, std::ostream& out) {
     for (const TargetReport& target : well.Targets) {
         out << CsvField(well.File) << "," << CsvField(target.Name) << ",";
         if (!well.Error.empty()) {
-            out << ",,,,,,,,,,,,,," << CsvField(well.Error) << "\n";
+            out << std::string(std::size(kCsvColumns) - 3, ',') << CsvField(well.Error) << "\n";
             continue;
         }
         out << IntegerText(well.Samples) << "," << ExactText(well.TopDepth) << ","
@@ -148,13 +197,28 @@ void WriteCsvRows(const WellReport& well, std::ostream& out) {
             << ExactText(well.Constants.Vs) << "," << ExactText(well.Constants.Den) << ","
             << ExactText(well.K) << ",";
         if (!target.Error.empty()) {
-            out << ",,,,,," << IntegerText(setAside) << "," << CsvField(target.Error) << "\n";
+            out << std::string(6 + kPeakColumns, ',') << IntegerText(setAside) << ","
+                << CsvField(target.Error) << "\n";
             continue;
         }
         const Angles a = AnglesOf(target.ChiCorr);
         out << IntegerText(a.peak) << "," << ExactText(a.peakCorr) << "," << IntegerText(a.best)
             << "," << ExactText(a.bestCorr) << "," << IntegerText(a.lowest) << ","
-            << ExactText(a.lowestCorr) << "," << IntegerText(setAside) << ",\n";
+            << ExactText(a.lowestCorr) << ",";
+        if (&target == &well.Targets.front()) {
+            const PeakEstimate& p = well.Peak;
+            const bool intervals = HasIntervals(p);
+            for (const double value : {p.FineChi, p.FineCorr}) {
+                out << CsvNumber(value) << ",";
+            }
+            for (const double value : {p.ChiLow, p.ChiHigh, p.CorrLow, p.CorrHigh}) {
+                out << (intervals ? CsvNumber(value) : std::string()) << ",";
+            }
+            out << CsvNumber(p.Spearman) << ",";
+        } else {
+            out << std::string(kPeakColumns, ',');
+        }
+        out << IntegerText(setAside) << ",\n";
     }
 }
 
@@ -191,14 +255,25 @@ std::string JsonOf(const WellReport& well) {
          {"corr", "peak_chi", "peak_corr", "best_chi", "best_corr", "min_chi", "min_corr"}) {
         object[key] = correlations[key];
     }
+    AddPeakEstimate(object, well.Peak);
+    object["range_check"] = well.RangeChecked;
+    object["vp_unit"] = JsonUnit(well.VpUnit);
+    object["vs_unit"] = JsonUnit(well.VsUnit);
     object["eei_min"] = JsonNumber(well.EEIMin);
     object["eei_max"] = JsonNumber(well.EEIMax);
     nlohmann::ordered_json setAside = nlohmann::ordered_json::array();
     for (const SetAsideSamples& samples : well.SetAside) {
-        setAside.push_back({{"log", samples.Log},
-                            {"count", samples.Count},
-                            {"not_finite", samples.NotFinite},
-                            {"first_depth", JsonNumber(samples.FirstDepth)}});
+        nlohmann::ordered_json entry = {{"log", AsUtf8(samples.Log)},
+                                        {"count", samples.Count},
+                                        {"not_finite", samples.NotFinite},
+                                        {"first_depth", JsonNumber(samples.FirstDepth)},
+                                        {"reason", samples.Outside ? "outside range" : "impossible"}};
+        if (samples.Outside) {
+            entry["range"] = {{"low", samples.Outside->Low},
+                              {"high", samples.Outside->High},
+                              {"unit", AsUtf8(samples.Outside->Unit)}};
+        }
+        setAside.push_back(std::move(entry));
     }
     object["set_aside"] = std::move(setAside);
     nlohmann::ordered_json also = nlohmann::ordered_json::array();

@@ -38,6 +38,9 @@ struct WellReport {
     int Chi = 0; // the selected angle, at which outputs are written
     double EEIMin = 0, EEIMax = 0;
     std::vector<SetAsideSamples> SetAside;
+    bool RangeChecked = true;
+    UnitInForce VpUnit, VsUnit;
+    PeakEstimate Peak; // of the target
     std::vector<TargetReport> Targets; // the target, then each further target
 };
 

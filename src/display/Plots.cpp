@@ -54,6 +54,14 @@ QImage DrawCrossplot(QSize size, const CrossplotData& data, const Palette& palet
     return image;
 }
 
+int ChiAtPlotX(int x, int width) {
+    if (width <= 0) {
+        return 0;
+    }
+    const int index = Round(180.0 * static_cast<double>(x) / static_cast<double>(width));
+    return std::clamp(ChiAtIndex(static_cast<std::size_t>(std::max(index, 0))), kChiMin, kChiMax);
+}
+
 QImage DrawCorrelationPlot(QSize size, std::span<const double> chiCorr, int chi) {
     QImage image = NewPicture(size);
     Canvas canvas(image);

@@ -31,6 +31,8 @@ QImage DrawCrossplot(QSize size, const CrossplotData& data, const Palette& palet
 inline double ChiFraction(int chi) {
     return static_cast<double>(ChiIndex(chi)) / 180.0;
 }
+// The whole chi nearest to x across a correlation plot `width` pixels wide, within -90 to 90.
+int ChiAtPlotX(int x, int width);
 
 // The correlation against chi (-90 at the left edge, 90 at the right), the +1, 0 and -1 levels,
 // and a red marker at the selected chi.

@@ -100,6 +100,31 @@ std::string SlownessNote(const OpenedLogFile& file, int curve, int unitCode, con
            "values as velocities.";
 }
 
+// The conversion of a velocity log: the one chosen, or else the one its header unit calls for.
+UnitInForce ResolveUnit(const OpenedLogFile& file, int curve, const std::optional<int>& chosen) {
+    const std::string headerUnit =
+        CurveUnit(file.CurveLines[static_cast<std::size_t>(curve)], file.Format);
+    UnitInForce unit;
+    if (chosen) {
+        unit.Code = *chosen;
+    } else {
+        unit.Code = HeaderUnitCode(headerUnit).value_or(UnitCode::Unchanged);
+        unit.Source = headerUnit.empty() ? UnitSource::Chosen : UnitSource::Header;
+    }
+    unit.Unit = UnitAfterConversion(unit.Code, headerUnit);
+    return unit;
+}
+
+// The physical range of a curve by its header unit, unless the check is off.
+std::optional<PhysicalRange> RangeOfCurve(const OpenedLogFile& file, int curve, Quantity quantity,
+                                          bool check) {
+    if (!check || curve < 0) {
+        return std::nullopt;
+    }
+    return PhysicalRangeOf(quantity,
+                           CurveUnit(file.CurveLines[static_cast<std::size_t>(curve)], file.Format));
+}
+
 } // namespace
 
 CurveChoice CurveChoice::FirstOf(std::vector<std::string> names) {
@@ -153,21 +178,38 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisCho
     request.Color = ResolveCurve(file, choices.Color, "colour log");
     request.Top = choices.Top ? *choices.Top : DefaultWindowEnd(file.Top, "top");
     request.Bottom = choices.Bottom ? *choices.Bottom : DefaultWindowEnd(file.Bottom, "bottom");
-    request.VpUnit = choices.VpUnit;
-    request.VsUnit = choices.VsUnit;
+    request.VpUnit = ResolveUnit(file, request.Vp, choices.VpUnit);
+    request.VsUnit = ResolveUnit(file, request.Vs, choices.VsUnit);
     request.MessageFormat = choices.MessageFormat;
     for (const CurveChoice& target : choices.AlsoTargets) {
         request.AlsoTargets.push_back(ResolveCurve(file, target, "further target log"));
     }
+    request.RangeCheck = choices.RangeCheck;
+    if (choices.RangeCheck) {
+        request.VpRange = PhysicalRangeOf(Quantity::Vp, request.VpUnit.Unit);
+        request.VsRange = PhysicalRangeOf(Quantity::Vs, request.VsUnit.Unit);
+        request.DenRange = RangeOfCurve(file, request.Den, Quantity::Density, true);
+        request.TargetRange = RangeOfCurve(file, request.Target, Quantity::Target, true);
+        for (const int target : request.AlsoTargets) {
+            request.AlsoTargetRanges.push_back(
+                RangeOfCurve(file, target, Quantity::Target, true));
+        }
+    }
+    request.Resamples = choices.Resamples;
+    request.Seed = choices.Seed;
     request.Norms = choices.Norms;
     request.K = choices.K;
     request.ScanThreads = choices.ScanThreads;
     request.KeepAllCurves = choices.KeepAllCurves;
-    for (const auto& [curve, unitCode, log] :
-         {std::tuple{request.Vp, request.VpUnit, "Vp"}, {request.Vs, request.VsUnit, "Vs"}}) {
+    for (const auto& [curve, unitCode, log] : {std::tuple{request.Vp, request.VpUnit.Code, "Vp"},
+                                               {request.Vs, request.VsUnit.Code, "Vs"}}) {
         if (std::string note = SlownessNote(file, curve, unitCode, log); !note.empty()) {
             request.Notes.push_back(std::move(note));
         }
+    }
+    if (!request.RangeCheck) {
+        request.Notes.push_back("Physical ranges are not checked: spikes and junk values outside "
+                                "them count as data.");
     }
     return request;
 }
@@ -300,8 +342,19 @@ WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request, 
         input.AlsoTargets.push_back(curve(target));
     }
     input.NullValue = request.NullValue;
-    input.VpUnit = request.VpUnit;
-    input.VsUnit = request.VsUnit;
+    input.VpUnit = request.VpUnit.Code;
+    input.VsUnit = request.VsUnit.Code;
+    input.VpRange = request.VpRange;
+    input.VsRange = request.VsRange;
+    input.DenRange = request.DenRange;
+    input.TargetRange = request.TargetRange;
+    input.AlsoTargetRanges = request.AlsoTargetRanges;
+    input.TargetName = CurveName(request.CurveLines[static_cast<std::size_t>(request.Target)], request.Format);
+    for (const int target : request.AlsoTargets) {
+        input.AlsoTargetNames.push_back(CurveName(request.CurveLines[static_cast<std::size_t>(target)], request.Format));
+    }
+    input.Resamples = request.Resamples;
+    input.Seed = request.Seed;
     input.MessageFormat = request.MessageFormat;
     input.Norms = request.Norms;
     input.K = request.K;
@@ -310,13 +363,38 @@ WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request, 
     return windowed;
 }
 
+// Pearson's r far from Spearman's at the strongest angle: r rests on a few samples.
+constexpr double kRankDisagreement = 0.2;
+
 // The scan of a window read.
 AnalysisOutcome ScanWindow(WindowedData&& windowed, const AnalysisRequest& request) {
     // The scan input views the curves the outcome owns; moving a vector keeps its buffer.
     windowed.input.Owned = &windowed.owned;
     AnalysisOutcome outcome = std::move(windowed.outcome);
-    outcome.Result = ScanChiAngles(windowed.input);
-    outcome.Result.Notes = request.Notes;
+    WindowAnalysis& result = outcome.Result;
+    result = ScanChiAngles(windowed.input);
+    result.VpUnit = request.VpUnit;
+    result.VsUnit = request.VsUnit;
+    result.RangeChecked = request.RangeCheck;
+    result.Notes = request.Notes;
+    const PeakEstimate& peak = result.Peak;
+    if (std::fabs(peak.Corr - peak.Spearman) > kRankDisagreement) {
+        const NumberFormat& format = request.MessageFormat;
+        const auto r = [&](double value) { return FixedText(value, 3, format); };
+        // Where a fifth of the pairs share one target value (a saturation clipped at 1), their
+        // ranks tie and the two measures part for that reason as well.
+        const std::string ties =
+            peak.TargetTies * 5 >= peak.Pairs
+                ? IntegerText(peak.TargetTies) + " of the " + CountText(peak.Pairs, "sample") +
+                      " share the target value " + GeneralText(peak.TiedTarget, 6, format) +
+                      " and tie in rank, and "
+                : "";
+        result.Notes.push_back(windowed.input.TargetName + ": Pearson's r at chi " +
+                               IntegerText(peak.Chi) + " is " + r(peak.Corr) +
+                               ", Spearman's rank correlation " + r(peak.Spearman) + ": " + ties +
+                               "a few extreme samples may rule the correlation. Check the target "
+                               "and the elastic logs for spikes.");
+    }
     return outcome;
 }
 
@@ -420,6 +498,13 @@ void CommitAnalysis(AnalysisState& state, AnalysisOutcome&& outcome) {
 }
 
 std::string SetAsideText(const SetAsideSamples& samples, const NumberFormat& format) {
+    const std::string first = " set aside (first at " + GeneralText(samples.FirstDepth, 15, format) + ")";
+    if (samples.Outside) {
+        const PhysicalRange& range = *samples.Outside;
+        return samples.Log + ": " + CountText(samples.Count, "sample") + " outside " +
+               GeneralText(range.Low, 6, format) + " to " + GeneralText(range.High, 6, format) +
+               " (" + range.Unit + ")" + first;
+    }
     const char* why = samples.NotFinite == 0               ? "<= 0"
                       : samples.NotFinite == samples.Count ? "not finite"
                                                            : "<= 0 or not finite";
@@ -436,10 +521,29 @@ std::vector<std::string> ParametersReport(const WindowAnalysis& result,
     for (const SetAsideSamples& samples : result.SetAside) {
         lines.push_back(SetAsideText(samples, format));
     }
-    lines.push_back("Units: Vp " + UnitCodeText(result.VpUnit) + ", Vs " +
-                    UnitCodeText(result.VsUnit));
+    lines.push_back("Units: Vp " + UnitInForceText(result.VpUnit) + ", Vs " +
+                    UnitInForceText(result.VsUnit));
     lines.insert(lines.end(), result.Notes.begin(), result.Notes.end());
     return lines;
+}
+
+std::vector<std::string> AnswerReport(const WindowAnalysis& result, const NumberFormat& format) {
+    const PeakEstimate& peak = result.Peak;
+    const auto r = [&](double value) { return FixedText(value, 3, format); };
+    const auto chi = [&](double value) { return FixedText(value, 1, format); };
+    std::string angle = "Strongest: chi " + IntegerText(peak.Chi) + " (finer " +
+                        FixedText(peak.FineChi, 2, format) + ")";
+    std::string corr = "r " + r(peak.Corr);
+    if (peak.Resamples > 0 && std::isfinite(peak.ChiLow)) {
+        angle += ", 90 % " + chi(peak.ChiLow) + " to " + chi(peak.ChiHigh);
+        corr += " (90 % " + r(peak.CorrLow) + " to " + r(peak.CorrHigh) + ")";
+    }
+    corr += ", Spearman " + (std::isfinite(peak.Spearman) ? r(peak.Spearman) : "none");
+    const int best = BestChi(result.ChiCorr);
+    const int lowest = LowestChi(result.ChiCorr);
+    return {angle, corr,
+            "Highest: chi " + IntegerText(best) + ", r " + r(result.ChiCorr[ChiIndex(best)]),
+            "Lowest: chi " + IntegerText(lowest) + ", r " + r(result.ChiCorr[ChiIndex(lowest)])};
 }
 
 int BestChi(std::span<const double> chiCorr) {
@@ -450,20 +554,6 @@ int BestChi(std::span<const double> chiCorr) {
 int LowestChi(std::span<const double> chiCorr) {
     const auto lowest = std::min_element(chiCorr.begin(), chiCorr.end());
     return ChiAtIndex(static_cast<std::size_t>(lowest - chiCorr.begin()));
-}
-
-int PeakChi(std::span<const double> chiCorr) {
-    std::size_t peak = 0;
-    bool found = false;
-    for (std::size_t i = 0; i < chiCorr.size(); ++i) {
-        // Strictly larger: on a tie the lowest chi keeps the peak.
-        if (std::isfinite(chiCorr[i]) &&
-            (!found || std::fabs(chiCorr[i]) > std::fabs(chiCorr[peak]))) {
-            peak = i;
-            found = true;
-        }
-    }
-    return ChiAtIndex(peak);
 }
 
 } // namespace velkaro

@@ -43,8 +43,9 @@ struct AnalysisChoices {
     CurveChoice Color; // nothing chosen: no colour log
     // The depth window; empty takes the file's whole depth range as opening it showed it.
     std::optional<double> Top, Bottom;
-    int VpUnit = UnitCode::Unchanged;
-    int VsUnit = UnitCode::Unchanged;
+    // The velocity conversions; empty takes each from its curve's header unit: a slowness in
+    // us/ft or us/m is converted to m/s, anything else is taken as it is.
+    std::optional<int> VpUnit, VsUnit;
     NumberFormat MessageFormat; // depths quoted in messages
     // Further targets correlated with the same EEI logs.
     std::vector<CurveChoice> AlsoTargets;
@@ -55,6 +56,11 @@ struct AnalysisChoices {
     unsigned ScanThreads = 0;
     // Whether the other curves of the file are kept (see AnalysisRequest).
     bool KeepAllCurves = true;
+    // Whether samples outside the physical range of their quantity are set aside.
+    bool RangeCheck = true;
+    // Resamples of the bootstrap of the strongest angle (0: no intervals) and its seed.
+    int Resamples = 1000;
+    std::uint64_t Seed = kDefaultBootstrapSeed;
 };
 
 // The message for the first of Vp, Vs, density and target that is not chosen, in that order
@@ -77,12 +83,19 @@ struct AnalysisRequest {
     double DeclaredDepthStep = 0.0; // as the header declares it
     int Vp = -1, Vs = -1, Den = -1, Target = -1, Color = -1;
     double Top = 0.0, Bottom = 0.0;
-    int VpUnit = UnitCode::Unchanged, VsUnit = UnitCode::Unchanged;
+    UnitInForce VpUnit, VsUnit;
     NumberFormat MessageFormat;
     std::vector<int> AlsoTargets; // columns of further targets
     std::optional<NormConstants> Norms;
     std::optional<double> K;
     unsigned ScanThreads = 0;
+    // The physical ranges the logs are checked against (see ScanInput); RangeCheck false when
+    // the user turned the check off.
+    bool RangeCheck = true;
+    std::optional<PhysicalRange> VpRange, VsRange, DenRange, TargetRange;
+    std::vector<std::optional<PhysicalRange>> AlsoTargetRanges;
+    int Resamples = 0;
+    std::uint64_t Seed = kDefaultBootstrapSeed;
     // Whether the file's other curves are kept with the analysis, as saving a LAS file of the
     // window needs them; without, only the depth and the curves analysed are kept.
     bool KeepAllCurves = true;
@@ -148,16 +161,18 @@ void CommitAnalysis(AnalysisState& state, AnalysisOutcome&& outcome);
 // converted with ("Units: Vp us/ft → m/s, Vs no conversion") and the analysis's notes.
 std::vector<std::string> ParametersReport(const WindowAnalysis& result, const NumberFormat& format);
 
-// "Vp: 3 samples <= 0 set aside (first at 3539.5)".
+// The answer of an analysis in a few lines, as the window's memo begins: the strongest angle
+// with its finer value and interval, its r with interval and Spearman's correlation, and the
+// highest and the lowest correlation.
+std::vector<std::string> AnswerReport(const WindowAnalysis& result, const NumberFormat& format);
+
+// "Vp: 3 samples <= 0 set aside (first at 3539.5)", or for samples outside a physical range,
+// "NPHI: 7 samples outside -0.15 to 1.5 (V/V_DECIMAL) set aside (first at 9001)".
 std::string SetAsideText(const SetAsideSamples& samples, const NumberFormat& format);
 
 // The angle of the highest and of the lowest correlation (the first one on ties).
 int BestChi(std::span<const double> chiCorr);
 int LowestChi(std::span<const double> chiCorr);
-// The angle of the strongest correlation, positive or negative (the first one on ties): a
-// target that falls as EEI rises, such as water saturation, peaks in the negative. Values that
-// are not finite (angles a curve has no correlation at) are passed over.
-int PeakChi(std::span<const double> chiCorr);
 inline int BestChi(const WindowAnalysis& result) {
     return BestChi(result.ChiCorr);
 }

@@ -1,5 +1,6 @@
 #include "eei/ChiScan.h"
 
+#include "eei/Bootstrap.h"
 #include "eei/EEIKernel.h"
 #include "welllog/Errors.h"
 #include "welllog/VelocityUnits.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <map>
 #include <thread>
 
 namespace velkaro {
@@ -65,12 +67,10 @@ WindowAnalysis CutAndConvert(const ScanInput& in) {
     take(w.DenWin, in.Den, &ScanInput::OwnedLogs::Den);
     take(w.TargetWin, in.Target, &ScanInput::OwnedLogs::Target);
     take(w.ColorWin, in.Color, &ScanInput::OwnedLogs::Color);
-    TakeRange(w.TargetWin, null, w.TargetMin, w.TargetMax);
-    TakeRange(w.ColorWin, null, w.ColorMin, w.ColorMax);
     w.FirstDepth = w.DepthWin.front();
     w.LastDepth = w.DepthWin.back();
-    w.VpUnit = in.VpUnit;
-    w.VsUnit = in.VsUnit;
+    w.VpUnit.Code = in.VpUnit;
+    w.VsUnit.Code = in.VsUnit;
     for (std::size_t j = 0; j < w.DepthWin.size(); ++j) {
         if (w.VpWin[j] != null) {
             w.VpWin[j] = ConvertVelocity(in.VpUnit, w.VpWin[j]);
@@ -82,31 +82,78 @@ WindowAnalysis CutAndConvert(const ScanInput& in) {
     return w;
 }
 
+bool InRange(double v, const std::optional<PhysicalRange>& range) {
+    return !range || (v >= range->Low && v <= range->High);
+}
+
+// Counts a sample set aside at depth.
+void Count(SetAsideSamples& samples, double v, double depth) {
+    if (samples.Count == 0) {
+        samples.FirstDepth = depth;
+    }
+    ++samples.Count;
+    samples.NotFinite += std::isfinite(v) ? 0 : 1;
+}
+
 // Step 2: velocities and densities must be positive and finite to be divided and taken
-// logarithms of. A sample that is not is a tool's dropout, not rock: it becomes null, exactly as
-// if the file had held its null marker there, and is counted for the report.
-std::vector<SetAsideSamples> SetAsideImpossibleSamples(WindowAnalysis& w) {
+// logarithms of, and every log must lie within the physical range of its quantity. A sample
+// that does not is a tool's dropout or spike, not rock: it becomes null, exactly as if the file
+// had held its null marker there, and is counted for the report.
+std::vector<SetAsideSamples> SetAsideImpossibleSamples(WindowAnalysis& w, const ScanInput& in) {
     const double null = w.WindowNullValue;
     std::vector<SetAsideSamples> setAside;
-    for (auto [log, name] : {std::pair{&w.VpWin, "Vp"}, {&w.VsWin, "Vs"}, {&w.DenWin, "Den"}}) {
-        SetAsideSamples samples{name};
-        for (std::size_t j = 0; j < log->size(); ++j) {
-            double& v = (*log)[j];
-            if (v == null || (v > 0 && std::isfinite(v))) {
+    struct Checked {
+        TVector* log;
+        std::string name;
+        const std::optional<PhysicalRange>& range;
+        bool positive; // a velocity or density, which must be above 0
+    };
+    for (const Checked& checked : {Checked{&w.VpWin, "Vp", in.VpRange, true},
+                                   Checked{&w.VsWin, "Vs", in.VsRange, true},
+                                   Checked{&w.DenWin, "Den", in.DenRange, true},
+                                   Checked{&w.TargetWin, in.TargetName, in.TargetRange, false}}) {
+        SetAsideSamples impossible{checked.name, 0, 0, 0.0, std::nullopt};
+        SetAsideSamples outside{checked.name, 0, 0, 0.0, checked.range};
+        for (std::size_t j = 0; j < checked.log->size(); ++j) {
+            double& v = (*checked.log)[j];
+            if (v == null) {
                 continue;
             }
-            if (samples.Count == 0) {
-                samples.FirstDepth = w.DepthWin[j];
+            if (checked.positive && !(v > 0 && std::isfinite(v))) {
+                Count(impossible, v, w.DepthWin[j]);
+            } else if (!InRange(v, checked.range)) {
+                Count(outside, v, w.DepthWin[j]);
+            } else {
+                continue;
             }
-            ++samples.Count;
-            samples.NotFinite += std::isfinite(v) ? 0 : 1;
             v = null;
         }
-        if (samples.Count > 0) {
-            setAside.push_back(std::move(samples));
+        for (SetAsideSamples* samples : {&impossible, &outside}) {
+            if (samples->Count > 0) {
+                setAside.push_back(std::move(*samples));
+            }
         }
     }
     return setAside;
+}
+
+// The further targets' samples outside their ranges, for the report: the pairing passes them
+// over, as the target's are made null.
+void CountFurtherTargetsOutside(WindowAnalysis& w, const ScanInput& in) {
+    for (std::size_t t = 0; t < in.AlsoTargets.size() && t < in.AlsoTargetRanges.size(); ++t) {
+        const std::optional<PhysicalRange>& range = in.AlsoTargetRanges[t];
+        SetAsideSamples outside{t < in.AlsoTargetNames.size() ? in.AlsoTargetNames[t] : "Target",
+                                0, 0, 0.0, range};
+        for (std::size_t j = 0; j < in.AlsoTargets[t].size(); ++j) {
+            const double v = in.AlsoTargets[t][j];
+            if (v != w.WindowNullValue && !InRange(v, range)) {
+                Count(outside, v, w.DepthWin[j]);
+            }
+        }
+        if (outside.Count > 0) {
+            w.SetAside.push_back(std::move(outside));
+        }
+    }
 }
 
 // Step 3: the means EEI is normalised by, each over its log's valid samples, and K, the mean of
@@ -219,7 +266,8 @@ SampleLogs TakeSampleLogs(const WindowAnalysis& w, unsigned threads) {
 // Step 4b: a target's pairs and deviations. Refuses a window with fewer than two paired samples
 // or a target that does not vary over them.
 TargetPairs PairWithTarget(const SampleLogs& logs, std::span<const double> target,
-                           const WindowAnalysis& w, const NumberFormat& format) {
+                           const std::optional<PhysicalRange>& range, const WindowAnalysis& w,
+                           const NumberFormat& format) {
     const double null = w.WindowNullValue;
     const std::size_t n = logs.hasEEI.size();
     TargetPairs pairs;
@@ -228,7 +276,7 @@ TargetPairs PairWithTarget(const SampleLogs& logs, std::span<const double> targe
     long double sumTarget = 0, sumLnVp = 0, sumLnVs = 0, sumLnDen = 0;
     std::size_t firstPair = n;
     for (std::size_t j = 0; j < n; ++j) {
-        if (logs.hasEEI[j] == 0 || target[j] == null) {
+        if (logs.hasEEI[j] == 0 || target[j] == null || !InRange(target[j], range)) {
             continue;
         }
         firstPair = std::min(firstPair, j);
@@ -315,9 +363,14 @@ double TypicalEEI(const EEIExponents& e, const TargetPairs& pairs, double scale)
 // taken from the same block of EEI values.
 class AngleSums {
 public:
-    AngleSums(int chi, const SampleLogs& logs, double scale, double k)
-        : chi_(chi), e_(ExponentsAt(chi, k)), alsoShift_(logs.alsoTargets.size()),
-          alsoSums_(logs.alsoTargets.size()) {
+    // At chi degrees (whole or not); with bootBlocks, the sums of each bootstrap block are kept
+    // apart as well.
+    // Without furtherTargets, only the target's sums are taken.
+    AngleSums(double chi, const SampleLogs& logs, double scale, double k,
+              std::size_t bootBlocks = 0, bool furtherTargets = true)
+        : chi_(static_cast<int>(std::lround(chi))), e_(ExponentsAt(chi, k)),
+          alsoShift_(furtherTargets ? logs.alsoTargets.size() : 0), alsoSums_(alsoShift_.size()),
+          bootU_(bootBlocks), bootUU_(bootBlocks), bootUDy_(bootBlocks) {
         // Sums are taken about an EEI value typical of this angle (that of the mean
         // logarithms), so that one pass is as exact as two.
         shift_ = TypicalEEI(e_, logs.target, scale);
@@ -326,9 +379,10 @@ public:
         }
     }
 
-    // Adds the samples from `start` on, `count` of them (at most a block).
+    // Adds the samples from `start` on, `count` of them (at most a block, and within one
+    // bootstrap block, `bootBlock`, where there are such).
     void Add(const SampleLogs& logs, double scale, std::size_t start, std::size_t count,
-             std::array<double, kBlock>& row) {
+             std::array<double, kBlock>& row, std::size_t bootBlock = 0) {
         const auto at = [start](const TVector& v) { return v.data() + start; };
         const TargetPairs& target = logs.target;
         const EEIBlockSums block =
@@ -339,6 +393,11 @@ public:
                                         at(target.deviation), at(target.weight), count, e_.p, e_.q,
                                         e_.r, scale, shift_, row.data());
         sums_.Add(block);
+        if (!bootU_.empty()) {
+            bootU_[bootBlock] += block.SumU;
+            bootUU_[bootBlock] += block.SumUU;
+            bootUDy_[bootBlock] += block.SumUDy;
+        }
         min_ = std::min(min_, block.Min);
         max_ = std::max(max_, block.Max);
         if (alsoSums_.empty()) {
@@ -359,6 +418,18 @@ public:
                 alsoSums_[t].Add(blockSums_[next++]);
             }
         }
+    }
+
+    // The correlation of the target alone, once every block is in.
+    double Correlation(const SampleLogs& logs, double k) const {
+        return sums_.Correlation(chi_, logs.target, k);
+    }
+
+    // The bootstrap blocks' sums into a table's rows of angle `angle`.
+    void CopyBlockSums(BlockSumTable& table, std::size_t angle) const {
+        std::copy(bootU_.begin(), bootU_.end(), table.U.begin() + angle * table.Blocks);
+        std::copy(bootUU_.begin(), bootUU_.end(), table.UU.begin() + angle * table.Blocks);
+        std::copy(bootUDy_.begin(), bootUDy_.end(), table.UDy.begin() + angle * table.Blocks);
     }
 
     // The angle's results once every block is in.
@@ -394,6 +465,8 @@ private:
     // The further targets that have pairs, for the block being added, and their block sums.
     std::vector<TargetBlock> blocks_;
     std::vector<EEIBlockSums> blockSums_;
+    // Per bootstrap block, the target's sums.
+    std::vector<double> bootU_, bootUU_, bootUDy_;
 };
 
 unsigned ThreadsFor(const ScanInput& in) {
@@ -407,9 +480,11 @@ unsigned ThreadsFor(const ScanInput& in) {
 }
 
 // Step 5: the 181 angles. They are independent, so `threads` workers take every threads-th
-// angle each; an error on any of them is raised on the caller's thread.
+// angle each; an error on any of them is raised on the caller's thread. With `boot`, each
+// angle's sums are also kept per bootstrap block, in `table`.
 std::vector<AngleResult> ScanAllAngles(const SampleLogs& logs, double scale, double k,
-                                       unsigned threads, Progress* progress) {
+                                       unsigned threads, Progress* progress,
+                                       const BootstrapBlocks& boot, BlockSumTable& table) {
     std::vector<AngleResult> angles(static_cast<std::size_t>(kChiCount));
     std::vector<std::exception_ptr> failures(threads);
     const std::size_t n = logs.target.deviation.size();
@@ -422,7 +497,7 @@ std::vector<AngleResult> ScanAllAngles(const SampleLogs& logs, double scale, dou
             // This worker's angles: indices worker, worker + threads, ...
             std::vector<AngleSums> sums;
             for (std::size_t c = worker; c < angles.size(); c += threads) {
-                sums.emplace_back(ChiAtIndex(c), logs, scale, k);
+                sums.emplace_back(ChiAtIndex(c), logs, scale, k, boot.Count);
             }
             for (std::size_t from = 0; from < n; from += kStretch) {
                 if (progress != nullptr && progress->Cancelled()) {
@@ -430,8 +505,19 @@ std::vector<AngleResult> ScanAllAngles(const SampleLogs& logs, double scale, dou
                 }
                 const std::size_t to = std::min(n, from + kStretch);
                 for (AngleSums& angle : sums) {
-                    for (std::size_t start = from; start < to; start += kBlock) {
-                        angle.Add(logs, scale, start, std::min(kBlock, to - start), row);
+                    for (std::size_t start = from, end; start < to; start = end) {
+                        // A block of samples ends where a bootstrap block does.
+                        end = std::min(to, (start / kBlock + 1) * kBlock);
+                        std::size_t bootBlock = 0;
+                        if (boot.Count > 0) {
+                            bootBlock = static_cast<std::size_t>(
+                                std::upper_bound(boot.Starts.begin(), boot.Starts.end(), start) -
+                                boot.Starts.begin() - 1);
+                            if (bootBlock + 1 < boot.Count) {
+                                end = std::min(end, boot.Starts[bootBlock + 1]);
+                            }
+                        }
+                        angle.Add(logs, scale, start, end - start, row, bootBlock);
                     }
                 }
                 if (progress != nullptr) {
@@ -441,6 +527,9 @@ std::vector<AngleResult> ScanAllAngles(const SampleLogs& logs, double scale, dou
             }
             for (std::size_t i = 0; i < sums.size(); ++i) {
                 angles[worker + i * threads] = sums[i].Result(logs, k);
+                if (boot.Count > 0) {
+                    sums[i].CopyBlockSums(table, worker + i * threads);
+                }
             }
         } catch (...) {
             failures[worker] = std::current_exception(); // rethrown below
@@ -493,13 +582,192 @@ void GatherResults(WindowAnalysis& w, const std::vector<AngleResult>& angles) {
     }
 }
 
+// The correlation of the target with EEI at an angle of any fraction of a degree, with the
+// constants and samples of the scan.
+double CorrelationAt(double chi, const SampleLogs& logs, double scale, double k) {
+    AngleSums sums(chi, logs, scale, k, 0, false);
+    std::array<double, kBlock> row;
+    const std::size_t n = logs.hasEEI.size();
+    for (std::size_t start = 0; start < n; start += kBlock) {
+        sums.Add(logs, scale, start, std::min(kBlock, n - start), row);
+    }
+    return sums.Correlation(logs, k);
+}
+
+// Runs job(i) for i in [0, count) on up to `threads` threads; an error is raised on the
+// caller's thread.
+template <typename Job> void RunJobs(std::size_t count, unsigned threads, const Job& job) {
+    threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(count)));
+    std::vector<std::exception_ptr> failures(threads);
+    const auto work = [&](unsigned worker) {
+        try {
+            for (std::size_t i = worker; i < count; i += threads) {
+                job(i);
+            }
+        } catch (...) {
+            failures[worker] = std::current_exception(); // rethrown below
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned worker = 1; worker < threads; ++worker) {
+        helpers.emplace_back(work, worker);
+    }
+    work(0);
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+}
+
+// Step 7a: the angle of the largest |r| on a grid of 0.05 degrees within a degree of the
+// strongest whole angle, where |r| has a single peak: every fifth grid angle first, then every
+// one beside the best of those. The whole angles are the scan's own.
+void FindFinePeak(PeakEstimate& peak, const WindowAnalysis& w, const SampleLogs& logs,
+                  double scale, unsigned threads) {
+    constexpr int kSteps = 20; // grid angles per degree
+    std::map<int, double> corr; // by grid step from the whole angle
+    const auto chiOf = [&](int step) {
+        return static_cast<double>(kSteps * peak.Chi + step) / kSteps;
+    };
+    const auto evaluate = [&](std::vector<int> steps) {
+        std::vector<int> wanted;
+        for (const int step : steps) {
+            const double chi = chiOf(step);
+            if (chi < kChiMin || chi > kChiMax || corr.count(step) > 0) {
+                continue;
+            }
+            if (step % kSteps == 0) {
+                corr[step] = w.ChiCorr[ChiIndex(peak.Chi + step / kSteps)];
+            } else {
+                wanted.push_back(step);
+            }
+        }
+        std::vector<double> found(wanted.size());
+        RunJobs(wanted.size(), threads,
+                [&](std::size_t i) { found[i] = CorrelationAt(chiOf(wanted[i]), logs, scale, w.K); });
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            corr[wanted[i]] = found[i];
+        }
+    };
+    const auto best = [&](int from, int to) {
+        int bestStep = 0;
+        for (const auto& [step, r] : corr) {
+            if (step >= from && step <= to && std::fabs(r) > std::fabs(corr.at(bestStep))) {
+                bestStep = step;
+            }
+        }
+        return bestStep;
+    };
+    evaluate({0, -20, -15, -10, -5, 5, 10, 15, 20});
+    const int coarse = best(-kSteps, kSteps);
+    std::vector<int> near;
+    for (int step = coarse - 4; step <= coarse + 4; ++step) {
+        near.push_back(step);
+    }
+    evaluate(near);
+    const int fine = best(-kSteps, kSteps);
+    peak.FineChi = chiOf(fine);
+    peak.FineCorr = corr.at(fine);
+}
+
+// The blocks of the bootstrap: as long as the dependence of the target and of the acoustic
+// impedance (EEI at chi 0) over the paired samples calls for, the longer of the two, unless a
+// length is given.
+BootstrapBlocks ChooseBootstrapBlocks(const SampleLogs& logs, std::size_t givenLength) {
+    const std::size_t n = logs.hasEEI.size();
+    const std::size_t pairs = logs.target.count;
+    if (givenLength > 0) {
+        return BlocksOver(logs.target.weight, BlockLengthFor(pairs, givenLength));
+    }
+    std::vector<double> target, impedance;
+    for (std::size_t j = 0; j < n; ++j) {
+        if (logs.target.weight[j] > 0) {
+            target.push_back(logs.target.deviation[j]);
+            impedance.push_back(logs.lnVp[j] + logs.lnDen[j]);
+        }
+    }
+    return BlocksOver(logs.target.weight,
+                      BlockLengthFor(pairs, std::max(PolitisWhiteBlockLength(target),
+                                                     PolitisWhiteBlockLength(impedance))));
+}
+
+// The target's own sums per bootstrap block, the part of the table that no angle changes.
+void TakeTargetBlockSums(BlockSumTable& table, const BootstrapBlocks& boot,
+                         const TargetPairs& pairs) {
+    table.Blocks = boot.Count;
+    table.Angles = static_cast<std::size_t>(kChiCount);
+    table.Pairs.assign(boot.Count, 0.0);
+    table.Dy.assign(boot.Count, 0.0);
+    table.DyDy.assign(boot.Count, 0.0);
+    for (std::size_t j = 0, b = 0; j < pairs.weight.size(); ++j) {
+        b += b + 1 < boot.Count && j == boot.Starts[b + 1] ? 1 : 0;
+        table.Pairs[b] += pairs.weight[j];
+        table.Dy[b] += pairs.deviation[j];
+        table.DyDy[b] += pairs.deviation[j] * pairs.deviation[j];
+    }
+    table.U.assign(table.Angles * boot.Count, 0.0);
+    table.UU.assign(table.Angles * boot.Count, 0.0);
+    table.UDy.assign(table.Angles * boot.Count, 0.0);
+}
+
+// Step 7: the strongest angle, to 0.05 degrees, Spearman's correlation there and, with the
+// bootstrap's table, the intervals.
+PeakEstimate EstimatePeak(const WindowAnalysis& w, const SampleLogs& logs, double scale,
+                          unsigned threads, const ScanInput& in, const BootstrapBlocks& boot,
+                          const BlockSumTable& table) {
+    PeakEstimate peak;
+    peak.Chi = PeakChi(w.ChiCorr);
+    peak.Corr = w.ChiCorr[ChiIndex(peak.Chi)];
+    FindFinePeak(peak, w, logs, scale, threads);
+    const EEIExponents e = ExponentsAt(peak.Chi, w.K);
+    TVector row(logs.hasEEI.size());
+    EEIRowKernel(logs.lnVp.data(), logs.lnVs.data(), logs.lnDen.data(), row.size(), e.p, e.q, e.r,
+                 scale, row.data());
+    const RankCorrelation ranks =
+        SpearmanCorrelation(row, w.TargetWin, logs.target.weight, threads);
+    peak.Spearman = ranks.Rho;
+    peak.Pairs = static_cast<std::int32_t>(logs.target.count);
+    peak.TargetTies = static_cast<std::int32_t>(ranks.LargestTieY);
+    peak.TiedTarget = ranks.TiedY;
+    if (boot.Count > 0) {
+        const PeakIntervals intervals =
+            BootstrapPeak(table, kChiMin, in.Resamples, in.Seed, threads);
+        peak.Resamples = in.Resamples;
+        peak.BlockLength = static_cast<std::int32_t>(boot.Length);
+        peak.Blocks = static_cast<std::int32_t>(boot.Count);
+        peak.ChiLow = intervals.ChiLow;
+        peak.ChiHigh = intervals.ChiHigh;
+        peak.CorrLow = intervals.CorrLow;
+        peak.CorrHigh = intervals.CorrHigh;
+    }
+    return peak;
+}
+
 } // namespace
 
-double ChiRadians(int chi) {
+int PeakChi(std::span<const double> chiCorr) {
+    std::size_t peak = 0;
+    bool found = false;
+    for (std::size_t i = 0; i < chiCorr.size(); ++i) {
+        // Strictly larger: on a tie the lowest chi keeps the peak.
+        if (std::isfinite(chiCorr[i]) &&
+            (!found || std::fabs(chiCorr[i]) > std::fabs(chiCorr[peak]))) {
+            peak = i;
+            found = true;
+        }
+    }
+    return ChiAtIndex(peak);
+}
+
+double ChiRadians(double chi) {
     return static_cast<double>(static_cast<long double>(chi) * kPi / 180);
 }
 
-EEIExponents ExponentsAt(int chi, double k) {
+EEIExponents ExponentsAt(double chi, double k) {
     const long double a = ChiRadians(chi);
     const long double sine = std::sin(a);
     const long double cosine = std::cos(a);
@@ -539,7 +807,9 @@ WindowAnalysis MeasureWindow(const ScanInput& in) {
                             ": a correlation needs more. Widen the window.");
     }
     WindowAnalysis w = CutAndConvert(in);
-    w.SetAside = SetAsideImpossibleSamples(w);
+    w.SetAside = SetAsideImpossibleSamples(w, in);
+    TakeRange(w.TargetWin, w.WindowNullValue, w.TargetMin, w.TargetMax);
+    TakeRange(w.ColorWin, w.WindowNullValue, w.ColorMin, w.ColorMax);
     TakeMeansAndK(w, in);
     return w;
 }
@@ -548,22 +818,34 @@ WindowAnalysis ScanChiAngles(const ScanInput& in) {
     WindowAnalysis w = MeasureWindow(in);
     const unsigned threads = ThreadsFor(in);
     SampleLogs logs = TakeSampleLogs(w, threads);
-    logs.target = PairWithTarget(logs, w.TargetWin, w, in.MessageFormat);
+    logs.target = PairWithTarget(logs, w.TargetWin, std::nullopt, w, in.MessageFormat);
     w.AlsoTargetCorr.resize(in.AlsoTargets.size());
     for (std::size_t t = 0; t < in.AlsoTargets.size(); ++t) {
         if (in.AlsoTargets[t].size() != in.Depth.size()) {
             throw AnalysisError("A further target log is not as long as the window.");
         }
         try {
-            logs.alsoTargets.push_back(
-                PairWithTarget(logs, in.AlsoTargets[t], w, in.MessageFormat));
+            logs.alsoTargets.push_back(PairWithTarget(
+                logs, in.AlsoTargets[t],
+                t < in.AlsoTargetRanges.size() ? in.AlsoTargetRanges[t] : std::nullopt, w,
+                in.MessageFormat));
         } catch (const AnalysisError& error) {
             logs.alsoTargets.emplace_back();
             w.AlsoTargetCorr[t].Error = error.what();
         }
     }
+    CountFurtherTargetsOutside(w, in);
     const double scale = w.AvgVp * w.AvgDen;
-    GatherResults(w, ScanAllAngles(logs, scale, w.K, threads, in.ProgressReport));
+    BootstrapBlocks boot;
+    BlockSumTable table;
+    // A bootstrap of a handful of samples says nothing: their intervals would span everything.
+    if (in.Resamples > 0 && logs.target.count >= 2 * kMinBootstrapBlocks) {
+        boot = ChooseBootstrapBlocks(logs, in.BlockLength);
+        TakeTargetBlockSums(table, boot, logs.target);
+    }
+    GatherResults(w, ScanAllAngles(logs, scale, w.K, threads, in.ProgressReport, boot, table));
+    w.Peak = EstimatePeak(w, logs, scale, std::max(1u, in.Threads > 0 ? in.Threads : threads), in,
+                          boot, table);
     w.EEIRows = EEILogs(std::move(logs.lnVp), std::move(logs.lnVs), std::move(logs.lnDen),
                         std::move(logs.hasEEI), scale, w.K, w.WindowNullValue);
     return w;

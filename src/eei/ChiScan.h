@@ -1,5 +1,6 @@
 #pragma once
 
+#include "eei/PhysicalRanges.h"
 #include "eei/Vectors.h"
 #include "welllog/NumberText.h"
 #include "welllog/Progress.h"
@@ -35,10 +36,10 @@ struct EEIExponents {
     double q = 0;
     double r = 0;
 };
-EEIExponents ExponentsAt(int chi, double k);
+EEIExponents ExponentsAt(double chi, double k);
 
 // The angle chi in radians, as a double: chi * pi / 180 formed in extended precision.
-double ChiRadians(int chi);
+double ChiRadians(double chi);
 
 // EEI logs of single angles, computed on demand from the window's logs: a 181 x N matrix of a
 // long window would not fit in memory. The last angle asked for is kept.
@@ -64,19 +65,54 @@ private:
     mutable TVector cache_;
 };
 
+// The angle of the strongest correlation, positive or negative (the first one on ties): a
+// target that falls as EEI rises, such as water saturation, peaks in the negative. Values that
+// are not finite (angles a curve has no correlation at) are passed over.
+int PeakChi(std::span<const double> chiCorr);
+
 // The bounds of a range that holds no value yet.
 constexpr double kEmptyMin = std::numeric_limits<double>::infinity();
 constexpr double kEmptyMax = -std::numeric_limits<double>::infinity();
 
 // Samples of one log that no rock can have (a velocity or density of 0 or below, or not finite
-// after unit conversion, such as the velocity of a slowness of 0), which the analysis treats as
-// null: logging tools write such values where they lost the signal.
+// after unit conversion, such as the velocity of a slowness of 0), or that lie outside the
+// physical range of their quantity, which the analysis treats as null: logging tools write such
+// values where they lost the signal.
 struct SetAsideSamples {
-    std::string Log;            // "Vp", "Vs" or "Den"
+    std::string Log;            // "Vp", "Vs", "Den", or a target's curve name
     std::int32_t Count = 0;     // samples set aside in the window
     std::int32_t NotFinite = 0; // of them, those without a finite value
     double FirstDepth = 0.0;    // depth of the first of them
+    // The range the samples lay outside of; empty for samples of 0 or below or not finite.
+    std::optional<PhysicalRange> Outside;
 };
+
+// The strongest correlation of EEI with the target, positive or negative, and how far to trust
+// it. Figures that were not computed are NaN.
+struct PeakEstimate {
+    static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    int Chi = 0; // the whole angle of the largest |r|
+    double Corr = kNone;
+    double FineChi = kNone; // the angle of the largest |r| to 0.05 degrees, and r there
+    double FineCorr = kNone;
+    // Spearman's rank correlation at Chi: far from Pearson's r, a few extreme samples rule r.
+    double Spearman = kNone;
+    // The most paired samples that share one target value, and that value: many ties (a
+    // saturation clipped at 1) part the two measures as well.
+    std::int32_t Pairs = 0; // samples with EEI and a valid target
+    std::int32_t TargetTies = 0;
+    double TiedTarget = kNone;
+    // 90 % intervals of the strongest angle and of its correlation, from a bootstrap that draws
+    // whole blocks of neighbouring depths; none when no resamples were asked for.
+    int Resamples = 0;
+    std::int32_t BlockLength = 0; // samples per block
+    std::int32_t Blocks = 0;
+    double ChiLow = kNone, ChiHigh = kNone;
+    double CorrLow = kNone, CorrHigh = kNone;
+};
+
+// The seed of the bootstrap when none is given: the same input gives the same intervals.
+constexpr std::uint64_t kDefaultBootstrapSeed = 20021001;
 
 // The constants EEI is normalised by: in one well, the window means of Vp, Vs and density; across
 // a field, the same three in every well, so that the wells' EEI logs compare.
@@ -127,9 +163,12 @@ struct WindowAnalysis {
     EEILogs EEIRows;
     // Per elastic log with impossible samples, how many were set aside; empty when none were.
     std::vector<SetAsideSamples> SetAside;
-    // The unit codes the velocities were converted with.
-    int VpUnit = UnitCode::Unchanged;
-    int VsUnit = UnitCode::Unchanged;
+    // The conversions of the velocities, where each came from and the unit analysed.
+    UnitInForce VpUnit, VsUnit;
+    // Whether samples outside their quantity's physical range were set aside.
+    bool RangeChecked = true;
+    // The strongest correlation with the target.
+    PeakEstimate Peak;
     // What the user should know about how the analysis was made, such as a slowness log
     // analysed without conversion.
     std::vector<std::string> Notes;
@@ -156,6 +195,18 @@ struct ScanInput {
     std::optional<double> K;
     // Further targets, each as long as Target, correlated with the same EEI logs in the same pass.
     std::vector<std::span<const double>> AlsoTargets;
+    // The physical ranges of the logs in the units they are analysed in; a log without one is
+    // not checked. AlsoTargetRanges is empty or has one entry per further target.
+    std::optional<PhysicalRange> VpRange, VsRange, DenRange, TargetRange;
+    std::vector<std::optional<PhysicalRange>> AlsoTargetRanges;
+    // The targets' curve names, for what is reported of them.
+    std::string TargetName = "Target";
+    std::vector<std::string> AlsoTargetNames;
+    // Resamples of the bootstrap of the strongest angle (0: no intervals), its seed, and its
+    // block length in samples (0: chosen from the data).
+    int Resamples = 0;
+    std::uint64_t Seed = kDefaultBootstrapSeed;
+    std::size_t BlockLength = 0;
     // Logs the scan may take over instead of copying them: each one that is not empty holds
     // exactly what its span shows. An analysis that keeps nothing else of the file hands its
     // logs over, and a long window is not copied once more.
@@ -168,7 +219,9 @@ struct ScanInput {
 };
 
 // Computes EEI for every whole chi from -90 to 90 over the window and correlates each with the
-// target. Velocities and densities of 0 or below or not finite are set aside as null. Throws
+// target, then finds the strongest angle to 0.05 degrees, Spearman's correlation there and, with
+// resamples, the intervals of both. Velocities and densities of 0 or below or not finite, and
+// samples outside their ranges, are set aside as null. Throws
 // AnalysisError, saying what is wrong and where, for a window of one sample, a log without a
 // valid sample, fewer than two depths with all four logs valid, or a target or EEI that does not
 // vary.

@@ -2,6 +2,7 @@
 
 #include "welllog/FileText.h"
 #include "welllog/HeaderScan.h"
+#include "welllog/TextLines.h"
 
 #include <algorithm>
 
@@ -120,12 +121,28 @@ LasLayout LayoutOf(const OpenedLogFile& file) {
 }
 
 std::string CurveName(const OpenedLogFile& file, int curve) {
-    const std::string& line = file.CurveLines[static_cast<std::size_t>(curve)];
-    if (file.Format == LogFileFormat::Las) {
-        const auto item = ParseHeaderLine(line);
-        return item ? item->Mnemonic : line;
+    return CurveName(file.CurveLines[static_cast<std::size_t>(curve)], file.Format);
+}
+
+std::string CurveName(const std::string& curveLine, LogFileFormat format) {
+    if (format == LogFileFormat::Las) {
+        const auto item = ParseHeaderLine(curveLine);
+        return item ? item->Mnemonic : curveLine;
     }
-    return line;
+    return curveLine;
+}
+
+std::string CurveUnit(std::string_view curveLine, LogFileFormat format) {
+    if (format == LogFileFormat::Las) {
+        const auto item = ParseHeaderLine(curveLine);
+        return item ? item->Unit : std::string();
+    }
+    const std::string_view name = TrimBlanks(curveLine);
+    const auto open = name.rfind('(');
+    if (name.empty() || name.back() != ')' || open == std::string_view::npos) {
+        return {};
+    }
+    return std::string(TrimBlanks(name.substr(open + 1, name.size() - open - 2)));
 }
 
 } // namespace velkaro

@@ -68,5 +68,10 @@ OpenedLogFile OpenWellLogFile(const std::string& path,
 
 // The name a curve goes by: a LAS curve line's mnemonic, an export file's column name.
 std::string CurveName(const OpenedLogFile& file, int curve);
+std::string CurveName(const std::string& curveLine, LogFileFormat format);
+
+// The unit a curve's header gives: a LAS curve line's unit, or the text in parentheses at the
+// end of an export column name ("Vp (m/s)"); empty when it gives none.
+std::string CurveUnit(std::string_view curveLine, LogFileFormat format);
 
 } // namespace velkaro

@@ -58,6 +58,47 @@ bool LooksLikeSlowness(std::string_view unit) {
     return microseconds && perLength;
 }
 
+std::optional<int> HeaderUnitCode(std::string_view unit) {
+    // The spellings logging contractors write for a transit time per length; the micro sign
+    // as UTF-8 or as a Latin-1 byte.
+    static constexpr std::string_view kPerFoot[] = {"US/F",    "US/FT", "USEC/FT",
+                                                    "US/FOOT", "USPF",  "\xC2\xB5S/FT", "\xB5S/FT"};
+    static constexpr std::string_view kPerMetre[] = {"US/M",     "USEC/M", "US/METRE",
+                                                     "US/METER", "USPM",   "\xC2\xB5S/M", "\xB5S/M"};
+    const std::string text = AsciiUpper(TrimBlanks(unit));
+    for (const std::string_view spelling : kPerFoot) {
+        if (text == spelling) {
+            return UnitCode::UsPerFtToMPerS;
+        }
+    }
+    for (const std::string_view spelling : kPerMetre) {
+        if (text == spelling) {
+            return UnitCode::UsPerMToMPerS;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string UnitAfterConversion(int code, std::string_view headerUnit) {
+    for (int from = 0; from < static_cast<int>(std::size(kFromUnits)); ++from) {
+        for (int to = 0; to < static_cast<int>(std::size(kToUnits)); ++to) {
+            if (code != UnitCode::Unchanged && UnitCodeFor(from, to) == code) {
+                return kToUnits[to];
+            }
+        }
+    }
+    return std::string(TrimBlanks(headerUnit));
+}
+
+std::string UnitInForceText(const UnitInForce& unit) {
+    const std::string text = UnitCodeText(unit.Code);
+    const bool header = unit.Source == UnitSource::Header;
+    if (unit.Code == UnitCode::Unchanged && !unit.Unit.empty()) {
+        return text + " (" + unit.Unit + (header ? ", from the header)" : ")");
+    }
+    return header ? text + " (from the header)" : text;
+}
+
 double ConvertVelocity(int code, double value) {
     const long double x = value;
     long double result = 0;

@@ -34,7 +34,11 @@ protected:
     }
     void Calc() { Control<QPushButton>("BitBtn1")->click(); }
     QSlider* Slider() { return Control<QSlider>("TrackBar1"); }
-    QString Report() { return Control<QPlainTextEdit>("Memo1")->toPlainText(); }
+    // The parameters report: the memo after the answer it opens with.
+    QString Report() {
+        const QString memo = Control<QPlainTextEdit>("Memo1")->toPlainText();
+        return memo.mid(memo.indexOf(QStringLiteral("EEI parameters:")));
+    }
 };
 
 TEST_F(CalcEEITest, MissingSelectionsAreNamedOneAtATime) {
@@ -104,9 +108,12 @@ TEST_F(CalcEEITest, AnalysisFillsStateReportAndLabels) {
     for (const auto& [n, text] : labels) {
         EXPECT_EQ(PlotLabel(n)->text(), text) << n;
     }
-    EXPECT_EQ(Report(), QStringLiteral("EEI parameters:\navg Vp:\t3313\navg Vs:\t1769\n"
-                                       "avg Den:\t2.322\n"
-                                       "Units: Vp us/ft \u2192 m/s, Vs us/ft \u2192 m/s"));
+    // The curves' US/F headers chose the conversions.
+    EXPECT_TRUE(Report().startsWith(
+        QStringLiteral("EEI parameters:\navg Vp:\t3313\navg Vs:\t1769\navg Den:\t2.322\n"
+                       "Units: Vp us/ft \u2192 m/s (from the header), Vs us/ft \u2192 m/s (from the "
+                       "header)\n")))
+        << Report().toStdString();
 }
 
 TEST_F(CalcEEITest, ImpossibleSamplesAreSetAsideAndReported) {
@@ -122,7 +129,8 @@ TEST_F(CalcEEITest, ImpossibleSamplesAreSetAsideAndReported) {
                                        "avg Den:\t2.298\n"
                                        "Vp: 1 sample <= 0 set aside (first at 1500.5)\n"
                                        "Den: 1 sample <= 0 set aside (first at 1501.5)\n"
-                                       "Units: Vp no conversion, Vs no conversion"));
+                                       "Units: Vp no conversion (M/S, from the header), Vs no "
+                                       "conversion (M/S, from the header)"));
     EXPECT_EQ(form.State.EEIRows.Row(0)[1], -999.25);
     EXPECT_EQ(form.State.EEIRows.Row(0)[3], -999.25);
     EXPECT_NEAR(form.State.EEIRows.Row(0)[0], 3000.0 * 2.30, 1e-9) << "EEI(0) = Vp x density";

@@ -39,7 +39,11 @@ protected:
     }
     void Calc() { Control<QPushButton>("BitBtn1")->click(); }
     void Click(const char* button) { Control<QToolButton>(button)->click(); }
-    QString Report() { return Control<QPlainTextEdit>("Memo1")->toPlainText(); }
+    // The parameters report: the memo after the answer it opens with.
+    QString Report() {
+        const QString memo = Control<QPlainTextEdit>("Memo1")->toPlainText();
+        return memo.mid(memo.indexOf(QStringLiteral("EEI parameters:")));
+    }
     // The unit converter, answered: From and To positions (-1: none chosen), then OK or Cancel.
     void AnswerConverter(int from, int to, bool ok = true) {
         prompts.DialogActions.push_back([=](QDialog& dialog) {
@@ -142,36 +146,42 @@ TEST_F(DialogTest, SampleWellWithSlownessesConvertedThroughTheDialogs) {
     Click("SpeedButton5");
     Calc();
     ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
-    EXPECT_EQ(Report(), QStringLiteral("EEI parameters:\navg Vp:\t3313\navg Vs:\t1769\n"
-                                       "avg Den:\t2.322\n"
-                                       "Units: Vp us/ft \u2192 m/s, Vs us/ft \u2192 m/s"));
+    EXPECT_TRUE(Report().startsWith(QStringLiteral("EEI parameters:\navg Vp:\t3313\navg Vs:\t1769\n"
+                                                   "avg Den:\t2.322\n"
+                                                   "Units: Vp us/ft \u2192 m/s, Vs us/ft \u2192 m/s\n")))
+        << Report().toStdString();
     EXPECT_NEAR(form.State.ChiCorr[ChiIndex(18)], 0.6826754103133237, 1e-12);
     EXPECT_NEAR(form.State.ChiCorr[ChiIndex(-90)], -0.4924563569048312, 1e-12);
-    EXPECT_TRUE(Control<QLabel>("LabelNote")->isHidden()) << "nothing to warn about";
+    // Nothing to warn about but the ties of SW, which is 1 in every shale.
+    EXPECT_TRUE(Control<QLabel>("LabelNote")->text().startsWith(QStringLiteral("SW: Pearson's r")))
+        << Control<QLabel>("LabelNote")->text().toStdString();
 }
 
 TEST_F(DialogTest, SlownessAnalysedAsVelocityIsFlagged) {
     OpenSampleWell();
     SelectCurves();
     AnswerConverter(0, 0);
-    Click("SpeedButton4"); // Vp converted, Vs (DTS in US/F) left as it is
+    Click("SpeedButton4"); // Vp converted
+    AnswerConverter(4, 0);
+    Click("SpeedButton5"); // Vs (DTS in US/F) taken as it is, by hand: m/s to m/s
     Calc();
     ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
     const QString note =
         QStringLiteral("The Vs curve DTS is in US/F, which reads as a slowness, and no unit "
                        "conversion is set: the analysis takes its values as velocities.");
     EXPECT_TRUE(
-        Report().endsWith(QStringLiteral("Units: Vp us/ft \u2192 m/s, Vs no conversion\n") + note))
+        Report().contains(QStringLiteral("Units: Vp us/ft \u2192 m/s, Vs no conversion (US/F)\n") +
+                          note))
         << Report().toStdString();
     auto* label = Control<QLabel>("LabelNote");
     EXPECT_FALSE(label->isHidden());
-    EXPECT_EQ(label->text(), note);
+    EXPECT_TRUE(label->text().startsWith(note)) << label->text().toStdString();
     EXPECT_TRUE(prompts.Messages.empty()) << "a note, not a box to dismiss";
 
     AnswerConverter(0, 0);
     Click("SpeedButton5");
     Calc();
-    EXPECT_TRUE(label->isHidden()) << "gone once both are converted";
+    EXPECT_FALSE(label->text().contains(note)) << "gone once both are converted";
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -17,7 +17,7 @@ class HostileInputWindow : public WindowTest, public ::testing::WithParamInterfa
 TEST_P(HostileInputWindow, AnswersInWordsAndKeepsThePreviousAnalysis) {
     const HostileFile& file = GetParam();
     AnalyseSampleWell();
-    const WindowSnapshot before = Snapshot();
+    WindowSnapshot before = Snapshot();
 
     QTemporaryDir folder;
     const std::string path =
@@ -37,6 +37,10 @@ TEST_P(HostileInputWindow, AnswersInWordsAndKeepsThePreviousAnalysis) {
         return;
     }
     ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
+    // Another file open: the analysis on screen stays, its title now naming its own file.
+    EXPECT_TRUE(PlotLabel(23)->text().endsWith(QStringLiteral(" \u2014 sample-well.las")))
+        << PlotLabel(23)->text().toStdString();
+    before = Snapshot();
     for (int n = 1; n <= 4; ++n) {
         Selector(n)->setCurrentIndex(n);
     }

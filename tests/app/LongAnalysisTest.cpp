@@ -43,8 +43,8 @@ protected:
 TEST_F(LongAnalysisTest, ProgressShowsAndClosingStopsIt) {
     form.show();
     AnalyseSampleWell();
-    const WindowSnapshot before = Snapshot();
     OpenLongLog();
+    const WindowSnapshot before = Snapshot();
     bool progressShown = false;
     bool panelDisabled = false;
     // As soon as the window shows its progress, the user tries the help button, then closes.

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,18 +25,38 @@ namespace {
 // Reference figures of the sample well with its slownesses in m/s and SW as target, from a
 // separate straightforward evaluation of the EEI formulas (tools/eei-reference.py), not from the
 // program.
+// The finer angle and Spearman's correlation are the reference's too; the interval, which no
+// reference gives, is checked for its form and for holding the finer angle.
 TEST(CliText, ReportsTheAnalysisOfTheSampleWell) {
     const CliRun run = RunWith(Args({kSampleWell}));
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, kSampleWell +
-                           "\nEEI parameters:\navg Vp:\t3313\navg Vs:\t1769\navg Den:\t2.322\n"
-                           "Units: Vp us/ft \u2192 m/s, Vs us/ft \u2192 m/s\n"
-                           "K:\t0.2826\nwindow:\t1800 to 2449.986, 4266 samples\n"
-                           "highest correlation:\tchi 18\t0.6827\n"
-                           "lowest correlation:\tchi -90\t-0.4925\n"
-                           "strongest correlation:\tchi 18\t0.6827\n"
-                           "selected chi:\t18\t0.6827\n");
-    EXPECT_TRUE(run.err.empty()) << run.err;
+    const std::regex intervalLine("90 % interval:\tchi ([0-9.]+) to ([0-9.]+)\tr 0\\.[0-9]{4} to "
+                                  "0\\.[0-9]{4}\t\\(1000 resamples of [0-9]+ blocks of [0-9]+ "
+                                  "samples\\)\n");
+    std::smatch interval;
+    ASSERT_TRUE(std::regex_search(run.out, interval, intervalLine)) << run.out;
+    EXPECT_LE(std::stod(interval[1]), 18.15);
+    EXPECT_GE(std::stod(interval[2]), 18.15);
+    EXPECT_EQ(std::regex_replace(run.out, intervalLine, ""),
+              kSampleWell +
+                  "\nEEI parameters:\navg Vp:\t3313\navg Vs:\t1769\navg Den:\t2.322\n"
+                  "Units: Vp us/ft \u2192 m/s, Vs us/ft \u2192 m/s\n"
+                  "SW: Pearson's r at chi 18 is 0.683, Spearman's rank correlation 0.356: 1786 of "
+                  "the 4165 samples share the target value 1 and tie in rank, and a few extreme "
+                  "samples may rule the correlation. Check the target and the elastic logs for "
+                  "spikes.\n"
+                  "K:\t0.2826\nwindow:\t1800 to 2449.986, 4266 samples\n"
+                  "highest correlation:\tchi 18\t0.6827\n"
+                  "lowest correlation:\tchi -90\t-0.4925\n"
+                  "strongest correlation:\tchi 18\t0.6827\n"
+                  "strongest angle, finer:\tchi 18.15\t0.6827\n"
+                  "rank correlation:\tSpearman 0.3565 at chi 18\n"
+                  "selected chi:\t18\t0.6827\n");
+    EXPECT_EQ(run.err, kSampleWell + ": SW: Pearson's r at chi 18 is 0.683, Spearman's rank "
+                                     "correlation 0.356: 1786 of the 4165 samples share the "
+                                     "target value 1 and tie in rank, and a few extreme samples "
+                                     "may rule the correlation. Check the target and the elastic "
+                                     "logs for spikes.\n");
 }
 
 TEST(CliText, SelectedChiIsTheOneAskedFor) {
@@ -86,7 +107,10 @@ TEST(CliJson, OneObjectPerFileWithTheFullCorrelationCurve) {
     EXPECT_NEAR(number("eei_min"), 4632.441569150633, 1e-8);
     EXPECT_NEAR(number("eei_max"), 12611.688645930415, 1e-8);
     EXPECT_EQ(first[QStringLiteral("set_aside")].toArray().size(), 0);
-    EXPECT_EQ(first[QStringLiteral("warnings")].toArray().size(), 0);
+    // SW is 1 in every shale: the ranks tie there, and Spearman's correlation parts from r.
+    const QJsonArray warnings = first[QStringLiteral("warnings")].toArray();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].toString().startsWith(QStringLiteral("SW: Pearson's r at chi 15")));
     EXPECT_EQ(files[1].toObject(), first);
 }
 
@@ -151,17 +175,17 @@ TEST(CliWarnings, WhatOpeningTheFileFoundGoesToStandardErrorOrIntoTheJson) {
 
 TEST(CliWarnings, SlownessTakenAsVelocityIsFlagged) {
     const CliRun run = RunWith({kSampleWell, "--vp", "DT", "--vs", "DTS", "--den", "RHOB",
-                                "--target", "SW", "--vp-unit", "us/ft:m/s"});
+                                "--target", "SW", "--vp-unit", "us/ft:m/s", "--vs-unit", "none"});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string note = "The Vs curve DTS is in US/F, which reads as a slowness, and no unit "
                              "conversion is set: the analysis takes its values as velocities.";
-    EXPECT_EQ(run.err, kSampleWell + ": " + note + "\n");
-    EXPECT_NE(run.out.find("Units: Vp us/ft \u2192 m/s, Vs no conversion\n" + note + "\n"),
+    EXPECT_EQ(run.err.find(kSampleWell + ": " + note + "\n"), 0u) << run.err;
+    EXPECT_NE(run.out.find("Units: Vp us/ft \u2192 m/s, Vs no conversion (US/F)\n" + note + "\n"),
               std::string::npos)
         << run.out;
     // The other way round the exponents overflow; the warning then tells why.
     const CliRun failed = RunWith({kSampleWell, "--vp", "DT", "--vs", "DTS", "--den", "RHOB",
-                                   "--target", "SW", "--vs-unit", "us/ft:m/s"});
+                                   "--target", "SW", "--vp-unit", "none", "--vs-unit", "us/ft:m/s"});
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.err.find(kSampleWell + ": The Vp curve DT is in US/F"), 0u) << failed.err;
 }
@@ -247,12 +271,13 @@ TEST(CliRealWells, AnalyseWithTheirSlownessesConverted) {
 
 // The whole Volve well holds one shear slowness of about -5000 us/ft (a Vs of -60.6 m/s) and
 // one density of 0: both are set aside, and the analysis agrees with a separate evaluation of
-// the formulas that leaves them out (tools/eei-reference.py).
+// the formulas that leaves them out (tools/eei-reference.py). Its porosity spikes are kept here,
+// as the ranges are not checked.
 TEST(CliRealWells, RegressionDropoutsAreSetAsideNotFatal) {
     SKIP_WITHOUT_SHARED_WELLS();
-    const CliRun run =
-        RunWith({SharedWellPath("15_9-F-4_INPUT.las"), "--vp", "DT", "--vs", "DTS", "--den", "RHOB",
-                 "--target", "NPHI", "--vp-unit", "us/ft:m/s", "--vs-unit", "us/ft:m/s", "--json"});
+    const CliRun run = RunWith({SharedWellPath("15_9-F-4_INPUT.las"), "--vp", "DT", "--vs", "DTS",
+                                "--den", "RHOB", "--target", "NPHI", "--vp-unit", "us/ft:m/s",
+                                "--vs-unit", "us/ft:m/s", "--json", "--no-range-check"});
     ASSERT_EQ(run.status, 0) << run.err;
     const QJsonObject result = ParseJson(run.out)[0].toObject();
     const QJsonArray setAside = result[QStringLiteral("set_aside")].toArray();
@@ -260,7 +285,9 @@ TEST(CliRealWells, RegressionDropoutsAreSetAsideNotFatal) {
     EXPECT_EQ(setAside[0].toObject(), (QJsonObject{{QStringLiteral("log"), QStringLiteral("Vs")},
                                                    {QStringLiteral("count"), 1},
                                                    {QStringLiteral("not_finite"), 0},
-                                                   {QStringLiteral("first_depth"), 9064.5}}));
+                                                   {QStringLiteral("first_depth"), 9064.5},
+                                                   {QStringLiteral("reason"),
+                                                    QStringLiteral("impossible")}}));
     EXPECT_EQ(setAside[1].toObject()[QStringLiteral("log")].toString(), QStringLiteral("Den"));
     EXPECT_EQ(setAside[1].toObject()[QStringLiteral("first_depth")].toDouble(), 8993.5);
     EXPECT_NEAR(result[QStringLiteral("avg_vs")].toDouble(), 2160.122121598644, 1e-9);
@@ -269,13 +296,94 @@ TEST(CliRealWells, RegressionDropoutsAreSetAsideNotFatal) {
     EXPECT_NEAR(corr[180].toDouble(), 0.46617324989754494, 1e-12);
     EXPECT_NEAR(corr[54].toDouble(), -0.4981248363470766, 1e-12);
 
-    const CliRun text =
-        RunWith({SharedWellPath("15_9-F-4_INPUT.las"), "--vp", "DT", "--vs", "DTS", "--den", "RHOB",
-                 "--target", "NPHI", "--vp-unit", "us/ft:m/s", "--vs-unit", "us/ft:m/s"});
+    const CliRun text = RunWith({SharedWellPath("15_9-F-4_INPUT.las"), "--vp", "DT", "--vs", "DTS",
+                                 "--den", "RHOB", "--target", "NPHI", "--vp-unit", "us/ft:m/s",
+                                 "--vs-unit", "us/ft:m/s", "--no-range-check"});
     EXPECT_NE(text.out.find("avg Den:\t2.442\nVs: 1 sample <= 0 set aside (first at 9064.5)\n"
                             "Den: 1 sample <= 0 set aside (first at 8993.5)\n"),
               std::string::npos)
         << text.out;
+}
+
+// The whole Volve well by default: the sonic logs' US/F headers have them converted, and nine
+// impossible porosities (down to -4,631) are set aside. Pearson's r, the finer angle and
+// Spearman's correlation as a separate evaluation gives them with the same samples left out
+// (tools/eei-reference.py --auto-units --ranges --fine --spearman), and without the ranges.
+TEST(CliRealWells, ImpossiblePorositiesAreSetAsideByTheirRange) {
+    SKIP_WITHOUT_SHARED_WELLS();
+    const std::vector<std::string> args = {SharedWellPath("15_9-F-4_INPUT.las"),
+                                           "--vp",
+                                           "DT",
+                                           "--vs",
+                                           "DTS",
+                                           "--den",
+                                           "RHOB",
+                                           "--target",
+                                           "NPHI",
+                                           "--json"};
+    struct Case {
+        bool rangeCheck;
+        int chi;
+        double corr, fineChi, fineCorr, spearman;
+    };
+    for (const Case& c : {Case{true, -35, -0.8168210924877737, -35.1, -0.8168212384315817,
+                               -0.8789911960752841},
+                          Case{false, -36, -0.4981248363470766, -36.45, -0.49812705948605546,
+                               -0.8792423931219202}}) {
+        SCOPED_TRACE(c.rangeCheck ? "ranges checked" : "no range check");
+        std::vector<std::string> options = args;
+        if (!c.rangeCheck) {
+            options.push_back("--no-range-check");
+        }
+        const CliRun run = RunWith(options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const QJsonObject well = ParseJson(run.out)[0].toObject();
+        const auto number = [&](const char* key) {
+            return well[QString::fromLatin1(key)].toDouble();
+        };
+        EXPECT_EQ(well[QStringLiteral("peak_chi")].toInt(), c.chi);
+        EXPECT_NEAR(number("peak_corr"), c.corr, 1e-12);
+        EXPECT_NEAR(number("peak_chi_fine"), c.fineChi, 1e-9);
+        EXPECT_NEAR(number("peak_corr_fine"), c.fineCorr, 1e-12);
+        EXPECT_NEAR(number("peak_spearman"), c.spearman, 1e-12);
+        const QJsonArray chiInterval = well[QStringLiteral("peak_chi_interval")].toArray();
+        const QJsonArray corrInterval = well[QStringLiteral("peak_corr_interval")].toArray();
+        ASSERT_EQ(chiInterval.size(), 2);
+        EXPECT_LE(chiInterval[0].toDouble(), c.fineChi);
+        EXPECT_GE(chiInterval[1].toDouble(), c.fineChi);
+        EXPECT_LE(corrInterval[0].toDouble(), c.corr);
+        EXPECT_GE(corrInterval[1].toDouble(), c.corr);
+        EXPECT_EQ(well[QStringLiteral("range_check")].toBool(), c.rangeCheck);
+        const QJsonObject vpUnit = well[QStringLiteral("vp_unit")].toObject();
+        EXPECT_EQ(vpUnit[QStringLiteral("from")].toString(), QStringLiteral("header"));
+        EXPECT_EQ(vpUnit[QStringLiteral("unit")].toString(), QStringLiteral("m/s"));
+        const QJsonArray setAside = well[QStringLiteral("set_aside")].toArray();
+        const QJsonArray warnings = well[QStringLiteral("warnings")].toArray();
+        const bool warned = !warnings.isEmpty() && warnings.last().toString().startsWith(
+                                                       QStringLiteral("NPHI: Pearson's r at chi"));
+        if (c.rangeCheck) {
+            ASSERT_EQ(setAside.size(), 3);
+            EXPECT_EQ(setAside[2].toObject(),
+                      (QJsonObject{{QStringLiteral("log"), QStringLiteral("NPHI")},
+                                   {QStringLiteral("count"), 9},
+                                   {QStringLiteral("not_finite"), 0},
+                                   {QStringLiteral("first_depth"), 8993.5},
+                                   {QStringLiteral("reason"), QStringLiteral("outside range")},
+                                   {QStringLiteral("range"),
+                                    QJsonObject{{QStringLiteral("low"), -0.15},
+                                                {QStringLiteral("high"), 1.5},
+                                                {QStringLiteral("unit"),
+                                                 QStringLiteral("V/V_DECIMAL")}}}}));
+            EXPECT_FALSE(warned) << "r and Spearman's correlation agree within 0.2";
+        } else {
+            EXPECT_EQ(setAside.size(), 2);
+            EXPECT_TRUE(warned);
+            EXPECT_EQ(warnings.last().toString().toStdString(),
+                      "NPHI: Pearson's r at chi -36 is -0.498, Spearman's rank correlation -0.879: "
+                      "a few extreme samples may rule the correlation. Check the target and the "
+                      "elastic logs for spikes.");
+        }
+    }
 }
 
 TEST(CliImage, PlotAreaAtTheSelectedChiInTheFormatOfTheName) {
@@ -335,8 +443,10 @@ TEST(CliLas, SeveralWellsGetOneFileEachAndNoWellIsReplaced) {
     const std::string before = ReadWholeFile(copy);
     const CliRun refused = RunWith(Args({copy}, {"--las", copy}));
     EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.err, copy + ": Cannot write \"" + copy + "\": it is the well-log file \"" +
-                               copy + "\" that the result comes from. Choose another name.\n");
+    EXPECT_NE(refused.err.find(copy + ": Cannot write \"" + copy + "\": it is the well-log file \"" +
+                               copy + "\" that the result comes from. Choose another name.\n"),
+              std::string::npos)
+        << refused.err;
     EXPECT_EQ(ReadWholeFile(copy), before);
 }
 

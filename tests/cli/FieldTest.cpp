@@ -260,10 +260,10 @@ TEST(FieldTargets, StrongestAngleMayBeANegativeCorrelation) {
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_NE(text.out.find("highest correlation:\tchi -90\t0.8356\n"
                             "lowest correlation:\tchi 31\t-0.9063\n"
-                            "strongest correlation:\tchi 31\t-0.9063\n"
-                            "selected chi:\t31\t-0.9063\n"),
+                            "strongest correlation:\tchi 31\t-0.9063\n"),
               std::string::npos)
         << text.out;
+    EXPECT_NE(text.out.find("selected chi:\t31\t-0.9063\n"), std::string::npos) << text.out;
     std::vector<std::string> json = args;
     json.push_back("--json");
     const QJsonObject well = ParseJson(RunWith(json).out)[0].toObject();
@@ -299,28 +299,35 @@ TEST_F(FieldTest, CsvHasOneRowPerWellAndTarget) {
     EXPECT_EQ(run.status, 1);
     const auto rows = CsvRows(run.out);
     ASSERT_EQ(rows.size(), 5u) << run.out;
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"file", "target", "samples", "top", "bottom",
-                                                 "avg_vp", "avg_vs", "avg_den", "k", "peak_chi",
-                                                 "peak_corr", "best_chi", "best_corr", "min_chi",
-                                                 "min_corr", "set_aside", "error"}));
+    EXPECT_EQ(rows[0],
+              (std::vector<std::string>{
+                  "file", "target", "samples", "top", "bottom", "avg_vp", "avg_vs", "avg_den", "k",
+                  "peak_chi", "peak_corr", "best_chi", "best_corr", "min_chi", "min_corr",
+                  "peak_chi_fine", "peak_corr_fine", "peak_chi_low", "peak_chi_high",
+                  "peak_corr_low", "peak_corr_high", "peak_spearman", "set_aside", "error"}));
     for (const auto& row : rows) {
-        EXPECT_EQ(row.size(), 17u) << run.out;
+        EXPECT_EQ(row.size(), 24u) << run.out;
     }
     // Well A with SW: figures worked out by hand above.
     EXPECT_EQ(std::vector<std::string>(rows[1].begin(), rows[1].begin() + 9),
               (std::vector<std::string>{WellA(), "SW", "4", "1000", "1001.5", "3050", "1750",
                                         "2.175", "0.25"}));
-    EXPECT_EQ(rows[1][16], "");
+    EXPECT_EQ(rows[1][23], "");
+    // Four samples are too few to resample: no intervals, but the finer angle and Spearman's.
+    EXPECT_NE(rows[1][15], "");
+    EXPECT_EQ(rows[1][17], "");
+    EXPECT_EQ(rows[1][20], "");
+    EXPECT_NE(rows[1][21], "");
     // FLAT cannot be correlated: its row says why, the well's figures stand.
     EXPECT_EQ(rows[2][1], "FLAT");
     EXPECT_EQ(rows[2][5], "3050");
     EXPECT_EQ(rows[2][9], "");
-    EXPECT_EQ(rows[2][16], "The target log does not vary over the window (every valid sample is "
+    EXPECT_EQ(rows[2][23], "The target log does not vary over the window (every valid sample is "
                            "1): there is nothing to correlate with.");
     // The missing well: its name quoted for the comma, one row per target, the error in each.
     for (const std::size_t r : {3u, 4u}) {
         EXPECT_EQ(rows[r][0], missing);
-        EXPECT_NE(rows[r][16].find("No such file or directory"), std::string::npos);
+        EXPECT_NE(rows[r][23].find("No such file or directory"), std::string::npos);
         EXPECT_EQ(rows[r][2], "");
     }
     EXPECT_NE(run.out.find("\"" + missing + "\""), std::string::npos);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <string>
 #include <vector>
 
@@ -75,7 +77,11 @@ TEST(Program, DrawsThePlotAreaThroughItsModule) {
     const std::string png = folder.filePath(QStringLiteral("plots.png")).toStdString();
     const CliRun run = RunProgram(kProgram, Args({kSampleWell}, {"--chi", "0", "--image", png}));
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    // Nothing but what the analysis says of the well (its target's ties): no word of Qt's.
+    std::istringstream lines(run.err);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.find(kSampleWell + ": SW: "), 0u) << line;
+    }
     const QImage picture(QString::fromStdString(png));
     ASSERT_EQ(picture.size(), QSize(839, 631)) << "the window's plot area at its design size";
     // The correlation plot sits at (389 - 320, 435) and is 585 wide: chi 0's marker is at 293.
@@ -108,7 +114,10 @@ TEST(Program, RefusalsOfTheModuleComeOutInTheProgramsWords) {
     for (const Case& c : cases) {
         const CliRun run = RunProgram(kProgram, Args({kSampleWell}, c.options));
         EXPECT_EQ(run.status, c.status) << c.options[0] << ": " << run.err;
-        EXPECT_EQ(run.err, c.err) << c.options[0];
+        // After anything the analysis said of the well.
+        EXPECT_TRUE(run.err.size() >= c.err.size() &&
+                    run.err.compare(run.err.size() - c.err.size(), c.err.size(), c.err) == 0)
+            << c.options[0] << ": " << run.err;
     }
 }
 

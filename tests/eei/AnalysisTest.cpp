@@ -43,8 +43,12 @@ TEST(MakeAnalysisRequestCases, CurvesByNameInAnyCaseOrByColumn) {
     EXPECT_EQ(
         (std::vector<int>{request.Vp, request.Vs, request.Den, request.Target, request.Color}),
         (std::vector<int>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(request.VpUnit, UnitCode::UsPerFtToMPerS);
-    EXPECT_EQ(request.VsUnit, UnitCode::Unchanged);
+    EXPECT_EQ(request.VpUnit.Code, UnitCode::UsPerFtToMPerS);
+    EXPECT_EQ(request.VpUnit.Source, UnitSource::Chosen);
+    // No conversion chosen for Vs: DTS's header unit, US/F, calls for one to m/s.
+    EXPECT_EQ(request.VsUnit.Code, UnitCode::UsPerFtToMPerS);
+    EXPECT_EQ(request.VsUnit.Source, UnitSource::Header);
+    EXPECT_EQ(request.VsUnit.Unit, "m/s");
     // No window given: the file's depth range as the window's edits show it.
     EXPECT_EQ(request.Top, 1800.0);
     EXPECT_EQ(request.Bottom, 2449.986);
@@ -139,8 +143,11 @@ TEST(AnalyseLogFileCases, DataReadAsOpeningTheFileFoundThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const OpenedLogFile file = OpenWellLogFile(TestFilePath(c.file));
-        const AnalysisOutcome outcome =
-            AnalyseLogFile(MakeAnalysisRequest(file, ByName("1", "1", "1", "1")));
+        // One curve in every part, as it is: converting the velocities would make EEI at chi 0,
+        // velocity times density, the same at every sample.
+        AnalysisChoices choices = ByName("1", "1", "1", "1");
+        choices.VpUnit = choices.VsUnit = UnitCode::Unchanged;
+        const AnalysisOutcome outcome = AnalyseLogFile(MakeAnalysisRequest(file, choices));
         EXPECT_EQ(outcome.Data.Curves, c.expected);
     }
 }
@@ -163,9 +170,12 @@ TEST(ParametersReportCases, MeansThenWhatWasSetAside) {
     result.AvgVp = 3456.789;
     result.AvgVs = 1723.4;
     result.AvgDen = 2.345678;
-    result.SetAside = {{"Vp", 3, 0, 3539.5}, {"Vs", 1, 1, 1500.1524}, {"Den", 2, 1, 2000.25}};
-    result.VpUnit = UnitCode::UsPerFtToMPerS;
-    result.VsUnit = UnitCode::Unchanged;
+    result.SetAside = {{"Vp", 3, 0, 3539.5, std::nullopt},
+                       {"Vs", 1, 1, 1500.1524, std::nullopt},
+                       {"Den", 2, 1, 2000.25, std::nullopt},
+                       {"NPHI", 7, 0, 9001, PhysicalRange{-0.15, 1.5, "V/V_DECIMAL"}}};
+    result.VpUnit = {UnitCode::UsPerFtToMPerS, UnitSource::Header, "m/s"};
+    result.VsUnit = {UnitCode::Unchanged, UnitSource::Chosen, ""};
     result.Notes = {"A note."};
     EXPECT_EQ(ParametersReport(result, {}),
               (std::vector<std::string>{
@@ -174,7 +184,8 @@ TEST(ParametersReportCases, MeansThenWhatWasSetAside) {
                   "Vs: 1 sample not finite set aside (first at 1500.1524)",
                   "Den: 2 samples <= 0 or not finite set aside (first at "
                   "2000.25)",
-                  "Units: Vp us/ft \u2192 m/s, Vs no conversion", "A note."}));
+                  "NPHI: 7 samples outside -0.15 to 1.5 (V/V_DECIMAL) set aside (first at 9001)",
+                  "Units: Vp us/ft \u2192 m/s (from the header), Vs no conversion", "A note."}));
     EXPECT_EQ(ParametersReport(result, {",", "."})[3], "avg Den:\t2,346");
 }
 

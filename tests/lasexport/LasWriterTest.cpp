@@ -28,6 +28,7 @@ AnalysisState Analyse(const std::string& file, std::vector<int> curves, std::opt
     choices.Target = CurveChoice::AtColumn(curves[3]);
     choices.Top = top;
     choices.Bottom = bottom;
+    choices.VpUnit = choices.VsUnit = UnitCode::Unchanged;
     AnalysisState state;
     CommitOpenedFile(state, opened);
     CommitAnalysis(state, AnalyseLogFile(MakeAnalysisRequest(opened, choices)));

@@ -47,11 +47,13 @@ bool ScriptedPrompts::ExecuteOpen(QWidget*, FileDialogSettings& dialog) {
 }
 
 bool ScriptedPrompts::ExecuteSave(QWidget*, FileDialogSettings& dialog) {
+    ProposedNames.push_back(dialog.FileName);
     return ApplyFileAnswer(NextAnswer(SaveAnswers, UnansweredDialogs, QStringLiteral("save")),
                            dialog);
 }
 
-std::optional<QString> ScriptedPrompts::SavePictureName(QWidget*) {
+std::optional<QString> ScriptedPrompts::SavePictureName(QWidget*, const QString& proposed) {
+    ProposedNames.push_back(proposed);
     return NextAnswer(PictureAnswers, UnansweredDialogs, QStringLiteral("picture"));
 }
 

@@ -23,6 +23,8 @@ public:
     std::vector<QString> Messages;
     std::vector<QString> Errors;
     std::vector<QString> UnansweredDialogs;
+    // The file names the save dialogs proposed, in order.
+    std::vector<QString> ProposedNames;
 
     std::deque<std::optional<FileAnswer>> OpenAnswers;
     std::deque<std::optional<FileAnswer>> SaveAnswers;
@@ -39,7 +41,7 @@ public:
     void ShowError(QWidget* parent, const QString& text) override;
     bool ExecuteOpen(QWidget* parent, FileDialogSettings& dialog) override;
     bool ExecuteSave(QWidget* parent, FileDialogSettings& dialog) override;
-    std::optional<QString> SavePictureName(QWidget* parent) override;
+    std::optional<QString> SavePictureName(QWidget* parent, const QString& proposed) override;
     std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial,
                                       const std::vector<QColor>& customColors) override;
     int RunModal(QDialog& dialog) override;

@@ -1,0 +1,317 @@
+#include "eei/Bootstrap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <thread>
+#include <utility>
+
+namespace velkaro {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// SplitMix64 (Steele, Lea & Flood, 2014): small, fast, and the same numbers on every platform,
+// which the standard library's distributions do not promise.
+class SplitMix64 {
+public:
+    explicit SplitMix64(std::uint64_t state) : state_(state) {}
+    std::uint64_t Next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+// The flat-top lag window of Politis & Romano (1995).
+double FlatTop(double t) {
+    t = std::fabs(t);
+    return t <= 0.5 ? 1.0 : t <= 1.0 ? 2.0 * (1.0 - t) : 0.0;
+}
+
+// Percentile p (0..1) of sorted values, between neighbours by linear interpolation.
+double Percentile(const std::vector<double>& sorted, double p) {
+    const double position = p * static_cast<double>(sorted.size() - 1);
+    const auto below = static_cast<std::size_t>(position);
+    const std::size_t above = std::min(below + 1, sorted.size() - 1);
+    return sorted[below] + (position - static_cast<double>(below)) * (sorted[above] - sorted[below]);
+}
+
+// Runs work(from, to) over [0, count) split between `threads` threads.
+template <typename Work> void Split(std::size_t count, unsigned threads, const Work& work) {
+    threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(count)));
+    if (threads == 1) {
+        work(std::size_t{0}, count);
+        return;
+    }
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t) {
+        helpers.emplace_back(work, count * t / threads, count * (t + 1) / threads);
+    }
+    work(std::size_t{0}, count / threads);
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+}
+
+// Resamples taken together: their block counts side by side, so that the sums of each angle
+// are taken for all of them in one pass over the blocks.
+constexpr std::size_t kGroup = 8;
+
+} // namespace
+
+std::size_t PolitisWhiteBlockLength(std::span<const double> series) {
+    const std::size_t n = series.size();
+    if (n < 16) {
+        return 1;
+    }
+    const std::size_t m = std::min<std::size_t>(n, 65536);
+    const std::span<const double> taken = series.subspan((n - m) / 2, m);
+    const long double mean = std::accumulate(taken.begin(), taken.end(), 0.0L) / m;
+    std::vector<double> x(m);
+    for (std::size_t j = 0; j < m; ++j) {
+        x[j] = static_cast<double>(taken[j] - mean);
+    }
+    std::vector<double> acov;
+    const auto autocovariance = [&](std::size_t lag) {
+        while (acov.size() <= lag) {
+            const std::size_t k = acov.size();
+            double sum = 0;
+            for (std::size_t j = 0; j + k < m; ++j) {
+                sum += x[j] * x[j + k];
+            }
+            acov.push_back(sum / static_cast<double>(m));
+        }
+        return acov[lag];
+    };
+    const double variance = autocovariance(0);
+    if (!(variance > 0)) {
+        return 1;
+    }
+    // The smallest lag after which kn autocorrelations in a row lie inside the band of noise.
+    const double logM = std::log10(static_cast<double>(m));
+    const double band = 2.0 * std::sqrt(logM / static_cast<double>(m));
+    const auto kn = static_cast<std::size_t>(std::max(5.0, std::ceil(std::sqrt(logM))));
+    const std::size_t maxLag = std::min<std::size_t>(m / 4, 200);
+    std::size_t cutoff = maxLag;
+    for (std::size_t k = 1, quiet = 0; k <= maxLag + kn; ++k) {
+        quiet = std::fabs(autocovariance(k) / variance) < band ? quiet + 1 : 0;
+        if (quiet == kn) {
+            cutoff = k - kn;
+            break;
+        }
+    }
+    const std::size_t bandwidth = 2 * cutoff;
+    if (bandwidth == 0) {
+        return 1; // no dependence to speak of: single samples are blocks enough
+    }
+    double g = variance, bigG = 0;
+    for (std::size_t k = 1; k <= bandwidth; ++k) {
+        const double weighted =
+            FlatTop(static_cast<double>(k) / static_cast<double>(bandwidth)) * autocovariance(k);
+        g += 2 * weighted;
+        bigG += 2 * static_cast<double>(k) * weighted;
+    }
+    const double d = 4.0 / 3.0 * g * g;
+    if (!(d > 0)) {
+        return 1;
+    }
+    const double length = std::cbrt(2 * bigG * bigG / d) * std::cbrt(static_cast<double>(n));
+    return std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(length)));
+}
+
+std::size_t BlockLengthFor(std::size_t pairs, std::size_t wantedLength) {
+    std::size_t length = std::max<std::size_t>(1, wantedLength);
+    length = std::min(length, std::max<std::size_t>(1, pairs / kMinBootstrapBlocks));
+    return std::max(length, (pairs + kMaxBootstrapBlocks - 1) / kMaxBootstrapBlocks);
+}
+
+BootstrapBlocks BlocksOver(std::span<const double> weight, std::size_t length) {
+    BootstrapBlocks blocks;
+    blocks.Length = std::max<std::size_t>(1, length);
+    std::size_t pairs = 0;
+    for (std::size_t j = 0; j < weight.size(); ++j) {
+        if (weight[j] > 0) {
+            if (pairs % blocks.Length == 0) {
+                blocks.Starts.push_back(blocks.Starts.empty() ? 0 : j);
+            }
+            ++pairs;
+        }
+    }
+    blocks.Count = blocks.Starts.size();
+    return blocks;
+}
+
+PeakIntervals BootstrapPeak(const BlockSumTable& t, int firstChi, int resamples,
+                            std::uint64_t seed, unsigned threads) {
+    const std::size_t blocks = t.Blocks;
+    const std::size_t angles = t.Angles;
+    const auto count = static_cast<std::size_t>(std::max(0, resamples));
+    std::vector<double> peakChi(count, kNaN), peakCorr(count, kNaN);
+    const auto work = [&](std::size_t from, std::size_t to) {
+        std::vector<double> weight(blocks * kGroup);
+        std::vector<double> r(angles * kGroup);
+        for (std::size_t first = from; first < to; first += kGroup) {
+            const std::size_t members = std::min(kGroup, to - first);
+            std::fill(weight.begin(), weight.end(), 0.0);
+            for (std::size_t g = 0; g < members; ++g) {
+                SplitMix64 draw(seed * 0x9E3779B97F4A7C15ull + first + g);
+                for (std::size_t i = 0; i < blocks; ++i) {
+                    weight[(draw.Next() % blocks) * kGroup + g] += 1;
+                }
+            }
+            double n[kGroup] = {}, sy[kGroup] = {}, syy[kGroup] = {};
+            for (std::size_t b = 0; b < blocks; ++b) {
+                for (std::size_t g = 0; g < kGroup; ++g) {
+                    n[g] += weight[b * kGroup + g] * t.Pairs[b];
+                    sy[g] += weight[b * kGroup + g] * t.Dy[b];
+                    syy[g] += weight[b * kGroup + g] * t.DyDy[b];
+                }
+            }
+            for (std::size_t a = 0; a < angles; ++a) {
+                double su[kGroup] = {}, suu[kGroup] = {}, suy[kGroup] = {};
+                const double* u = &t.U[a * blocks];
+                const double* uu = &t.UU[a * blocks];
+                const double* uy = &t.UDy[a * blocks];
+                for (std::size_t b = 0; b < blocks; ++b) {
+                    for (std::size_t g = 0; g < kGroup; ++g) {
+                        su[g] += weight[b * kGroup + g] * u[b];
+                        suu[g] += weight[b * kGroup + g] * uu[b];
+                        suy[g] += weight[b * kGroup + g] * uy[b];
+                    }
+                }
+                for (std::size_t g = 0; g < kGroup; ++g) {
+                    const double sxx = suu[g] - su[g] * su[g] / n[g];
+                    const double sxy = suy[g] - su[g] * sy[g] / n[g];
+                    const double sTT = syy[g] - sy[g] * sy[g] / n[g];
+                    r[a * kGroup + g] = sxx > 0 && sTT > 0 ? sxy / std::sqrt(sxx * sTT) : kNaN;
+                }
+            }
+            for (std::size_t g = 0; g < members; ++g) {
+                std::size_t best = angles;
+                for (std::size_t a = 0; a < angles; ++a) {
+                    const double value = r[a * kGroup + g];
+                    if (std::isfinite(value) &&
+                        (best == angles || std::fabs(value) > std::fabs(r[best * kGroup + g]))) {
+                        best = a;
+                    }
+                }
+                if (best == angles) {
+                    continue; // a resample of blocks without pairs: no peak
+                }
+                double offset = 0;
+                if (best > 0 && best + 1 < angles) {
+                    // The vertex of the parabola through |r| at the peak and its neighbours.
+                    const double y0 = std::fabs(r[(best - 1) * kGroup + g]);
+                    const double y1 = std::fabs(r[best * kGroup + g]);
+                    const double y2 = std::fabs(r[(best + 1) * kGroup + g]);
+                    const double curvature = y0 - 2 * y1 + y2;
+                    if (curvature < 0) {
+                        offset = std::clamp(0.5 * (y0 - y2) / curvature, -0.5, 0.5);
+                    }
+                }
+                peakChi[first + g] = firstChi + static_cast<double>(best) + offset;
+                // Sums of a resample round r a hair beyond 1 where it is all but perfect.
+                peakCorr[first + g] = std::clamp(r[best * kGroup + g], -1.0, 1.0);
+            }
+        }
+    };
+    // Whole groups to each thread, so that the threads' shares do not change the draws.
+    const std::size_t groups = (count + kGroup - 1) / kGroup;
+    Split(groups, threads, [&](std::size_t from, std::size_t to) {
+        work(from * kGroup, std::min(count, to * kGroup));
+    });
+    const auto valid = [](std::vector<double>& values) {
+        values.erase(std::remove_if(values.begin(), values.end(),
+                                    [](double v) { return std::isnan(v); }),
+                     values.end());
+        std::sort(values.begin(), values.end());
+        return !values.empty();
+    };
+    PeakIntervals intervals{kNaN, kNaN, kNaN, kNaN};
+    if (valid(peakChi) && valid(peakCorr)) {
+        intervals = {Percentile(peakChi, 0.05), Percentile(peakChi, 0.95),
+                     Percentile(peakCorr, 0.05), Percentile(peakCorr, 0.95)};
+    }
+    return intervals;
+}
+
+namespace {
+
+// Ranks from 1, ties taking the mean of the ranks they span; the largest tie and its value.
+std::vector<double> Ranks(const std::vector<double>& values, std::size_t* largestTie = nullptr,
+                          double* tiedValue = nullptr) {
+    std::vector<std::pair<double, std::uint32_t>> order(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        order[i] = {values[i], static_cast<std::uint32_t>(i)};
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<double> ranks(values.size());
+    for (std::size_t first = 0; first < order.size();) {
+        std::size_t last = first;
+        while (last + 1 < order.size() && order[last + 1].first == order[first].first) {
+            ++last;
+        }
+        const double rank = (static_cast<double>(first + last) + 2) / 2;
+        if (largestTie != nullptr && last + 1 - first > *largestTie) {
+            *largestTie = last + 1 - first;
+            *tiedValue = order[first].first;
+        }
+        for (std::size_t i = first; i <= last; ++i) {
+            ranks[order[i].second] = rank;
+        }
+        first = last + 1;
+    }
+    return ranks;
+}
+
+} // namespace
+
+RankCorrelation SpearmanCorrelation(std::span<const double> x, std::span<const double> y,
+                                    std::span<const double> use, unsigned threads) {
+    RankCorrelation result{kNaN, 0, kNaN};
+    std::vector<double> xs, ys;
+    for (std::size_t j = 0; j < x.size(); ++j) {
+        if (use[j] != 0) {
+            if (!std::isfinite(x[j]) || !std::isfinite(y[j])) {
+                return result; // no order to rank by
+            }
+            xs.push_back(x[j]);
+            ys.push_back(y[j]);
+        }
+    }
+    if (xs.size() < 2) {
+        return result;
+    }
+    std::vector<double> rankX, rankY;
+    if (threads > 1) {
+        std::thread helper([&] { rankX = Ranks(xs); });
+        rankY = Ranks(ys, &result.LargestTieY, &result.TiedY);
+        helper.join();
+    } else {
+        rankX = Ranks(xs);
+        rankY = Ranks(ys, &result.LargestTieY, &result.TiedY);
+    }
+    // Ranks average (m + 1) / 2 whatever the ties.
+    const long double mean = (static_cast<long double>(xs.size()) + 1) / 2;
+    long double sxy = 0, sxx = 0, syy = 0;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        const long double dx = rankX[i] - mean;
+        const long double dy = rankY[i] - mean;
+        sxy += dx * dy;
+        sxx += dx * dx;
+        syy += dy * dy;
+    }
+    if (sxx > 0 && syy > 0) {
+        result.Rho = static_cast<double>(sxy / std::sqrt(sxx * syy));
+    }
+    return result;
+}
+
+} // namespace velkaro

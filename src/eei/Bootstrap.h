@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// A block bootstrap of the strongest EEI angle over depth. Neighbouring samples of a log are not
+// independent (a bed spans many of them), so the bootstrap draws whole blocks of consecutive
+// depths. The scan keeps per block and per angle the sums a correlation is made of, so that a
+// resample costs blocks x angles instead of samples x angles.
+
+namespace velkaro {
+
+// Blocks are never more than this many: more would cost resampling time and tell no more.
+constexpr std::size_t kMaxBootstrapBlocks = 256;
+// Nor fewer than this many, where the data allow: a handful of blocks resample nothing.
+constexpr std::size_t kMinBootstrapBlocks = 20;
+
+// The block length the dependence of a series calls for (Politis & White, 2004, with the
+// correction of Patton, Politis & White, 2009, for the circular block bootstrap): the flat-top
+// lag window's bandwidth is found from where the autocorrelation falls inside its noise band,
+// and b = (2 G^2 / D)^(1/3) n^(1/3). The autocorrelations are taken over at most the middle
+// 65,536 values; n is the whole series'. At least 1.
+std::size_t PolitisWhiteBlockLength(std::span<const double> series);
+
+// The blocks a window is cut into: each holds `Length` consecutive paired samples (the last
+// may hold fewer), so that a gap in the logs makes no empty block. Starts[b] is the window index
+// where block b begins (0 for the first, which also takes any unpaired samples before it).
+struct BootstrapBlocks {
+    std::size_t Length = 0;
+    std::size_t Count = 0;
+    std::vector<std::size_t> Starts;
+};
+// The block length for `pairs` paired samples and a wanted length: that length, made longer
+// where it would give more than kMaxBootstrapBlocks blocks and shorter where it would give fewer
+// than kMinBootstrapBlocks.
+std::size_t BlockLengthFor(std::size_t pairs, std::size_t wantedLength);
+// The blocks of `length` pairs over a window whose paired samples have weight 1.
+BootstrapBlocks BlocksOver(std::span<const double> weight, std::size_t length);
+
+// The sums of one target's pairs per block, and of EEI at every angle per block: with u the EEI
+// about any value fixed per angle and dy the target about any fixed value,
+// Pairs, Dy, DyDy[block] and U, UU, UDy[angle * blocks + block].
+struct BlockSumTable {
+    std::size_t Blocks = 0;
+    std::size_t Angles = 0;
+    std::vector<double> Pairs, Dy, DyDy;
+    std::vector<double> U, UU, UDy;
+};
+
+// The 90 % percentile intervals of the strongest angle (refined between whole angles by a
+// parabola through |r|) and of r there, over `resamples` resamples of the blocks. Resample i
+// draws from a generator seeded by (seed, i) alone, so the intervals do not depend on `threads`.
+struct PeakIntervals {
+    double ChiLow = 0, ChiHigh = 0;
+    double CorrLow = 0, CorrHigh = 0;
+};
+PeakIntervals BootstrapPeak(const BlockSumTable& sums, int firstChi, int resamples,
+                            std::uint64_t seed, unsigned threads);
+
+// Spearman's rank correlation of x and y over the samples where `use` is not 0: the Pearson
+// correlation of their ranks, tied values taking the mean of the ranks they span (NaN where
+// there is no order: fewer than two samples, a value that is not finite, or no spread). With
+// it, the largest number of those samples that share one value of y, and that value.
+struct RankCorrelation {
+    double Rho = 0;
+    std::size_t LargestTieY = 0;
+    double TiedY = 0;
+};
+RankCorrelation SpearmanCorrelation(std::span<const double> x, std::span<const double> y,
+                                    std::span<const double> use, unsigned threads);
+
+} // namespace velkaro

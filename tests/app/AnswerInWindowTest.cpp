@@ -1,0 +1,136 @@
+#include "WindowTestSupport.h"
+
+#include "TestFiles.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+#include <regex>
+
+namespace velkaro {
+namespace {
+
+class AnswerInWindowTest : public WindowTest {
+protected:
+    QStringList MemoLines() {
+        return Control<QPlainTextEdit>("Memo1")->toPlainText().split(QLatin1Char('\n'));
+    }
+    QSlider* Slider() { return Control<QSlider>("TrackBar1"); }
+    // Presses the left button on the correlation plot at chi's place, or drags there.
+    void PointAt(int chi, QEvent::Type type) {
+        auto* plot = Control("Image3");
+        const QPointF at((chi + 90) / 180.0 * plot->width(), 20);
+        QMouseEvent event(type, at, plot->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(plot, &event);
+    }
+};
+
+// The memo opens with the answer, and whose it is. The whole angle, the finer angle, r and
+// Spearman's correlation as a separate evaluation gives them (tools/eei-reference.py --fine
+// --spearman); the intervals, which no reference gives, in their form and holding the angle.
+TEST_F(AnswerInWindowTest, MemoStatesTheAnswerWithoutSliderWork) {
+    AnalyseSampleWell();
+    const QStringList lines = MemoLines();
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines[0], QStringLiteral("Well: sample-well.las"));
+    const std::string strongest = lines[1].toStdString();
+    std::smatch interval;
+    ASSERT_TRUE(std::regex_match(
+        strongest, interval,
+        std::regex(R"(Strongest: chi 18 \(finer 18\.15\), 90 % ([0-9.]+) to ([0-9.]+))")))
+        << strongest;
+    EXPECT_LE(std::stod(interval[1]), 18.15);
+    EXPECT_GE(std::stod(interval[2]), 18.15);
+    EXPECT_TRUE(std::regex_match(
+        lines[2].toStdString(),
+        std::regex(R"(r 0\.683 \(90 % 0\.[0-9]{3} to 0\.[0-9]{3}\), Spearman 0\.356)")))
+        << lines[2].toStdString();
+    EXPECT_EQ(lines[3], QStringLiteral("Highest: chi 18, r 0.683"));
+    EXPECT_EQ(lines[4], QStringLiteral("Lowest: chi -90, r -0.492"));
+    EXPECT_EQ(lines[5], QStringLiteral("EEI parameters:"));
+}
+
+TEST_F(AnswerInWindowTest, CorrelationPlotAndKeyMoveTheSlider) {
+    form.show();
+    PointAt(30, QEvent::MouseButtonPress);
+    EXPECT_EQ(Slider()->value(), -90) << "nothing to pick before an analysis";
+    AnalyseSampleWell();
+    PointAt(30, QEvent::MouseButtonPress);
+    EXPECT_EQ(Slider()->value(), 30);
+    PointAt(-45, QEvent::MouseMove);
+    EXPECT_EQ(Slider()->value(), -45) << "a drag follows the pointer";
+    EXPECT_EQ(PlotLabel(23)->text().left(8), QStringLiteral("EEI(-45)")) << "and redraws";
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(Slider()->value(), 18) << "Ctrl+B: the strongest angle";
+    // Another analysis leaves the slider where the user put it.
+    Slider()->setValue(-10);
+    form.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    EXPECT_EQ(Slider()->value(), -10);
+}
+
+// Until the next Calc EEI, what is on screen is the last analysis, whatever file is open: the
+// memo, the title and the names proposed for saving say so.
+TEST_F(AnswerInWindowTest, ResultsNameTheAnalysedFileAfterAnotherIsOpened) {
+    AnalyseSampleWell();
+    const QString target = Selector(4)->itemText(4);
+    const QString other = QString::fromStdString(TestFilePath("porosity_spike.las"));
+    form.OpenLogFile(other);
+    EXPECT_EQ(MemoLines()[0], QStringLiteral("Well: sample-well.las"));
+    EXPECT_TRUE(PlotLabel(23)->text().endsWith(QStringLiteral(" \u2014 sample-well.las")))
+        << PlotLabel(23)->text().toStdString();
+    Slider()->setValue(5);
+    EXPECT_EQ(PlotLabel(23)->text(),
+              QStringLiteral("EEI(5) vs. ") + target + QStringLiteral(" \u2014 sample-well.las"));
+    const QDir sampleFolder = QFileInfo(QString::fromLatin1(VELKARO_SAMPLE_WELL)).dir();
+    prompts.SaveAnswers.push_back(std::nullopt);
+    Control<QToolButton>("BitBtn2")->click();
+    prompts.PictureAnswers.push_back(std::nullopt);
+    Control<QToolButton>("BitBtn3")->click();
+    EXPECT_EQ(prompts.ProposedNames,
+              (std::vector<QString>{sampleFolder.filePath(QStringLiteral("sample-well.eei.las")),
+                                    sampleFolder.filePath(QStringLiteral("sample-well.png"))}));
+
+    for (int n = 1; n <= 4; ++n) {
+        Selector(n)->setCurrentIndex(n);
+    }
+    form.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
+    EXPECT_EQ(MemoLines()[0], QStringLiteral("Well: porosity_spike.las"));
+    EXPECT_FALSE(PlotLabel(23)->text().contains(QStringLiteral("\u2014")));
+}
+
+// The porosity of -4,631 is set aside by its range and reported; with the switch off it counts,
+// and the memo says the ranges were not checked.
+TEST_F(AnswerInWindowTest, RangeSwitchSetsSpikesAsideOrKeepsThem) {
+    form.OpenLogFile(QString::fromStdString(TestFilePath("porosity_spike.las")));
+    for (int n = 1; n <= 4; ++n) {
+        Selector(n)->setCurrentIndex(n);
+    }
+    auto* ranges = Control<QCheckBox>("CheckBoxRanges");
+    EXPECT_TRUE(ranges->isChecked());
+    form.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
+    EXPECT_TRUE(MemoLines().contains(
+        QStringLiteral("PHI: 1 sample outside -0.15 to 1.5 (V/V) set aside (first at 1502.5)")));
+    EXPECT_EQ(form.State.TargetMin, 0.13);
+
+    ranges->setChecked(false);
+    form.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
+    EXPECT_FALSE(MemoLines().join(QLatin1Char('\n')).contains(QStringLiteral("set aside")));
+    EXPECT_TRUE(MemoLines().contains(QStringLiteral(
+        "Physical ranges are not checked: spikes and junk values outside them count as data.")));
+    EXPECT_EQ(form.State.TargetMin, -4631.0577);
+}
+
+} // namespace
+} // namespace velkaro
