@@ -1,8 +1,11 @@
 #include "eei/Bootstrap.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <thread>
 #include <utility>
@@ -244,70 +247,159 @@ PeakIntervals BootstrapPeak(const BlockSumTable& t, int firstChi, int resamples,
 
 namespace {
 
-// Ranks from 1, ties taking the mean of the ranks they span; the largest tie and its value.
-std::vector<double> Ranks(const std::vector<double>& values, std::size_t* largestTie = nullptr,
-                          double* tiedValue = nullptr) {
-    std::vector<std::pair<double, std::uint32_t>> order(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        order[i] = {values[i], static_cast<std::uint32_t>(i)};
+// A key whose unsigned order is the order of the doubles (none of them NaN); 0 and -0 tie.
+std::uint64_t OrderedKey(double value) {
+    value = value == 0 ? 0.0 : value;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+double ValueOfKey(std::uint64_t key) {
+    const std::uint64_t bits = (key >> 63) != 0 ? key & ~(std::uint64_t{1} << 63) : ~key;
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// A series in the order of its values: the keys sorted, and where each came from. A radix sort,
+// eleven bits at a time from the lowest: a million samples take a few passes over memory,
+// where a comparison sort takes twenty.
+struct SortedSeries {
+    std::vector<std::uint64_t> keys;
+    std::vector<std::uint32_t> from;
+};
+
+SortedSeries Sorted(std::vector<std::uint64_t> keys) {
+    constexpr int kDigitBits = 11;
+    constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+    constexpr int kPasses = (64 + kDigitBits - 1) / kDigitBits;
+    const std::size_t n = keys.size();
+    std::vector<std::array<std::uint32_t, kDigits>> counts(kPasses);
+    for (const std::uint64_t key : keys) {
+        for (int pass = 0; pass < kPasses; ++pass) {
+            ++counts[static_cast<std::size_t>(pass)][(key >> (pass * kDigitBits)) & (kDigits - 1)];
+        }
     }
-    std::sort(order.begin(), order.end());
-    std::vector<double> ranks(values.size());
-    for (std::size_t first = 0; first < order.size();) {
+    SortedSeries sorted{std::move(keys), std::vector<std::uint32_t>(n)};
+    std::iota(sorted.from.begin(), sorted.from.end(), std::uint32_t{0});
+    // Each pass scatters from one pair of buffers into the other; every entry is written before
+    // it is read.
+    const auto keysSpare = std::make_unique_for_overwrite<std::uint64_t[]>(n);
+    const auto fromSpare = std::make_unique_for_overwrite<std::uint32_t[]>(n);
+    std::uint64_t* keysIn = sorted.keys.data();
+    std::uint32_t* fromIn = sorted.from.data();
+    std::uint64_t* keysOut = keysSpare.get();
+    std::uint32_t* fromOut = fromSpare.get();
+    for (int pass = 0; pass < kPasses; ++pass) {
+        const int shift = pass * kDigitBits;
+        auto& count = counts[static_cast<std::size_t>(pass)];
+        if (n == 0 || count[(keysIn[0] >> shift) & (kDigits - 1)] == n) {
+            continue; // every key has this digit: the pass would change nothing
+        }
+        std::uint32_t next = 0;
+        for (std::uint32_t& c : count) {
+            next += std::exchange(c, next);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t to = count[(keysIn[i] >> shift) & (kDigits - 1)]++;
+            keysOut[to] = keysIn[i];
+            fromOut[to] = fromIn[i];
+        }
+        std::swap(keysIn, keysOut);
+        std::swap(fromIn, fromOut);
+    }
+    if (keysIn != sorted.keys.data()) {
+        std::copy(keysIn, keysIn + n, sorted.keys.begin());
+        std::copy(fromIn, fromIn + n, sorted.from.begin());
+    }
+    return sorted;
+}
+
+// Calls visit(first, last) for each run of equal keys of a sorted series: positions first to
+// last, ranks first + 1 to last + 1, whose mean rank they all take.
+template <typename Visit> void ForEachTie(const SortedSeries& sorted, const Visit& visit) {
+    const std::size_t n = sorted.keys.size();
+    for (std::size_t first = 0; first < n;) {
         std::size_t last = first;
-        while (last + 1 < order.size() && order[last + 1].first == order[first].first) {
+        while (last + 1 < n && sorted.keys[last + 1] == sorted.keys[first]) {
             ++last;
         }
-        const double rank = (static_cast<double>(first + last) + 2) / 2;
-        if (largestTie != nullptr && last + 1 - first > *largestTie) {
-            *largestTie = last + 1 - first;
-            *tiedValue = order[first].first;
-        }
-        for (std::size_t i = first; i <= last; ++i) {
-            ranks[order[i].second] = rank;
-        }
+        visit(first, last);
         first = last + 1;
     }
-    return ranks;
+}
+
+double MeanRank(std::size_t first, std::size_t last) {
+    return (static_cast<double>(first + last) + 2) / 2;
 }
 
 } // namespace
 
-RankCorrelation SpearmanCorrelation(std::span<const double> x, std::span<const double> y,
+RankCorrelation SpearmanCorrelation(TVector&& x, std::span<const double> y,
                                     std::span<const double> use, unsigned threads) {
     RankCorrelation result{kNaN, 0, kNaN};
-    std::vector<double> xs, ys;
+    std::vector<std::uint64_t> keysX, keysY;
+    const auto used = static_cast<std::size_t>(std::count(use.begin(), use.end(), 1.0));
+    keysX.reserve(used);
+    keysY.reserve(used);
     for (std::size_t j = 0; j < x.size(); ++j) {
         if (use[j] != 0) {
             if (!std::isfinite(x[j]) || !std::isfinite(y[j])) {
                 return result; // no order to rank by
             }
-            xs.push_back(x[j]);
-            ys.push_back(y[j]);
+            keysX.push_back(OrderedKey(x[j]));
+            keysY.push_back(OrderedKey(y[j]));
         }
     }
-    if (xs.size() < 2) {
+    // x is not needed once its keys are taken: its memory goes to the sorting.
+    TVector().swap(x);
+    const std::size_t m = keysX.size();
+    if (m < 2) {
         return result;
     }
-    std::vector<double> rankX, rankY;
+    // Ranks average (m + 1) / 2 whatever the ties. With a second thread, x is sorted there
+    // while y is sorted and ranked here.
+    const long double mean = (static_cast<long double>(m) + 1) / 2;
+    SortedSeries sortedX;
+    std::thread helper;
     if (threads > 1) {
-        std::thread helper([&] { rankX = Ranks(xs); });
-        rankY = Ranks(ys, &result.LargestTieY, &result.TiedY);
+        helper = std::thread([&] { sortedX = Sorted(std::move(keysX)); });
+    }
+    std::vector<double> rankY(m);
+    long double syy = 0;
+    {
+        const SortedSeries sortedY = Sorted(std::move(keysY));
+        ForEachTie(sortedY, [&](std::size_t first, std::size_t last) {
+            const double rank = MeanRank(first, last);
+            for (std::size_t i = first; i <= last; ++i) {
+                rankY[sortedY.from[i]] = rank;
+            }
+            syy += (last + 1 - first) * (rank - mean) * (rank - mean);
+            if (last + 1 - first > result.LargestTieY) {
+                result.LargestTieY = last + 1 - first;
+                result.TiedY = ValueOfKey(sortedY.keys[first]);
+            }
+        });
+    }
+    // Rank deviations are halves: each tie's products are summed in double, exactly while the
+    // tie is short, and its total goes into an extended sum.
+    long double sxx = 0, sxy = 0;
+    const double meanRank = static_cast<double>(mean);
+    if (helper.joinable()) {
         helper.join();
     } else {
-        rankX = Ranks(xs);
-        rankY = Ranks(ys, &result.LargestTieY, &result.TiedY);
+        sortedX = Sorted(std::move(keysX));
     }
-    // Ranks average (m + 1) / 2 whatever the ties.
-    const long double mean = (static_cast<long double>(xs.size()) + 1) / 2;
-    long double sxy = 0, sxx = 0, syy = 0;
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-        const long double dx = rankX[i] - mean;
-        const long double dy = rankY[i] - mean;
-        sxy += dx * dy;
-        sxx += dx * dx;
-        syy += dy * dy;
-    }
+    ForEachTie(sortedX, [&](std::size_t first, std::size_t last) {
+        const double dx = MeanRank(first, last) - meanRank;
+        double dySum = 0;
+        for (std::size_t i = first; i <= last; ++i) {
+            dySum += rankY[sortedX.from[i]] - meanRank;
+        }
+        sxy += static_cast<long double>(dx) * dySum;
+        sxx += static_cast<long double>(last + 1 - first) * dx * dx;
+    });
     if (sxx > 0 && syy > 0) {
         result.Rho = static_cast<double>(sxy / std::sqrt(sxx * syy));
     }

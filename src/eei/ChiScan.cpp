@@ -624,11 +624,13 @@ template <typename Job> void RunJobs(std::size_t count, unsigned threads, const 
 }
 
 // Step 7a: the angle of the largest |r| on a grid of 0.05 degrees within a degree of the
-// strongest whole angle, where |r| has a single peak: every fifth grid angle first, then every
-// one beside the best of those. The whole angles are the scan's own.
+// strongest whole angle, where |r| has a single peak. The vertex of the parabola through |r| at
+// the whole angle and its two neighbours tells where to look: the grid angles about it are
+// tried, then more beyond whichever end holds the best so far, until the best lies between
+// angles tried. The whole angles are the scan's own.
 void FindFinePeak(PeakEstimate& peak, const WindowAnalysis& w, const SampleLogs& logs,
                   double scale, unsigned threads) {
-    constexpr int kSteps = 20; // grid angles per degree
+    static constexpr int kSteps = 20; // grid angles per degree
     std::map<int, double> corr; // by grid step from the whole angle
     const auto chiOf = [&](int step) {
         return static_cast<double>(kSteps * peak.Chi + step) / kSteps;
@@ -662,13 +664,37 @@ void FindFinePeak(PeakEstimate& peak, const WindowAnalysis& w, const SampleLogs&
         }
         return bestStep;
     };
-    evaluate({0, -20, -15, -10, -5, 5, 10, 15, 20});
-    const int coarse = best(-kSteps, kSteps);
-    std::vector<int> near;
-    for (int step = coarse - 4; step <= coarse + 4; ++step) {
-        near.push_back(step);
+    int guess = 0;
+    if (peak.Chi > kChiMin && peak.Chi < kChiMax) {
+        const auto at = [&](int chi) { return std::fabs(w.ChiCorr[ChiIndex(chi)]); };
+        const double y0 = at(peak.Chi - 1), y1 = at(peak.Chi), y2 = at(peak.Chi + 1);
+        const double curvature = y0 - 2 * y1 + y2;
+        if (curvature < 0) {
+            guess = static_cast<int>(
+                std::lround(kSteps * std::clamp(0.5 * (y0 - y2) / curvature, -0.5, 0.5)));
+        }
     }
-    evaluate(near);
+    const auto range = [](int from, int to) {
+        std::vector<int> steps;
+        for (int step = std::max(from, -kSteps); step <= std::min(to, kSteps); ++step) {
+            steps.push_back(step);
+        }
+        return steps;
+    };
+    int from = guess - 3, to = guess + 3;
+    evaluate(range(from, to));
+    evaluate({0});
+    for (int fine = best(-kSteps, kSteps);; fine = best(-kSteps, kSteps)) {
+        if (fine <= from && from > -kSteps) {
+            evaluate(range(from - 3, from - 1));
+            from -= 3;
+        } else if (fine >= to && to < kSteps) {
+            evaluate(range(to + 1, to + 3));
+            to += 3;
+        } else {
+            break;
+        }
+    }
     const int fine = best(-kSteps, kSteps);
     peak.FineChi = chiOf(fine);
     peak.FineCorr = corr.at(fine);
@@ -728,7 +754,7 @@ PeakEstimate EstimatePeak(const WindowAnalysis& w, const SampleLogs& logs, doubl
     EEIRowKernel(logs.lnVp.data(), logs.lnVs.data(), logs.lnDen.data(), row.size(), e.p, e.q, e.r,
                  scale, row.data());
     const RankCorrelation ranks =
-        SpearmanCorrelation(row, w.TargetWin, logs.target.weight, threads);
+        SpearmanCorrelation(std::move(row), w.TargetWin, logs.target.weight, threads);
     peak.Spearman = ranks.Rho;
     peak.Pairs = static_cast<std::int32_t>(logs.target.count);
     peak.TargetTies = static_cast<std::int32_t>(ranks.LargestTieY);

@@ -53,17 +53,57 @@ TEST(SpearmanCases, TiesTakeTheMeanOfTheirRanks) {
         // y ties three ways: ranks 3, 3, 3, 1 against 1, 2, 3, 4; about 2.5 the deviations are
         // 0.5, 0.5, 0.5, -1.5 and -1.5, -0.5, 0.5, 1.5: sxy = -3, syy = 3, sxx = 5.
         {{1, 2, 3, 4}, {5, 5, 5, 1}, {1, 1, 1, 1}, -3 / std::sqrt(15.0), 3},
+        // Negative values before positive ones, -0 tied with 0, and the extremes of doubles:
+        // x ranks 1, 2.5, 2.5, 4 against 1, 2, 3, 4: sxy = 4.5, sxx = 4.5, syy = 5.
+        {{-3.5, -0.0, 0.0, 2e300}, {-1e-300, 2, 3, 4}, {1, 1, 1, 1}, 4.5 / std::sqrt(22.5), 1},
     };
     for (const Case& c : cases) {
         for (const unsigned threads : {1u, 2u}) {
-            const RankCorrelation r = SpearmanCorrelation(c.x, c.y, c.use, threads);
+            const RankCorrelation r =
+                SpearmanCorrelation(TVector(c.x.begin(), c.x.end()), c.y, c.use, threads);
             EXPECT_NEAR(r.Rho, c.rho, 1e-15);
             EXPECT_EQ(r.LargestTieY, c.largestTie);
         }
     }
-    EXPECT_TRUE(std::isnan(SpearmanCorrelation(std::vector<double>{1, NAN},
+    // Against ranks counted the slow way, (values below) + (values equal + 1) / 2, over many
+    // samples with many ties.
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> level(-40, 40);
+    std::vector<double> x(3000), y(3000), use(3000, 1.0);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        x[i] = level(random) * 0.25;
+        y[i] = level(random) % 7 + 0.5 * x[i];
+    }
+    const auto countedRanks = [](const std::vector<double>& v) {
+        std::vector<long double> ranks;
+        for (const double a : v) {
+            long double below = 0, equal = 0;
+            for (const double b : v) {
+                below += b < a ? 1 : 0;
+                equal += b == a ? 1 : 0;
+            }
+            ranks.push_back(below + (equal + 1) / 2);
+        }
+        return ranks;
+    };
+    const std::vector<long double> rx = countedRanks(x), ry = countedRanks(y);
+    long double mx = 0, my = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        mx += rx[i] / x.size();
+        my += ry[i] / y.size();
+    }
+    long double sxy = 0, sxx = 0, syy = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        sxy += (rx[i] - mx) * (ry[i] - my);
+        sxx += (rx[i] - mx) * (rx[i] - mx);
+        syy += (ry[i] - my) * (ry[i] - my);
+    }
+    EXPECT_NEAR(SpearmanCorrelation(TVector(x.begin(), x.end()), y, use).Rho, static_cast<double>(sxy / std::sqrt(sxx * syy)),
+                1e-13);
+
+    EXPECT_TRUE(std::isnan(SpearmanCorrelation(TVector{1, NAN},
                                                std::vector<double>{1, 2},
-                                               std::vector<double>{1, 1}, 1)
+                                               std::vector<double>{1, 1})
                                .Rho))
         << "a value that is not finite has no rank";
 }
