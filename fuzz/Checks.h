@@ -60,9 +60,11 @@ inline void CheckNumbers(std::string_view text) {
     }
 }
 
-// The analysis of columns 1 to 4 (and 5 for colour) over the file's own window.
+// The analysis of columns 1 to 4 (and 5 for colour) over the file's own window; a unit code of
+// 9 takes the conversion from the curve's header. A few resamples reach the bootstrap of every
+// window long enough for one.
 inline AnalysisOutcome AnalyseColumns(std::string_view text, LogFileFormat format, bool color,
-                                      int vpUnit, int vsUnit) {
+                                      int vpUnit, int vsUnit, bool rangeCheck = true) {
     const OpenedLogFile file = ScanLogText(text, format);
     AnalysisChoices choices;
     choices.Vp = CurveChoice::AtColumn(1);
@@ -70,12 +72,15 @@ inline AnalysisOutcome AnalyseColumns(std::string_view text, LogFileFormat forma
     choices.Den = CurveChoice::AtColumn(3);
     choices.Target = CurveChoice::AtColumn(4);
     choices.Color = CurveChoice::AtColumn(color ? 5 : -1);
-    choices.VpUnit = vpUnit;
-    choices.VsUnit = vsUnit;
+    choices.VpUnit = vpUnit == 9 ? std::nullopt : std::optional<int>(vpUnit);
+    choices.VsUnit = vsUnit == 9 ? std::nullopt : std::optional<int>(vsUnit);
+    choices.RangeCheck = rangeCheck;
+    choices.Resamples = 20;
     return AnalyseLogText(text, MakeAnalysisRequest(file, choices));
 }
 
-// The whole analysis: the first byte chooses the format, the colour log and the unit codes.
+// The whole analysis: the first byte chooses the format, the colour log, the unit codes (or the
+// header's) and whether ranges are checked.
 inline void CheckAnalysis(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {
         return;
@@ -85,7 +90,8 @@ inline void CheckAnalysis(const std::uint8_t* data, std::size_t size) {
     try {
         const AnalysisOutcome outcome =
             AnalyseColumns(text, (choice & 1) != 0 ? LogFileFormat::Export : LogFileFormat::Las,
-                           (choice & 2) != 0, (choice >> 2) % 9, (choice >> 4) % 9);
+                           (choice & 2) != 0, (choice >> 2) % 10, (choice >> 4) % 10,
+                           (choice & 0x40) == 0);
         (void)outcome.Result.EEIRows.Row(0);
     } catch (const VelkaroError&) {
     }

@@ -569,7 +569,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     bool anyText = false;
     std::vector<SummaryPanel> panels;
     for (const TargetReport& target : TargetNames(options)) {
-        panels.push_back({target.Name, {}});
+        panels.push_back({target.Name, {}, {}});
     }
     ProgressLine progress(err, showProgress, wells, "wells");
     if (options.json) {
@@ -604,6 +604,13 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             for (std::size_t t = 0; t < panels.size(); ++t) {
                 const TVector& corr = well.Targets[t].ChiCorr;
                 panels[t].WellChiCorr.emplace_back(corr.begin(), corr.end());
+                // The intervals are the target's: a further target's panel shows none.
+                const PeakEstimate& peak = well.Peak;
+                const bool interval = t == 0 && well.Error.empty() && peak.Resamples > 0 &&
+                                      std::isfinite(peak.ChiLow);
+                panels[t].WellChiInterval.push_back(
+                    interval ? std::optional(std::array<double, 2>{peak.ChiLow, peak.ChiHigh})
+                             : std::nullopt);
             }
             progress.Done(i + 1);
         });

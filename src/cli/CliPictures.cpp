@@ -82,8 +82,10 @@ public:
         std::vector<FieldPanel> fieldPanels;
         for (const SummaryPanel& panel : panels) {
             FieldPanel& fieldPanel = fieldPanels.emplace_back(FieldPanel{panel.Target, {}});
-            for (const std::vector<double>& chiCorr : panel.WellChiCorr) {
-                fieldPanel.Wells.push_back({{}, chiCorr});
+            for (std::size_t i = 0; i < panel.WellChiCorr.size(); ++i) {
+                fieldPanel.Wells.push_back(
+                    {{}, panel.WellChiCorr[i],
+                     i < panel.WellChiInterval.size() ? panel.WellChiInterval[i] : std::nullopt});
             }
         }
         SavePicture(DrawFieldSummary(fieldPanels, kSummaryPanelSize), FileNameOf(path));

@@ -18,6 +18,8 @@ namespace velkaro {
 struct SummaryPanel {
     std::string Target;
     std::vector<std::vector<double>> WellChiCorr; // per well 181 values, empty for a failed well
+    // Per well, the 90 % interval of its strongest angle (low, high), where there is one.
+    std::vector<std::optional<std::array<double, 2>>> WellChiInterval;
 };
 
 class Pictures {

@@ -30,6 +30,8 @@ constexpr int kTextHeight = 16;
 
 constexpr int kWellPenWidth = 1;
 constexpr int kMeanPenWidth = 3;
+// Rows an interval's end ticks reach above and below its bar.
+constexpr int kIntervalTick = 4;
 // A peak marker covers the pixels within this squared distance of the peak: a disc 7 pixels
 // across, large enough to find among crossing curves, small enough to keep the curve readable.
 constexpr int kMarkerRadiusSquared = 10;
@@ -49,6 +51,11 @@ struct PanelGeometry {
     int X(std::size_t chiIndex) const {
         return Plot.left() +
                Round(static_cast<double>(chiIndex) / (kChiCount - 1) * (Plot.width() - 1));
+    }
+    // Where an angle of any fraction of a degree lies.
+    int XAt(double chi) const {
+        const double index = std::clamp(chi - kChiMin, 0.0, static_cast<double>(kChiCount - 1));
+        return Plot.left() + Round(index / (kChiCount - 1) * (Plot.width() - 1));
     }
     int Y(double r) const {
         // A correlation a hair beyond +-1 from rounding in the scan stays inside the frame.
@@ -105,6 +112,21 @@ void DrawCurve(Canvas& canvas, const PanelGeometry& geometry, const std::vector<
         inRun = true;
     }
     endRun();
+}
+
+// How far the strongest angle of a well may lie: a bar across its interval at the peak's height,
+// with an end tick at each side.
+void DrawInterval(Canvas& canvas, const PanelGeometry& geometry, std::array<double, 2> interval,
+                  int y, QRgb color) {
+    const int left = geometry.XAt(interval[0]);
+    const int right = geometry.XAt(interval[1]);
+    canvas.SetPen(color);
+    canvas.MoveTo(left, y);
+    canvas.LineTo(right + 1, y);
+    for (const int x : {left, right}) {
+        canvas.MoveTo(x, y - kIntervalTick);
+        canvas.LineTo(x, y + kIntervalTick + 1);
+    }
 }
 
 void DrawMarker(Canvas& canvas, int x, int y, QRgb color) {
@@ -203,8 +225,12 @@ void DrawPanelLines(Canvas& canvas, const FieldPanel& panel, const PanelGeometry
     for (std::size_t i = 0; i < panel.Wells.size(); ++i) {
         const std::vector<double>& chiCorr = panel.Wells[i].ChiCorr;
         if (const std::optional<int> peak = FieldPeakChi(chiCorr)) {
-            DrawMarker(canvas, geometry.X(ChiIndex(*peak)), geometry.Y(chiCorr[ChiIndex(*peak)]),
-                       kFieldWellColors[i % kFieldWellColors.size()]);
+            const QRgb color = kFieldWellColors[i % kFieldWellColors.size()];
+            const int y = geometry.Y(chiCorr[ChiIndex(*peak)]);
+            if (const auto& interval = panel.Wells[i].ChiInterval) {
+                DrawInterval(canvas, geometry, *interval, y, color);
+            }
+            DrawMarker(canvas, geometry.X(ChiIndex(*peak)), y, color);
         }
     }
 

@@ -18,8 +18,13 @@ namespace velkaro {
 
 // One well's correlation of EEI with one target, per chi (index chi + 90; NaN where absent).
 struct FieldWellCurve {
+    FieldWellCurve(std::string well, std::vector<double> chiCorr,
+                   std::optional<std::array<double, 2>> chiInterval = std::nullopt)
+        : Well(std::move(well)), ChiCorr(std::move(chiCorr)), ChiInterval(chiInterval) {}
     std::string Well;            // the well's file name, for nothing but the caller's records
     std::vector<double> ChiCorr; // 181 values, or empty when the well failed (drawn as nothing)
+    // The 90 % interval of the well's strongest angle, in degrees (low, high), where known.
+    std::optional<std::array<double, 2>> ChiInterval;
 };
 
 // One panel: one target over every well of the field.
@@ -62,7 +67,9 @@ std::optional<int> FieldPeakChi(const std::vector<double>& chiCorr);
 // panelSize.width() x panelSize.height() * panels.size(); a null image for no panels). A panel
 // shows the correlation against chi for each well as a thin line in the well's colour, NaN
 // values breaking the line and failed wells drawing nothing; each well's peak chi as a small
-// filled disc in its colour; the field's mean (over the wells with a finite value at that chi)
+// filled disc in its colour, and the interval of that angle, where given, as a bar in its colour
+// across the interval at the height of the peak, with an end tick at each side (chi mapped as
+// for the curves, without rounding to whole degrees first); the field's mean (over the wells with a finite value at that chi)
 // as a bold black line; the +1, 0 and -1 levels in light grey; axis labels and a legend naming
 // the target and the number of wells. Text needs a QGuiApplication and a font (EnsurePlotFont).
 // Throws std::invalid_argument for a well's curve that is neither empty nor 181 values long:

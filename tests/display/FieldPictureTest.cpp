@@ -76,6 +76,31 @@ TEST_F(FieldPicture, PlotRectLeavesRoomForLabelsAndLegend) {
     }
 }
 
+// The interval of a well's strongest angle is a bar in its colour at the height of its peak,
+// from its low to its high angle, with an end tick at each. In the 541-pixel-wide plot of kPanel,
+// chi c lies at column 56 + 3 (c + 90) and r at row 14 + 100 (1 - r): the peak of -0.8 at chi
+// -40 on row 194, the bar from -52.5 (column 168.5, rounded to even 168) to -20 (column 266).
+TEST_F(FieldPicture, IntervalOfTheStrongestAngleIsABarAtThePeak) {
+    FieldPanel panel{"SW", {}};
+    panel.Wells.emplace_back("C.las", Curve([](int chi) { return -0.8 + 0.01 * std::abs(chi + 40); }),
+                             std::array<double, 2>{-52.5, -20.0});
+    const QImage image = DrawFieldSummary({panel}, kPanel);
+    const QRgb blue = kFieldWellColors[0];
+    for (const int x : {170, 200, 230, 264}) { // inside, clear of the curve and the marker
+        EXPECT_EQ(image.pixel(x, 194), blue) << x;
+    }
+    for (const int x : {168, 266}) { // the end ticks
+        EXPECT_EQ(image.pixel(x, 190), blue) << x;
+        EXPECT_EQ(image.pixel(x, 198), blue) << x;
+    }
+    for (const int x : {160, 166, 268, 280}) { // beyond the interval
+        EXPECT_NE(image.pixel(x, 194), blue) << x;
+    }
+    // Without an interval, the same well draws no bar.
+    panel.Wells[0].ChiInterval.reset();
+    EXPECT_NE(DrawFieldSummary({panel}, kPanel).pixel(200, 194), blue);
+}
+
 TEST_F(FieldPicture, OnePanelPerTargetStackedDownwards) {
     const struct {
         std::size_t panels;
