@@ -183,9 +183,10 @@ void TForm1::CreateControls() {
         (*label)->setWordWrap(true);
         (*label)->setAlignment(Qt::AlignCenter);
         QFont small = (*label)->font();
-        small.setPixelSize(9);
+        small.setPixelSize(8);
         (*label)->setFont(small);
-        PlaceInGroup(*label, kUnitLabelLeft, top, 264 - kUnitLabelLeft - 1, 23);
+        // Three short lines, "us/ft → m/s, / from the / header", in the room between rows.
+        PlaceInGroup(*label, kUnitLabelLeft, top - 4, 264 - kUnitLabelLeft - 1, 31);
     }
     ComboBox1->resize(kUnitLabelLeft - 56 - 2, ComboBox1->height());
     ComboBox2->resize(kUnitLabelLeft - 56 - 2, ComboBox2->height());

@@ -528,22 +528,27 @@ std::vector<std::string> ParametersReport(const WindowAnalysis& result,
 }
 
 std::vector<std::string> AnswerReport(const WindowAnalysis& result, const NumberFormat& format) {
+    // Short lines: the window's report is narrow, and its first lines must hold the answer.
     const PeakEstimate& peak = result.Peak;
-    const auto r = [&](double value) { return FixedText(value, 3, format); };
+    const auto r = [&](double value) {
+        return std::isfinite(value) ? FixedText(value, 3, format) : std::string("none");
+    };
     const auto chi = [&](double value) { return FixedText(value, 1, format); };
-    std::string angle = "Strongest: chi " + IntegerText(peak.Chi) + " (finer " +
-                        FixedText(peak.FineChi, 2, format) + ")";
-    std::string corr = "r " + r(peak.Corr);
+    std::vector<std::string> lines = {"Strongest: chi " + IntegerText(peak.Chi) + " (finer " +
+                                      FixedText(peak.FineChi, 2, format) + "), r " +
+                                      r(peak.Corr)};
     if (peak.Resamples > 0 && std::isfinite(peak.ChiLow)) {
-        angle += ", 90 % " + chi(peak.ChiLow) + " to " + chi(peak.ChiHigh);
-        corr += " (90 % " + r(peak.CorrLow) + " to " + r(peak.CorrHigh) + ")";
+        lines.push_back("90 %: chi " + chi(peak.ChiLow) + " to " + chi(peak.ChiHigh) + ", r " +
+                        r(peak.CorrLow) + " to " + r(peak.CorrHigh));
     }
-    corr += ", Spearman " + (std::isfinite(peak.Spearman) ? r(peak.Spearman) : "none");
+    lines.push_back("Spearman at chi " + IntegerText(peak.Chi) + ": " + r(peak.Spearman));
     const int best = BestChi(result.ChiCorr);
     const int lowest = LowestChi(result.ChiCorr);
-    return {angle, corr,
-            "Highest: chi " + IntegerText(best) + ", r " + r(result.ChiCorr[ChiIndex(best)]),
-            "Lowest: chi " + IntegerText(lowest) + ", r " + r(result.ChiCorr[ChiIndex(lowest)])};
+    lines.push_back("Highest: chi " + IntegerText(best) + ", r " +
+                    r(result.ChiCorr[ChiIndex(best)]));
+    lines.push_back("Lowest: chi " + IntegerText(lowest) + ", r " +
+                    r(result.ChiCorr[ChiIndex(lowest)]));
+    return lines;
 }
 
 int BestChi(std::span<const double> chiCorr) {

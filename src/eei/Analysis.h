@@ -161,9 +161,9 @@ void CommitAnalysis(AnalysisState& state, AnalysisOutcome&& outcome);
 // converted with ("Units: Vp us/ft → m/s, Vs no conversion") and the analysis's notes.
 std::vector<std::string> ParametersReport(const WindowAnalysis& result, const NumberFormat& format);
 
-// The answer of an analysis in a few lines, as the window's memo begins: the strongest angle
-// with its finer value and interval, its r with interval and Spearman's correlation, and the
-// highest and the lowest correlation.
+// The answer of an analysis in a few short lines, as the window's memo begins: the strongest
+// angle with its finer value and its r, the 90 % intervals of both (where there are some),
+// Spearman's correlation there, and the highest and the lowest correlation.
 std::vector<std::string> AnswerReport(const WindowAnalysis& result, const NumberFormat& format);
 
 // "Vp: 3 samples <= 0 set aside (first at 3539.5)", or for samples outside a physical range,

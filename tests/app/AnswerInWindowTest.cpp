@@ -7,11 +7,11 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
 
-#include <regex>
 
 namespace velkaro {
 namespace {
@@ -40,21 +40,20 @@ TEST_F(AnswerInWindowTest, MemoStatesTheAnswerWithoutSliderWork) {
     const QStringList lines = MemoLines();
     ASSERT_GE(lines.size(), 6);
     EXPECT_EQ(lines[0], QStringLiteral("Well: sample-well.las"));
-    const std::string strongest = lines[1].toStdString();
-    std::smatch interval;
-    ASSERT_TRUE(std::regex_match(
-        strongest, interval,
-        std::regex(R"(Strongest: chi 18 \(finer 18\.15\), 90 % ([0-9.]+) to ([0-9.]+))")))
-        << strongest;
-    EXPECT_LE(std::stod(interval[1]), 18.15);
-    EXPECT_GE(std::stod(interval[2]), 18.15);
-    EXPECT_TRUE(std::regex_match(
-        lines[2].toStdString(),
-        std::regex(R"(r 0\.683 \(90 % 0\.[0-9]{3} to 0\.[0-9]{3}\), Spearman 0\.356)")))
-        << lines[2].toStdString();
-    EXPECT_EQ(lines[3], QStringLiteral("Highest: chi 18, r 0.683"));
-    EXPECT_EQ(lines[4], QStringLiteral("Lowest: chi -90, r -0.492"));
-    EXPECT_EQ(lines[5], QStringLiteral("EEI parameters:"));
+    EXPECT_EQ(lines[1], QStringLiteral("Strongest: chi 18 (finer 18.15), r 0.683"));
+    const QRegularExpressionMatch bounds =
+        QRegularExpression(
+            QStringLiteral(R"(^90 %: chi ([0-9.]+) to ([0-9.]+), r (0\.[0-9]{3}) to (0\.[0-9]{3})$)"))
+            .match(lines[2]);
+    ASSERT_TRUE(bounds.hasMatch()) << lines[2].toStdString();
+    EXPECT_LE(bounds.captured(1).toDouble(), 18.15);
+    EXPECT_GE(bounds.captured(2).toDouble(), 18.15);
+    EXPECT_LE(bounds.captured(3).toDouble(), 0.683);
+    EXPECT_GE(bounds.captured(4).toDouble(), 0.683);
+    EXPECT_EQ(lines[3], QStringLiteral("Spearman at chi 18: 0.356"));
+    EXPECT_EQ(lines[4], QStringLiteral("Highest: chi 18, r 0.683"));
+    EXPECT_EQ(lines[5], QStringLiteral("Lowest: chi -90, r -0.492"));
+    EXPECT_EQ(lines[6], QStringLiteral("EEI parameters:"));
 }
 
 TEST_F(AnswerInWindowTest, CorrelationPlotAndKeyMoveTheSlider) {

@@ -9,12 +9,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,14 +30,15 @@ namespace {
 TEST(CliText, ReportsTheAnalysisOfTheSampleWell) {
     const CliRun run = RunWith(Args({kSampleWell}));
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::regex intervalLine("90 % interval:\tchi ([0-9.]+) to ([0-9.]+)\tr 0\\.[0-9]{4} to "
-                                  "0\\.[0-9]{4}\t\\(1000 resamples of [0-9]+ blocks of [0-9]+ "
-                                  "samples\\)\n");
-    std::smatch interval;
-    ASSERT_TRUE(std::regex_search(run.out, interval, intervalLine)) << run.out;
-    EXPECT_LE(std::stod(interval[1]), 18.15);
-    EXPECT_GE(std::stod(interval[2]), 18.15);
-    EXPECT_EQ(std::regex_replace(run.out, intervalLine, ""),
+    const QRegularExpression intervalLine(
+        QStringLiteral("90 % interval:\tchi ([0-9.]+) to ([0-9.]+)\tr 0\\.[0-9]{4} to "
+                       "0\\.[0-9]{4}\t\\(1000 resamples of [0-9]+ blocks of [0-9]+ samples\\)\n"));
+    QString out = QString::fromStdString(run.out);
+    const QRegularExpressionMatch interval = intervalLine.match(out);
+    ASSERT_TRUE(interval.hasMatch()) << run.out;
+    EXPECT_LE(interval.captured(1).toDouble(), 18.15);
+    EXPECT_GE(interval.captured(2).toDouble(), 18.15);
+    EXPECT_EQ(out.remove(intervalLine).toStdString(),
               kSampleWell +
                   "\nEEI parameters:\navg Vp:\t3313\navg Vs:\t1769\navg Den:\t2.322\n"
                   "Units: Vp us/ft \u2192 m/s, Vs us/ft \u2192 m/s\n"
