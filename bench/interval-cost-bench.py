@@ -13,17 +13,9 @@ figure is the median of --runs runs, process start included.
 import argparse
 import os
 import statistics
-import subprocess
-import sys
 
-from timing import run
+from timing import BIG, BUILD, SMALL, ensure_wells, run
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-BUILD = os.path.join(HERE, "..", "build")
-TMP = os.environ.get("TMPDIR", "/tmp")
-BIG = os.path.join(TMP, "velkaro-read-bench-100MB.las")
-SMALL_FOLDER = os.path.join(TMP, "velkaro-well-32768")
-SMALL = os.path.join(SMALL_FOLDER, "well-0000.las")
 CURVES = ["--vp", "DT", "--vs", "DTS", "--den", "RHOB", "--target", "SW", "--json"]
 
 
@@ -40,12 +32,7 @@ def main():
     parser.add_argument("--cli", default=os.path.join(BUILD, "src", "cli", "velkaro-cli"))
     parser.add_argument("--runs", type=int, default=11)
     args = parser.parse_args()
-    if not os.path.exists(BIG):
-        subprocess.run([os.path.join(BUILD, "bench", "velkaro-read-bench")], check=True,
-                       stdout=subprocess.DEVNULL)
-    if not os.path.exists(SMALL):
-        subprocess.run([sys.executable, os.path.join(HERE, "make-field.py"), SMALL_FOLDER, "1",
-                        "32768"], check=True)
+    ensure_wells()
     print(f"{args.cli}: whole-process medians ({os.cpu_count()} cores), "
           "1,000 resamples against none")
     for name, path, goal, runs in (("1,030,000 samples", BIG, 1.6, max(3, args.runs // 2)),

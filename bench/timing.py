@@ -22,3 +22,21 @@ def median_of(runs, command):
     """Median wall time and largest peak memory of `runs` runs."""
     results = [run(command) for _ in range(runs)]
     return statistics.median(r[0] for r in results), max(r[1] for r in results)
+
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+BUILD = os.path.join(HERE, "..", "build")
+TMP = os.environ.get("TMPDIR", "/tmp")
+BIG = os.path.join(TMP, "velkaro-read-bench-100MB.las")
+SMALL = os.path.join(TMP, "velkaro-well-32768", "well-0000.las")
+
+
+def ensure_wells():
+    """The 1,030,000-sample, 100 MB LAS file the read benchmark generates and a 32,768-sample
+    well made by make-field.py, each made under TMPDIR the first time."""
+    if not os.path.exists(BIG):
+        subprocess.run([os.path.join(BUILD, "bench", "velkaro-read-bench")], check=True,
+                       stdout=subprocess.DEVNULL)
+    if not os.path.exists(SMALL):
+        subprocess.run([sys.executable, os.path.join(HERE, "make-field.py"),
+                        os.path.dirname(SMALL), "1", "32768"], check=True)

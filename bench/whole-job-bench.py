@@ -13,17 +13,9 @@ Give another --cli to measure an earlier build the same way.
 """
 import argparse
 import os
-import subprocess
-import sys
 
-from timing import median_of
+from timing import BIG, BUILD, SMALL, ensure_wells, median_of
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-BUILD = os.path.join(HERE, "..", "build")
-TMP = os.environ.get("TMPDIR", "/tmp")
-BIG = os.path.join(TMP, "velkaro-read-bench-100MB.las")
-SMALL_FOLDER = os.path.join(TMP, "velkaro-well-32768")
-SMALL = os.path.join(SMALL_FOLDER, "well-0000.las")
 CURVES = ["--vp", "DT", "--vs", "DTS", "--den", "RHOB", "--target", "SW",
           "--vp-unit", "us/ft:m/s", "--vs-unit", "us/ft:m/s", "--json"]
 
@@ -37,12 +29,7 @@ def main():
     parser.add_argument("--cli", default=os.path.join(BUILD, "src", "cli", "velkaro-cli"))
     parser.add_argument("--runs", type=int, default=11)
     args = parser.parse_args()
-    if not os.path.exists(BIG):
-        subprocess.run([os.path.join(BUILD, "bench", "velkaro-read-bench")], check=True,
-                       stdout=subprocess.DEVNULL)
-    if not os.path.exists(SMALL):
-        subprocess.run([sys.executable, os.path.join(HERE, "make-field.py"), SMALL_FOLDER, "1",
-                        "32768"], check=True)
+    ensure_wells()
     cli = [args.cli]
     big_time, big_memory = median_of(max(3, args.runs // 2), cli + [BIG] + CURVES)
     small_time, _ = median_of(args.runs, cli + [SMALL] + CURVES)

@@ -16,6 +16,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -172,6 +173,17 @@ std::optional<NormConstants> NormOption(const std::string& value) {
     return NormConstants{constants[0], constants[1], constants[2]};
 }
 
+// A whole number from 0 to `most`, written in decimal digits alone.
+std::uint64_t WholeNumberOption(const std::string& option, const std::string& text,
+                                std::uint64_t most, const char* expected) {
+    std::uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || value > most) {
+        throw UsageError{option + " " + text + ": expected a whole number " + expected};
+    }
+    return value;
+}
+
 // The user's choices of curves, window, units and constants, the same for every file of the run.
 AnalysisChoices ChoicesOf(const Options& options) {
     AnalysisChoices choices;
@@ -191,21 +203,12 @@ AnalysisChoices ChoicesOf(const Options& options) {
     choices.VsUnit = UnitCodeOption("--vs-unit", options.vsUnit);
     choices.RangeCheck = !options.noRangeCheck;
     if (!options.resamples.empty()) {
-        int resamples = -1;
-        const std::string& text = options.resamples;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), resamples);
-        if (ec != std::errc{} || end != text.data() + text.size() || resamples < 0 ||
-            resamples > 1000000) {
-            throw UsageError{"--resamples " + text + ": expected a whole number from 0 to 1000000"};
-        }
-        choices.Resamples = resamples;
+        choices.Resamples = static_cast<int>(
+            WholeNumberOption("--resamples", options.resamples, 1000000, "from 0 to 1000000"));
     }
     if (!options.seed.empty()) {
-        const std::string& text = options.seed;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), choices.Seed);
-        if (ec != std::errc{} || end != text.data() + text.size()) {
-            throw UsageError{"--seed " + text + ": expected a whole number of 0 or more"};
-        }
+        choices.Seed = WholeNumberOption("--seed", options.seed,
+                                         std::numeric_limits<std::uint64_t>::max(), "of 0 or more");
     }
     return choices;
 }

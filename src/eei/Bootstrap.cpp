@@ -1,5 +1,7 @@
 #include "eei/Bootstrap.h"
 
+#include "eei/Workers.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -7,7 +9,6 @@
 #include <limits>
 #include <memory>
 #include <numeric>
-#include <thread>
 #include <utility>
 
 namespace velkaro {
@@ -49,18 +50,9 @@ double Percentile(const std::vector<double>& sorted, double p) {
 // Runs work(from, to) over [0, count) split between `threads` threads.
 template <typename Work> void Split(std::size_t count, unsigned threads, const Work& work) {
     threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(count)));
-    if (threads == 1) {
-        work(std::size_t{0}, count);
-        return;
-    }
-    std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < threads; ++t) {
-        helpers.emplace_back(work, count * t / threads, count * (t + 1) / threads);
-    }
-    work(std::size_t{0}, count / threads);
-    for (std::thread& helper : helpers) {
-        helper.join();
-    }
+    RunWorkers(threads, [&](unsigned worker) {
+        work(count * worker / threads, count * (worker + 1) / threads);
+    });
 }
 
 // Resamples taken together: their block counts side by side, so that the sums of each angle
@@ -340,7 +332,8 @@ RankCorrelation SpearmanCorrelation(TVector&& x, std::span<const double> y,
                                     std::span<const double> use, unsigned threads) {
     RankCorrelation result{kNaN, 0, kNaN};
     std::vector<std::uint64_t> keysX, keysY;
-    const auto used = static_cast<std::size_t>(std::count(use.begin(), use.end(), 1.0));
+    const auto used = static_cast<std::size_t>(
+        std::count_if(use.begin(), use.end(), [](double weight) { return weight != 0; }));
     keysX.reserve(used);
     keysY.reserve(used);
     for (std::size_t j = 0; j < x.size(); ++j) {
@@ -362,13 +355,9 @@ RankCorrelation SpearmanCorrelation(TVector&& x, std::span<const double> y,
     // while y is sorted and ranked here.
     const long double mean = (static_cast<long double>(m) + 1) / 2;
     SortedSeries sortedX;
-    std::thread helper;
-    if (threads > 1) {
-        helper = std::thread([&] { sortedX = Sorted(std::move(keysX)); });
-    }
     std::vector<double> rankY(m);
     long double syy = 0;
-    {
+    const auto rankOfY = [&] {
         const SortedSeries sortedY = Sorted(std::move(keysY));
         ForEachTie(sortedY, [&](std::size_t first, std::size_t last) {
             const double rank = MeanRank(first, last);
@@ -381,16 +370,23 @@ RankCorrelation SpearmanCorrelation(TVector&& x, std::span<const double> y,
                 result.TiedY = ValueOfKey(sortedY.keys[first]);
             }
         });
+    };
+    if (threads > 1) {
+        RunWorkers(2, [&](unsigned worker) {
+            if (worker == 1) {
+                sortedX = Sorted(std::move(keysX));
+            } else {
+                rankOfY();
+            }
+        });
+    } else {
+        rankOfY();
+        sortedX = Sorted(std::move(keysX));
     }
     // Rank deviations are halves: each tie's products are summed in double, exactly while the
     // tie is short, and its total goes into an extended sum.
     long double sxx = 0, sxy = 0;
     const double meanRank = static_cast<double>(mean);
-    if (helper.joinable()) {
-        helper.join();
-    } else {
-        sortedX = Sorted(std::move(keysX));
-    }
     ForEachTie(sortedX, [&](std::size_t first, std::size_t last) {
         const double dx = MeanRank(first, last) - meanRank;
         double dySum = 0;

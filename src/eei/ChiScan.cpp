@@ -2,6 +2,7 @@
 
 #include "eei/Bootstrap.h"
 #include "eei/EEIKernel.h"
+#include "eei/Workers.h"
 #include "welllog/Errors.h"
 #include "welllog/VelocityUnits.h"
 
@@ -479,6 +480,25 @@ unsigned ThreadsFor(const ScanInput& in) {
     return std::max(1u, std::min(2u, std::thread::hardware_concurrency()));
 }
 
+// Adds the samples from `from` to `to` to an angle's sums, a block at a time; a block of samples
+// ends where a bootstrap block does, so that each bootstrap block gets its own sums.
+void AddStretch(AngleSums& angle, const SampleLogs& logs, double scale, std::size_t from,
+                std::size_t to, const BootstrapBlocks& boot, std::array<double, kBlock>& row) {
+    for (std::size_t start = from, end; start < to; start = end) {
+        end = std::min(to, (start / kBlock + 1) * kBlock);
+        std::size_t bootBlock = 0;
+        if (boot.Count > 0) {
+            bootBlock = static_cast<std::size_t>(
+                std::upper_bound(boot.Starts.begin(), boot.Starts.end(), start) -
+                boot.Starts.begin() - 1);
+            if (bootBlock + 1 < boot.Count) {
+                end = std::min(end, boot.Starts[bootBlock + 1]);
+            }
+        }
+        angle.Add(logs, scale, start, end - start, row, bootBlock);
+    }
+}
+
 // Step 5: the 181 angles. They are independent, so `threads` workers take every threads-th
 // angle each; an error on any of them is raised on the caller's thread. With `boot`, each
 // angle's sums are also kept per bootstrap block, in `table`.
@@ -486,68 +506,37 @@ std::vector<AngleResult> ScanAllAngles(const SampleLogs& logs, double scale, dou
                                        unsigned threads, Progress* progress,
                                        const BootstrapBlocks& boot, BlockSumTable& table) {
     std::vector<AngleResult> angles(static_cast<std::size_t>(kChiCount));
-    std::vector<std::exception_ptr> failures(threads);
     const std::size_t n = logs.target.deviation.size();
     const std::size_t stretches = (n + kStretch - 1) / kStretch;
     const double steps = static_cast<double>(stretches * angles.size());
     std::atomic<std::size_t> stepsDone{0};
-    const auto work = [&](unsigned worker) {
-        try {
-            std::array<double, kBlock> row;
-            // This worker's angles: indices worker, worker + threads, ...
-            std::vector<AngleSums> sums;
-            for (std::size_t c = worker; c < angles.size(); c += threads) {
-                sums.emplace_back(ChiAtIndex(c), logs, scale, k, boot.Count);
-            }
-            for (std::size_t from = 0; from < n; from += kStretch) {
-                if (progress != nullptr && progress->Cancelled()) {
-                    throw CancelledError();
-                }
-                const std::size_t to = std::min(n, from + kStretch);
-                for (AngleSums& angle : sums) {
-                    for (std::size_t start = from, end; start < to; start = end) {
-                        // A block of samples ends where a bootstrap block does.
-                        end = std::min(to, (start / kBlock + 1) * kBlock);
-                        std::size_t bootBlock = 0;
-                        if (boot.Count > 0) {
-                            bootBlock = static_cast<std::size_t>(
-                                std::upper_bound(boot.Starts.begin(), boot.Starts.end(), start) -
-                                boot.Starts.begin() - 1);
-                            if (bootBlock + 1 < boot.Count) {
-                                end = std::min(end, boot.Starts[bootBlock + 1]);
-                            }
-                        }
-                        angle.Add(logs, scale, start, end - start, row, bootBlock);
-                    }
-                }
-                if (progress != nullptr) {
-                    progress->Report(Progress::Phase::Scanning,
-                                     static_cast<double>(stepsDone += sums.size()) / steps);
-                }
-            }
-            for (std::size_t i = 0; i < sums.size(); ++i) {
-                angles[worker + i * threads] = sums[i].Result(logs, k);
-                if (boot.Count > 0) {
-                    sums[i].CopyBlockSums(table, worker + i * threads);
-                }
-            }
-        } catch (...) {
-            failures[worker] = std::current_exception(); // rethrown below
+    RunWorkers(threads, [&](unsigned worker) {
+        std::array<double, kBlock> row;
+        // This worker's angles: indices worker, worker + threads, ...
+        std::vector<AngleSums> sums;
+        for (std::size_t c = worker; c < angles.size(); c += threads) {
+            sums.emplace_back(ChiAtIndex(c), logs, scale, k, boot.Count);
         }
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned worker = 1; worker < threads; ++worker) {
-        helpers.emplace_back(work, worker);
-    }
-    work(0);
-    for (std::thread& helper : helpers) {
-        helper.join();
-    }
-    for (const std::exception_ptr& failure : failures) {
-        if (failure) {
-            std::rethrow_exception(failure);
+        for (std::size_t from = 0; from < n; from += kStretch) {
+            if (progress != nullptr && progress->Cancelled()) {
+                throw CancelledError();
+            }
+            const std::size_t to = std::min(n, from + kStretch);
+            for (AngleSums& angle : sums) {
+                AddStretch(angle, logs, scale, from, to, boot, row);
+            }
+            if (progress != nullptr) {
+                progress->Report(Progress::Phase::Scanning,
+                                 static_cast<double>(stepsDone += sums.size()) / steps);
+            }
         }
-    }
+        for (std::size_t i = 0; i < sums.size(); ++i) {
+            angles[worker + i * threads] = sums[i].Result(logs, k);
+            if (boot.Count > 0) {
+                sums[i].CopyBlockSums(table, worker + i * threads);
+            }
+        }
+    });
     return angles;
 }
 
@@ -598,29 +587,11 @@ double CorrelationAt(double chi, const SampleLogs& logs, double scale, double k)
 // caller's thread.
 template <typename Job> void RunJobs(std::size_t count, unsigned threads, const Job& job) {
     threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(count)));
-    std::vector<std::exception_ptr> failures(threads);
-    const auto work = [&](unsigned worker) {
-        try {
-            for (std::size_t i = worker; i < count; i += threads) {
-                job(i);
-            }
-        } catch (...) {
-            failures[worker] = std::current_exception(); // rethrown below
+    RunWorkers(threads, [&](unsigned worker) {
+        for (std::size_t i = worker; i < count; i += threads) {
+            job(i);
         }
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned worker = 1; worker < threads; ++worker) {
-        helpers.emplace_back(work, worker);
-    }
-    work(0);
-    for (std::thread& helper : helpers) {
-        helper.join();
-    }
-    for (const std::exception_ptr& failure : failures) {
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-    }
+    });
 }
 
 // Step 7a: the angle of the largest |r| on a grid of 0.05 degrees within a degree of the

@@ -202,6 +202,10 @@ TEST(CliErrors, PerFileProblemsExitOneUsageErrorsExitTwo) {
     const std::vector<std::vector<std::string>> usageErrors = {
         {kSampleWell, "--vs", "DTS", "--den", "RHOB", "--target", "SW"}, // no --vp
         Args({kSampleWell}, {"--chi", "91"}),
+        Args({kSampleWell}, {"--resamples", "-1"}),
+        Args({kSampleWell}, {"--seed", "x"}),
+        {kSampleWell, "--vp", "DT", "--vs", "DTS", "--den", "RHOB", "--target", "SW", "--vp-unit",
+         "sideways"},
         Args({kSampleWell}, {"--chi", "ten"}),
         Args({kSampleWell}, {"--chi", "++5"}),
         Args({kSampleWell}, {"--chi", "+"}),
