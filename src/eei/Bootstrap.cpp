@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <numeric>
+#include <tuple>
 #include <utility>
 
 namespace velkaro {
@@ -62,12 +63,15 @@ constexpr std::size_t kGroup = 8;
 } // namespace
 
 std::size_t PolitisWhiteBlockLength(std::span<const double> series) {
-    const std::size_t n = series.size();
-    if (n < 16) {
+    const std::size_t m = std::min<std::size_t>(series.size(), kAutocorrelationSamples);
+    return PolitisWhiteBlockLength(series.subspan((series.size() - m) / 2, m), series.size());
+}
+
+std::size_t PolitisWhiteBlockLength(std::span<const double> taken, std::size_t n) {
+    const std::size_t m = taken.size();
+    if (m < 16) {
         return 1;
     }
-    const std::size_t m = std::min<std::size_t>(n, 65536);
-    const std::span<const double> taken = series.subspan((n - m) / 2, m);
     const long double mean = std::accumulate(taken.begin(), taken.end(), 0.0L) / m;
     std::vector<double> x(m);
     for (std::size_t j = 0; j < m; ++j) {
@@ -77,11 +81,18 @@ std::size_t PolitisWhiteBlockLength(std::span<const double> series) {
     const auto autocovariance = [&](std::size_t lag) {
         while (acov.size() <= lag) {
             const std::size_t k = acov.size();
-            double sum = 0;
-            for (std::size_t j = 0; j + k < m; ++j) {
-                sum += x[j] * x[j + k];
+            // Four sums side by side, which the compiler keeps in vector registers.
+            double sums[4] = {};
+            std::size_t j = 0;
+            for (; j + 3 + k < m; j += 4) {
+                for (std::size_t lane = 0; lane < 4; ++lane) {
+                    sums[lane] += x[j + lane] * x[j + lane + k];
+                }
             }
-            acov.push_back(sum / static_cast<double>(m));
+            for (; j + k < m; ++j) {
+                sums[0] += x[j] * x[j + k];
+            }
+            acov.push_back((sums[0] + sums[1] + sums[2] + sums[3]) / static_cast<double>(m));
         }
         return acov[lag];
     };
@@ -239,82 +250,101 @@ PeakIntervals BootstrapPeak(const BlockSumTable& t, int firstChi, int resamples,
 
 namespace {
 
-// A key whose unsigned order is the order of the doubles (none of them NaN); 0 and -0 tie.
-std::uint64_t OrderedKey(double value) {
-    value = value == 0 ? 0.0 : value;
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+// A 32-bit key whose unsigned order follows the order of the doubles: that of their nearest
+// floats (rounding to float never turns two values round), 0 and -0 alike.
+std::uint32_t FloatKey(double value) {
+    const float rounded = static_cast<float>(value == 0 ? 0.0 : value);
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &rounded, sizeof bits);
+    return (bits >> 31) != 0 ? ~bits : bits | (std::uint32_t{1} << 31);
 }
 
-double ValueOfKey(std::uint64_t key) {
-    const std::uint64_t bits = (key >> 63) != 0 ? key & ~(std::uint64_t{1} << 63) : ~key;
-    double value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-// A series in the order of its values: the keys sorted, and where each came from. A radix sort,
-// eleven bits at a time from the lowest: a million samples take a few passes over memory,
-// where a comparison sort takes twenty.
-struct SortedSeries {
-    std::vector<std::uint64_t> keys;
-    std::vector<std::uint32_t> from;
+// A series in the order of its values (none of them NaN): the values sorted, and for each the
+// entry (float key << 32) | its position. A radix sort of the 32-bit keys, eleven bits at a time
+// from the lowest, takes a million samples in three passes over memory, where a comparison
+// sort takes twenty; the values travel with their entries, so that ties are found and ranked
+// reading memory in order. Runs of equal keys, values that round to one float, are then put in
+// the order of their exact values.
+struct OrderedSeries {
+    std::vector<std::uint64_t> entries;
+    std::vector<double> values;
+    std::uint32_t Position(std::size_t i) const {
+        return static_cast<std::uint32_t>(entries[i] & 0xFFFFFFFFu);
+    }
 };
 
-SortedSeries Sorted(std::vector<std::uint64_t> keys) {
+template <typename Value> OrderedSeries OrderOf(std::size_t m, const Value& value) {
     constexpr int kDigitBits = 11;
     constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
-    constexpr int kPasses = (64 + kDigitBits - 1) / kDigitBits;
-    const std::size_t n = keys.size();
+    constexpr int kPasses = 3;
+    OrderedSeries sorted{std::vector<std::uint64_t>(m), std::vector<double>(m)};
     std::vector<std::array<std::uint32_t, kDigits>> counts(kPasses);
-    for (const std::uint64_t key : keys) {
+    for (std::size_t i = 0; i < m; ++i) {
+        sorted.values[i] = value(i);
+        sorted.entries[i] = std::uint64_t{FloatKey(sorted.values[i])} << 32 | i;
         for (int pass = 0; pass < kPasses; ++pass) {
-            ++counts[static_cast<std::size_t>(pass)][(key >> (pass * kDigitBits)) & (kDigits - 1)];
+            ++counts[static_cast<std::size_t>(pass)]
+                    [(sorted.entries[i] >> (32 + pass * kDigitBits)) & (kDigits - 1)];
         }
     }
-    SortedSeries sorted{std::move(keys), std::vector<std::uint32_t>(n)};
-    std::iota(sorted.from.begin(), sorted.from.end(), std::uint32_t{0});
     // Each pass scatters from one pair of buffers into the other; every entry is written before
     // it is read.
-    const auto keysSpare = std::make_unique_for_overwrite<std::uint64_t[]>(n);
-    const auto fromSpare = std::make_unique_for_overwrite<std::uint32_t[]>(n);
-    std::uint64_t* keysIn = sorted.keys.data();
-    std::uint32_t* fromIn = sorted.from.data();
-    std::uint64_t* keysOut = keysSpare.get();
-    std::uint32_t* fromOut = fromSpare.get();
+    const auto entriesSpare = std::make_unique_for_overwrite<std::uint64_t[]>(m);
+    const auto valuesSpare = std::make_unique_for_overwrite<double[]>(m);
+    std::uint64_t* entriesIn = sorted.entries.data();
+    double* valuesIn = sorted.values.data();
+    std::uint64_t* entriesOut = entriesSpare.get();
+    double* valuesOut = valuesSpare.get();
     for (int pass = 0; pass < kPasses; ++pass) {
-        const int shift = pass * kDigitBits;
+        const int shift = 32 + pass * kDigitBits;
         auto& count = counts[static_cast<std::size_t>(pass)];
-        if (n == 0 || count[(keysIn[0] >> shift) & (kDigits - 1)] == n) {
+        if (m == 0 || count[(entriesIn[0] >> shift) & (kDigits - 1)] == m) {
             continue; // every key has this digit: the pass would change nothing
         }
         std::uint32_t next = 0;
         for (std::uint32_t& c : count) {
             next += std::exchange(c, next);
         }
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::uint32_t to = count[(keysIn[i] >> shift) & (kDigits - 1)]++;
-            keysOut[to] = keysIn[i];
-            fromOut[to] = fromIn[i];
+        for (std::size_t i = 0; i < m; ++i) {
+            const std::uint32_t to = count[(entriesIn[i] >> shift) & (kDigits - 1)]++;
+            entriesOut[to] = entriesIn[i];
+            valuesOut[to] = valuesIn[i];
         }
-        std::swap(keysIn, keysOut);
-        std::swap(fromIn, fromOut);
+        std::swap(entriesIn, entriesOut);
+        std::swap(valuesIn, valuesOut);
     }
-    if (keysIn != sorted.keys.data()) {
-        std::copy(keysIn, keysIn + n, sorted.keys.begin());
-        std::copy(fromIn, fromIn + n, sorted.from.begin());
+    if (entriesIn != sorted.entries.data()) {
+        std::copy(entriesIn, entriesIn + m, sorted.entries.begin());
+        std::copy(valuesIn, valuesIn + m, sorted.values.begin());
+    }
+    for (std::size_t first = 0, last; first < m; first = last) {
+        bool allEqual = true;
+        for (last = first + 1; last < m && (sorted.entries[last] >> 32) ==
+                                               (sorted.entries[first] >> 32);
+             ++last) {
+            allEqual = allEqual && sorted.values[last] == sorted.values[first];
+        }
+        if (!allEqual) {
+            std::vector<std::pair<double, std::uint64_t>> run;
+            for (std::size_t i = first; i < last; ++i) {
+                run.emplace_back(sorted.values[i], sorted.entries[i]);
+            }
+            std::sort(run.begin(), run.end());
+            for (std::size_t i = first; i < last; ++i) {
+                std::tie(sorted.values[i], sorted.entries[i]) = run[i - first];
+            }
+        }
     }
     return sorted;
 }
 
-// Calls visit(first, last) for each run of equal keys of a sorted series: positions first to
-// last, ranks first + 1 to last + 1, whose mean rank they all take.
-template <typename Visit> void ForEachTie(const SortedSeries& sorted, const Visit& visit) {
-    const std::size_t n = sorted.keys.size();
-    for (std::size_t first = 0; first < n;) {
+// Calls visit(first, last) for each run of equal values of a series in order: places first to
+// last, ranks first + 1 to last + 1, whose mean they all take.
+template <typename Visit> void ForEachTie(const OrderedSeries& sorted, const Visit& visit) {
+    const std::size_t m = sorted.values.size();
+    for (std::size_t first = 0; first < m;) {
         std::size_t last = first;
-        while (last + 1 < n && sorted.keys[last + 1] == sorted.keys[first]) {
+        while (last + 1 < m && sorted.values[last + 1] == sorted.values[first]) {
             ++last;
         }
         visit(first, last);
@@ -331,67 +361,65 @@ double MeanRank(std::size_t first, std::size_t last) {
 RankCorrelation SpearmanCorrelation(TVector&& x, std::span<const double> y,
                                     std::span<const double> use, unsigned threads) {
     RankCorrelation result{kNaN, 0, kNaN};
-    std::vector<std::uint64_t> keysX, keysY;
-    const auto used = static_cast<std::size_t>(
-        std::count_if(use.begin(), use.end(), [](double weight) { return weight != 0; }));
-    keysX.reserve(used);
-    keysY.reserve(used);
+    // The samples ranked, by their place in x and y.
+    std::vector<std::uint32_t> used;
+    used.reserve(static_cast<std::size_t>(
+        std::count_if(use.begin(), use.end(), [](double weight) { return weight != 0; })));
     for (std::size_t j = 0; j < x.size(); ++j) {
         if (use[j] != 0) {
             if (!std::isfinite(x[j]) || !std::isfinite(y[j])) {
                 return result; // no order to rank by
             }
-            keysX.push_back(OrderedKey(x[j]));
-            keysY.push_back(OrderedKey(y[j]));
+            used.push_back(static_cast<std::uint32_t>(j));
         }
     }
-    // x is not needed once its keys are taken: its memory goes to the sorting.
-    TVector().swap(x);
-    const std::size_t m = keysX.size();
+    const std::size_t m = used.size();
     if (m < 2) {
         return result;
     }
-    // Ranks average (m + 1) / 2 whatever the ties. With a second thread, x is sorted there
-    // while y is sorted and ranked here.
+    const auto xAt = [&](std::size_t i) { return x[used[i]]; };
+    const auto yAt = [&](std::size_t i) { return y[used[i]]; };
+    // Ranks average (m + 1) / 2 whatever the ties. With a second thread, x is put in order
+    // there while y is put in order and ranked here.
     const long double mean = (static_cast<long double>(m) + 1) / 2;
-    SortedSeries sortedX;
+    OrderedSeries orderX;
     std::vector<double> rankY(m);
     long double syy = 0;
     const auto rankOfY = [&] {
-        const SortedSeries sortedY = Sorted(std::move(keysY));
-        ForEachTie(sortedY, [&](std::size_t first, std::size_t last) {
+        const OrderedSeries orderY = OrderOf(m, yAt);
+        ForEachTie(orderY, [&](std::size_t first, std::size_t last) {
             const double rank = MeanRank(first, last);
             for (std::size_t i = first; i <= last; ++i) {
-                rankY[sortedY.from[i]] = rank;
+                rankY[orderY.Position(i)] = rank;
             }
             syy += (last + 1 - first) * (rank - mean) * (rank - mean);
             if (last + 1 - first > result.LargestTieY) {
                 result.LargestTieY = last + 1 - first;
-                result.TiedY = ValueOfKey(sortedY.keys[first]);
+                result.TiedY = orderY.values[first];
             }
         });
     };
     if (threads > 1) {
         RunWorkers(2, [&](unsigned worker) {
             if (worker == 1) {
-                sortedX = Sorted(std::move(keysX));
+                orderX = OrderOf(m, xAt);
             } else {
                 rankOfY();
             }
         });
     } else {
         rankOfY();
-        sortedX = Sorted(std::move(keysX));
+        orderX = OrderOf(m, xAt);
     }
     // Rank deviations are halves: each tie's products are summed in double, exactly while the
     // tie is short, and its total goes into an extended sum.
     long double sxx = 0, sxy = 0;
     const double meanRank = static_cast<double>(mean);
-    ForEachTie(sortedX, [&](std::size_t first, std::size_t last) {
+    ForEachTie(orderX, [&](std::size_t first, std::size_t last) {
         const double dx = MeanRank(first, last) - meanRank;
         double dySum = 0;
         for (std::size_t i = first; i <= last; ++i) {
-            dySum += rankY[sortedX.from[i]] - meanRank;
+            dySum += rankY[orderX.Position(i)] - meanRank;
         }
         sxy += static_cast<long double>(dx) * dySum;
         sxx += static_cast<long double>(last + 1 - first) * dx * dx;

@@ -23,8 +23,12 @@ constexpr std::size_t kMinBootstrapBlocks = 20;
 // correction of Patton, Politis & White, 2009, for the circular block bootstrap): the flat-top
 // lag window's bandwidth is found from where the autocorrelation falls inside its noise band,
 // and b = (2 G^2 / D)^(1/3) n^(1/3). The autocorrelations are taken over at most the middle
-// 65,536 values; n is the whole series'. At least 1.
+// 16,384 values; n is the whole series'. At least 1.
 std::size_t PolitisWhiteBlockLength(std::span<const double> series);
+// The same from the middle values of a series of n, as many as are taken (see above).
+std::size_t PolitisWhiteBlockLength(std::span<const double> middle, std::size_t n);
+// How many middle values of a series the autocorrelations are taken over, at most.
+constexpr std::size_t kAutocorrelationSamples = 16384;
 
 // The blocks a window is cut into: each holds `Length` consecutive paired samples (the last
 // may hold fewer), so that a gap in the logs makes no empty block. Starts[b] is the window index

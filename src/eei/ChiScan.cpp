@@ -674,22 +674,31 @@ void FindFinePeak(PeakEstimate& peak, const WindowAnalysis& w, const SampleLogs&
 // The blocks of the bootstrap: as long as the dependence of the target and of the acoustic
 // impedance (EEI at chi 0) over the paired samples calls for, the longer of the two, unless a
 // length is given.
-BootstrapBlocks ChooseBootstrapBlocks(const SampleLogs& logs, std::size_t givenLength) {
+BootstrapBlocks ChooseBootstrapBlocks(const SampleLogs& logs, std::size_t givenLength,
+                                      unsigned threads) {
     const std::size_t n = logs.hasEEI.size();
     const std::size_t pairs = logs.target.count;
     if (givenLength > 0) {
         return BlocksOver(logs.target.weight, BlockLengthFor(pairs, givenLength));
     }
+    // The dependence is read off the middle stretch of the paired samples alone.
+    const std::size_t taken = std::min(pairs, kAutocorrelationSamples);
+    const std::size_t skipped = (pairs - taken) / 2;
     std::vector<double> target, impedance;
-    for (std::size_t j = 0; j < n; ++j) {
-        if (logs.target.weight[j] > 0) {
+    target.reserve(taken);
+    impedance.reserve(taken);
+    for (std::size_t j = 0, pair = 0; j < n && target.size() < taken; ++j) {
+        if (logs.target.weight[j] > 0 && pair++ >= skipped) {
             target.push_back(logs.target.deviation[j]);
             impedance.push_back(logs.lnVp[j] + logs.lnDen[j]);
         }
     }
+    std::size_t lengths[2] = {};
+    RunJobs(2, threads, [&](std::size_t i) {
+        lengths[i] = PolitisWhiteBlockLength(i == 0 ? target : impedance, pairs);
+    });
     return BlocksOver(logs.target.weight,
-                      BlockLengthFor(pairs, std::max(PolitisWhiteBlockLength(target),
-                                                     PolitisWhiteBlockLength(impedance))));
+                      BlockLengthFor(pairs, std::max(lengths[0], lengths[1])));
 }
 
 // The target's own sums per bootstrap block, the part of the table that no angle changes.
@@ -837,7 +846,7 @@ WindowAnalysis ScanChiAngles(const ScanInput& in) {
     BlockSumTable table;
     // A bootstrap of a handful of samples says nothing: their intervals would span everything.
     if (in.Resamples > 0 && logs.target.count >= 2 * kMinBootstrapBlocks) {
-        boot = ChooseBootstrapBlocks(logs, in.BlockLength);
+        boot = ChooseBootstrapBlocks(logs, in.BlockLength, threads);
         TakeTargetBlockSums(table, boot, logs.target);
     }
     GatherResults(w, ScanAllAngles(logs, scale, w.K, threads, in.ProgressReport, boot, table));

@@ -56,6 +56,9 @@ TEST(SpearmanCases, TiesTakeTheMeanOfTheirRanks) {
         // Negative values before positive ones, -0 tied with 0, and the extremes of doubles:
         // x ranks 1, 2.5, 2.5, 4 against 1, 2, 3, 4: sxy = 4.5, sxx = 4.5, syy = 5.
         {{-3.5, -0.0, 0.0, 2e300}, {-1e-300, 2, 3, 4}, {1, 1, 1, 1}, 4.5 / std::sqrt(22.5), 1},
+        // Values a float cannot tell apart are still told apart: x ranks 1.5, 3, 4, 1.5;
+        // deviations -1, 0.5, 1.5, -1 against -1.5, -0.5, 0.5, 1.5: sxy = 0.5, sxx = 4.5.
+        {{1.0, 1.0 + 1e-12, 1.0 + 2e-12, 1.0}, {1, 2, 3, 4}, {1, 1, 1, 1}, 0.5 / std::sqrt(22.5), 1},
     };
     for (const Case& c : cases) {
         for (const unsigned threads : {1u, 2u}) {
