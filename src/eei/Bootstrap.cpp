@@ -259,92 +259,79 @@ std::uint32_t FloatKey(double value) {
     return (bits >> 31) != 0 ? ~bits : bits | (std::uint32_t{1} << 31);
 }
 
-// A series in the order of its values (none of them NaN): the values sorted, and for each the
-// entry (float key << 32) | its position. A radix sort of the 32-bit keys, eleven bits at a time
-// from the lowest, takes a million samples in three passes over memory, where a comparison
-// sort takes twenty; the values travel with their entries, so that ties are found and ranked
-// reading memory in order. Runs of equal keys, values that round to one float, are then put in
-// the order of their exact values.
+// A series in the order of its values (none of them NaN): for each value in turn, the entry
+// (float key << 32) | its position. A radix sort of the 32-bit keys, eleven bits at a time from
+// the lowest, takes a million samples in three passes over memory, where a comparison sort takes
+// twenty. The sort keeps the order of positions among equal keys, so that the values of a run of
+// equal keys, values that round to one float, are read in the order they lie in memory; such a
+// run is put in the order of its exact values where they differ.
+// The buffers of one series are used again for the next: a long well's memory is taken by its
+// logs, and fresh memory costs a page fault per page touched.
 struct OrderedSeries {
-    std::vector<std::uint64_t> entries;
-    std::vector<double> values;
+    std::vector<std::uint64_t> entries, spare;
     std::uint32_t Position(std::size_t i) const {
         return static_cast<std::uint32_t>(entries[i] & 0xFFFFFFFFu);
     }
+    bool SameKey(std::size_t i, std::size_t j) const {
+        return (entries[i] >> 32) == (entries[j] >> 32);
+    }
 };
 
-template <typename Value> OrderedSeries OrderOf(std::size_t m, const Value& value) {
+template <typename Value> void OrderOf(std::size_t m, const Value& value, OrderedSeries& sorted) {
     constexpr int kDigitBits = 11;
     constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
     constexpr int kPasses = 3;
-    OrderedSeries sorted{std::vector<std::uint64_t>(m), std::vector<double>(m)};
+    sorted.entries.resize(m);
+    sorted.spare.resize(m);
     std::vector<std::array<std::uint32_t, kDigits>> counts(kPasses);
     for (std::size_t i = 0; i < m; ++i) {
-        sorted.values[i] = value(i);
-        sorted.entries[i] = std::uint64_t{FloatKey(sorted.values[i])} << 32 | i;
+        sorted.entries[i] = std::uint64_t{FloatKey(value(i))} << 32 | i;
         for (int pass = 0; pass < kPasses; ++pass) {
             ++counts[static_cast<std::size_t>(pass)]
                     [(sorted.entries[i] >> (32 + pass * kDigitBits)) & (kDigits - 1)];
         }
     }
-    // Each pass scatters from one pair of buffers into the other; every entry is written before
-    // it is read.
-    const auto entriesSpare = std::make_unique_for_overwrite<std::uint64_t[]>(m);
-    const auto valuesSpare = std::make_unique_for_overwrite<double[]>(m);
-    std::uint64_t* entriesIn = sorted.entries.data();
-    double* valuesIn = sorted.values.data();
-    std::uint64_t* entriesOut = entriesSpare.get();
-    double* valuesOut = valuesSpare.get();
     for (int pass = 0; pass < kPasses; ++pass) {
         const int shift = 32 + pass * kDigitBits;
         auto& count = counts[static_cast<std::size_t>(pass)];
-        if (m == 0 || count[(entriesIn[0] >> shift) & (kDigits - 1)] == m) {
+        if (m == 0 || count[(sorted.entries[0] >> shift) & (kDigits - 1)] == m) {
             continue; // every key has this digit: the pass would change nothing
         }
         std::uint32_t next = 0;
         for (std::uint32_t& c : count) {
             next += std::exchange(c, next);
         }
-        for (std::size_t i = 0; i < m; ++i) {
-            const std::uint32_t to = count[(entriesIn[i] >> shift) & (kDigits - 1)]++;
-            entriesOut[to] = entriesIn[i];
-            valuesOut[to] = valuesIn[i];
+        for (const std::uint64_t entry : sorted.entries) {
+            sorted.spare[count[(entry >> shift) & (kDigits - 1)]++] = entry;
         }
-        std::swap(entriesIn, entriesOut);
-        std::swap(valuesIn, valuesOut);
+        sorted.entries.swap(sorted.spare);
     }
-    if (entriesIn != sorted.entries.data()) {
-        std::copy(entriesIn, entriesIn + m, sorted.entries.begin());
-        std::copy(valuesIn, valuesIn + m, sorted.values.begin());
-    }
+    const auto at = [&](std::uint64_t entry) { return value(entry & 0xFFFFFFFFu); };
     for (std::size_t first = 0, last; first < m; first = last) {
         bool allEqual = true;
-        for (last = first + 1; last < m && (sorted.entries[last] >> 32) ==
-                                               (sorted.entries[first] >> 32);
-             ++last) {
-            allEqual = allEqual && sorted.values[last] == sorted.values[first];
+        for (last = first + 1; last < m && sorted.SameKey(last, first); ++last) {
+            allEqual = allEqual && at(sorted.entries[last]) == at(sorted.entries[first]);
         }
         if (!allEqual) {
-            std::vector<std::pair<double, std::uint64_t>> run;
-            for (std::size_t i = first; i < last; ++i) {
-                run.emplace_back(sorted.values[i], sorted.entries[i]);
-            }
-            std::sort(run.begin(), run.end());
-            for (std::size_t i = first; i < last; ++i) {
-                std::tie(sorted.values[i], sorted.entries[i]) = run[i - first];
-            }
+            std::sort(sorted.entries.begin() + static_cast<std::ptrdiff_t>(first),
+                      sorted.entries.begin() + static_cast<std::ptrdiff_t>(last),
+                      [&at](std::uint64_t a, std::uint64_t b) { return at(a) < at(b); });
         }
     }
-    return sorted;
 }
 
 // Calls visit(first, last) for each run of equal values of a series in order: places first to
 // last, ranks first + 1 to last + 1, whose mean they all take.
-template <typename Visit> void ForEachTie(const OrderedSeries& sorted, const Visit& visit) {
-    const std::size_t m = sorted.values.size();
+template <typename Value, typename Visit>
+void ForEachTie(const OrderedSeries& sorted, const Value& value, const Visit& visit) {
+    const std::size_t m = sorted.entries.size();
+    // Values of different keys differ: only those of one key are looked up.
+    const auto same = [&](std::size_t i, std::size_t j) {
+        return sorted.SameKey(i, j) && value(sorted.Position(i)) == value(sorted.Position(j));
+    };
     for (std::size_t first = 0; first < m;) {
         std::size_t last = first;
-        while (last + 1 < m && sorted.values[last + 1] == sorted.values[first]) {
+        while (last + 1 < m && same(last + 1, first)) {
             ++last;
         }
         visit(first, last);
@@ -359,7 +346,7 @@ double MeanRank(std::size_t first, std::size_t last) {
 } // namespace
 
 RankCorrelation SpearmanCorrelation(TVector&& x, std::span<const double> y,
-                                    std::span<const double> use, unsigned threads) {
+                                    std::span<const double> use) {
     RankCorrelation result{kNaN, 0, kNaN};
     // The samples ranked, by their place in x and y.
     std::vector<std::uint32_t> used;
@@ -379,43 +366,32 @@ RankCorrelation SpearmanCorrelation(TVector&& x, std::span<const double> y,
     }
     const auto xAt = [&](std::size_t i) { return x[used[i]]; };
     const auto yAt = [&](std::size_t i) { return y[used[i]]; };
-    // Ranks average (m + 1) / 2 whatever the ties. With a second thread, x is put in order
-    // there while y is put in order and ranked here.
+    // Ranks average (m + 1) / 2 whatever the ties. y is put in order and ranked first, then x
+    // in the same buffers: one after the other measured faster than side by side, whose
+    // memory traffic and page faults the two cores share.
     const long double mean = (static_cast<long double>(m) + 1) / 2;
-    OrderedSeries orderX;
+    OrderedSeries order;
     std::vector<double> rankY(m);
     long double syy = 0;
-    const auto rankOfY = [&] {
-        const OrderedSeries orderY = OrderOf(m, yAt);
-        ForEachTie(orderY, [&](std::size_t first, std::size_t last) {
-            const double rank = MeanRank(first, last);
-            for (std::size_t i = first; i <= last; ++i) {
-                rankY[orderY.Position(i)] = rank;
-            }
-            syy += (last + 1 - first) * (rank - mean) * (rank - mean);
-            if (last + 1 - first > result.LargestTieY) {
-                result.LargestTieY = last + 1 - first;
-                result.TiedY = orderY.values[first];
-            }
-        });
-    };
-    if (threads > 1) {
-        RunWorkers(2, [&](unsigned worker) {
-            if (worker == 1) {
-                orderX = OrderOf(m, xAt);
-            } else {
-                rankOfY();
-            }
-        });
-    } else {
-        rankOfY();
-        orderX = OrderOf(m, xAt);
-    }
+    OrderOf(m, yAt, order);
+    ForEachTie(order, yAt, [&](std::size_t first, std::size_t last) {
+        const double rank = MeanRank(first, last);
+        for (std::size_t i = first; i <= last; ++i) {
+            rankY[order.Position(i)] = rank;
+        }
+        syy += (last + 1 - first) * (rank - mean) * (rank - mean);
+        if (last + 1 - first > result.LargestTieY) {
+            result.LargestTieY = last + 1 - first;
+            result.TiedY = yAt(order.Position(first));
+        }
+    });
+    OrderOf(m, xAt, order);
+    const OrderedSeries& orderX = order;
     // Rank deviations are halves: each tie's products are summed in double, exactly while the
     // tie is short, and its total goes into an extended sum.
     long double sxx = 0, sxy = 0;
     const double meanRank = static_cast<double>(mean);
-    ForEachTie(orderX, [&](std::size_t first, std::size_t last) {
+    ForEachTie(orderX, xAt, [&](std::size_t first, std::size_t last) {
         const double dx = MeanRank(first, last) - meanRank;
         double dySum = 0;
         for (std::size_t i = first; i <= last; ++i) {

@@ -61,12 +61,9 @@ TEST(SpearmanCases, TiesTakeTheMeanOfTheirRanks) {
         {{1.0, 1.0 + 1e-12, 1.0 + 2e-12, 1.0}, {1, 2, 3, 4}, {1, 1, 1, 1}, 0.5 / std::sqrt(22.5), 1},
     };
     for (const Case& c : cases) {
-        for (const unsigned threads : {1u, 2u}) {
-            const RankCorrelation r =
-                SpearmanCorrelation(TVector(c.x.begin(), c.x.end()), c.y, c.use, threads);
-            EXPECT_NEAR(r.Rho, c.rho, 1e-15);
-            EXPECT_EQ(r.LargestTieY, c.largestTie);
-        }
+        const RankCorrelation r = SpearmanCorrelation(TVector(c.x.begin(), c.x.end()), c.y, c.use);
+        EXPECT_NEAR(r.Rho, c.rho, 1e-15);
+        EXPECT_EQ(r.LargestTieY, c.largestTie);
     }
     // Against ranks counted the slow way, (values below) + (values equal + 1) / 2, over many
     // samples with many ties.
