@@ -725,10 +725,18 @@ void TakeTargetBlockSums(BlockSumTable& table, const BootstrapBlocks& boot,
 PeakEstimate EstimatePeak(const WindowAnalysis& w, const SampleLogs& logs, double scale,
                           unsigned threads, const ScanInput& in, const BootstrapBlocks& boot,
                           const BlockSumTable& table) {
+    // A stop asked for is honoured between the steps, as during the scan.
+    const auto stopIfAsked = [&in] {
+        if (in.ProgressReport != nullptr && in.ProgressReport->Cancelled()) {
+            throw CancelledError();
+        }
+    };
     PeakEstimate peak;
     peak.Chi = PeakChi(w.ChiCorr);
     peak.Corr = w.ChiCorr[ChiIndex(peak.Chi)];
+    stopIfAsked();
     FindFinePeak(peak, w, logs, scale, threads);
+    stopIfAsked();
     const EEIExponents e = ExponentsAt(peak.Chi, w.K);
     TVector row(logs.hasEEI.size());
     EEIRowKernel(logs.lnVp.data(), logs.lnVs.data(), logs.lnDen.data(), row.size(), e.p, e.q, e.r,
@@ -739,6 +747,7 @@ PeakEstimate EstimatePeak(const WindowAnalysis& w, const SampleLogs& logs, doubl
     peak.Pairs = static_cast<std::int32_t>(logs.target.count);
     peak.TargetTies = static_cast<std::int32_t>(ranks.LargestTieY);
     peak.TiedTarget = ranks.TiedY;
+    stopIfAsked();
     if (boot.Count > 0) {
         const PeakIntervals intervals =
             BootstrapPeak(table, kChiMin, in.Resamples, in.Seed, threads);
@@ -749,6 +758,7 @@ PeakEstimate EstimatePeak(const WindowAnalysis& w, const SampleLogs& logs, doubl
         peak.ChiHigh = intervals.ChiHigh;
         peak.CorrLow = intervals.CorrLow;
         peak.CorrHigh = intervals.CorrHigh;
+        stopIfAsked();
     }
     return peak;
 }

@@ -3,7 +3,6 @@
 #include "welllog/TextLines.h"
 
 #include <array>
-#include <initializer_list>
 
 namespace velkaro {
 
@@ -11,7 +10,7 @@ namespace {
 
 struct RangeRow {
     Quantity quantity;
-    std::initializer_list<std::string_view> units; // upper case
+    std::array<std::string_view, 8> units; // upper case; the unused ones empty
     double low, high;
 };
 
@@ -49,7 +48,7 @@ std::optional<PhysicalRange> PhysicalRangeOf(Quantity quantity, std::string_view
             continue;
         }
         for (const std::string_view known : row.units) {
-            if (key == known) {
+            if (!known.empty() && key == known) {
                 return PhysicalRange{row.low, row.high, std::string(trimmed)};
             }
         }

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <string>
 
 namespace velkaro {
@@ -48,6 +51,33 @@ TEST(ProgressReports, AStoppedReadOrScanEndsWithCancelledError) {
     ScanInput input = ScanInputOf(well);
     input.ProgressReport = &progress;
     ExpectRefusal<CancelledError>([&] { ScanChiAngles(input); }, "The analysis was stopped.");
+}
+
+// After the last angle the scan still finds the finer angle, ranks the samples and resamples
+// them: a stop asked for then is honoured too, not overtaken by a result.
+TEST(ProgressReports, AStopAfterTheLastAngleEndsWithCancelledError) {
+    Progress progress;
+    const Well well = MakeWell(200000, 23, 0.0);
+    ScanInput input = ScanInputOf(well);
+    input.ProgressReport = &progress;
+    input.Resamples = 1000;
+    std::atomic<bool> done{false};
+    std::thread user([&] {
+        while (!done && !(progress.CurrentPhase() == Progress::Phase::Scanning &&
+                          progress.Fraction() == 1.0)) {
+            std::this_thread::yield();
+        }
+        progress.Cancel();
+    });
+    try {
+        ScanChiAngles(input);
+        done = true;
+        user.join();
+        ADD_FAILURE() << "a stop asked for after the last angle was overtaken by a result";
+    } catch (const CancelledError&) {
+        done = true;
+        user.join();
+    }
 }
 
 // A file whose data would not fit into the free memory is refused before it is read, with the
