@@ -1,6 +1,7 @@
 #include "eei/Bootstrap.h"
 
 #include "eei/Workers.h"
+#include "welllog/SampleVector.h"
 
 #include <algorithm>
 #include <array>
@@ -259,6 +260,9 @@ std::uint32_t FloatKey(double value) {
     return (bits >> 31) != 0 ? ~bits : bits | (std::uint32_t{1} << 31);
 }
 
+// Buffers of a million samples in huge pages, which fault in one at a time instead of 512.
+template <typename T> using BigVector = std::vector<T, BigBufferAllocator<T>>;
+
 // A series in the order of its values (none of them NaN): for each value in turn, the entry
 // (float key << 32) | its position. A radix sort of the 32-bit keys, eleven bits at a time from
 // the lowest, takes a million samples in three passes over memory, where a comparison sort takes
@@ -268,7 +272,7 @@ std::uint32_t FloatKey(double value) {
 // The buffers of one series are used again for the next: a long well's memory is taken by its
 // logs, and fresh memory costs a page fault per page touched.
 struct OrderedSeries {
-    std::vector<std::uint64_t> entries, spare;
+    BigVector<std::uint64_t> entries, spare;
     std::uint32_t Position(std::size_t i) const {
         return static_cast<std::uint32_t>(entries[i] & 0xFFFFFFFFu);
     }
@@ -349,7 +353,7 @@ RankCorrelation SpearmanCorrelation(TVector&& x, std::span<const double> y,
                                     std::span<const double> use) {
     RankCorrelation result{kNaN, 0, kNaN};
     // The samples ranked, by their place in x and y.
-    std::vector<std::uint32_t> used;
+    BigVector<std::uint32_t> used;
     used.reserve(static_cast<std::size_t>(
         std::count_if(use.begin(), use.end(), [](double weight) { return weight != 0; })));
     for (std::size_t j = 0; j < x.size(); ++j) {
@@ -371,7 +375,7 @@ RankCorrelation SpearmanCorrelation(TVector&& x, std::span<const double> y,
     // memory traffic and page faults the two cores share.
     const long double mean = (static_cast<long double>(m) + 1) / 2;
     OrderedSeries order;
-    std::vector<double> rankY(m);
+    BigVector<double> rankY(m);
     long double syy = 0;
     OrderOf(m, yAt, order);
     ForEachTie(order, yAt, [&](std::size_t first, std::size_t last) {
