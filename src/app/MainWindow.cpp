@@ -729,6 +729,16 @@ void TForm1::LoadLogFile(const FileDialogSettings& chosen) {
     }
     ComboBox5->addItem(QString::fromLatin1(kNoColorLog));
     ComboBox5->setCurrentIndex(ComboBox5->count() - 1);
+    // A conversion the last file's header called for is not this file's; one the user chose
+    // stays, as the converter keeps it.
+    for (auto [unitCode, fromHeader] :
+         {std::pair{&State.VpUnit, &vpUnitFromHeader_}, {&State.VsUnit, &vsUnitFromHeader_}}) {
+        if (*fromHeader) {
+            *unitCode = UnitCode::Unchanged;
+            *fromHeader = false;
+        }
+    }
+    ShowUnits();
     const auto depthText = [this](const std::optional<long double>& depth) {
         return depth ? QString::fromStdString(GeneralText(*depth, 15, RegionalFormat)) : QString();
     };

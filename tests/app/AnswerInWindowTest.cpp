@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -84,6 +85,8 @@ TEST_F(AnswerInWindowTest, ResultsNameTheAnalysedFileAfterAnotherIsOpened) {
     const QString other = QString::fromStdString(TestFilePath("porosity_spike.las"));
     form.OpenLogFile(other);
     EXPECT_EQ(MemoLines()[0], QStringLiteral("Well: sample-well.las"));
+    // The sample well's US/F conversions came from its header: not the new file's.
+    EXPECT_EQ(Control<QLabel>("LabelVpUnit")->text(), QStringLiteral("no conversion"));
     EXPECT_TRUE(PlotLabel(23)->text().endsWith(QStringLiteral(" \u2014 sample-well.las")))
         << PlotLabel(23)->text().toStdString();
     Slider()->setValue(5);
@@ -101,6 +104,8 @@ TEST_F(AnswerInWindowTest, ResultsNameTheAnalysedFileAfterAnotherIsOpened) {
     for (int n = 1; n <= 4; ++n) {
         Selector(n)->setCurrentIndex(n);
     }
+    EXPECT_EQ(Control<QLabel>("LabelVpUnit")->text(),
+              QStringLiteral("no conversion, from the header"));
     form.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
     ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
     EXPECT_EQ(MemoLines()[0], QStringLiteral("Well: porosity_spike.las"));
