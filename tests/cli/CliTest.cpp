@@ -174,6 +174,46 @@ TEST(CliWarnings, WhatOpeningTheFileFoundGoesToStandardErrorOrIntoTheJson) {
     EXPECT_EQ(warnings[0].toString().toStdString(), warning);
 }
 
+// The sample well's sonic logs say US/F: by default they are converted to m/s, and "none" keeps
+// them as they are. The means are a separate evaluation's (tools/eei-reference.py, with and
+// without --slowness).
+TEST(CliUnits, SlownessConvertedFromTheHeaderUnlessNoneIsAsked) {
+    const std::vector<std::string> curves = {kSampleWell, "--vp", "DT", "--vs", "DTS", "--den",
+                                             "RHOB", "--target", "SW", "--json", "--resamples", "0"};
+    struct Case {
+        std::vector<std::string> units;
+        double avgVp, avgVs;
+        const char* conversion;
+        const char* from;
+        const char* unit;
+    };
+    for (const Case& c :
+         {Case{{}, 3312.9700553564626, 1769.3406780297805, "us/ft \u2192 m/s", "header", "m/s"},
+          Case{{"--vp-unit", "auto", "--vs-unit", "AUTO"}, 3312.9700553564626, 1769.3406780297805,
+               "us/ft \u2192 m/s", "header", "m/s"},
+          Case{{"--vp-unit", "none", "--vs-unit", "none"}, 92.79769800750118, 177.27905672528516,
+               "no conversion", "chosen", "US/F"}}) {
+        std::vector<std::string> args = curves;
+        args.insert(args.end(), c.units.begin(), c.units.end());
+        const CliRun run = RunWith(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const QJsonObject well = ParseJson(run.out)[0].toObject();
+        EXPECT_NEAR(well[QStringLiteral("avg_vp")].toDouble(), c.avgVp, 1e-9 * c.avgVp);
+        EXPECT_NEAR(well[QStringLiteral("avg_vs")].toDouble(), c.avgVs, 1e-9 * c.avgVs);
+        for (const char* key : {"vp_unit", "vs_unit"}) {
+            const QJsonObject unit = well[QString::fromLatin1(key)].toObject();
+            EXPECT_EQ(unit[QStringLiteral("conversion")].toString().toStdString(), c.conversion);
+            EXPECT_EQ(unit[QStringLiteral("from")].toString().toStdString(), c.from);
+            EXPECT_EQ(unit[QStringLiteral("unit")].toString().toStdString(), c.unit);
+        }
+        // Taken as velocities, slownesses are flagged.
+        const QJsonArray warnings = well[QStringLiteral("warnings")].toArray();
+        const bool flagged = !warnings.isEmpty() && warnings.first().toString().startsWith(
+                                                        QStringLiteral("The Vp curve DT is in US/F"));
+        EXPECT_EQ(flagged, std::string(c.from) == "chosen");
+    }
+}
+
 TEST(CliWarnings, SlownessTakenAsVelocityIsFlagged) {
     const CliRun run = RunWith({kSampleWell, "--vp", "DT", "--vs", "DTS", "--den", "RHOB",
                                 "--target", "SW", "--vp-unit", "us/ft:m/s", "--vs-unit", "none"});
