@@ -88,10 +88,9 @@ inline void CheckAnalysis(const std::uint8_t* data, std::size_t size) {
     const std::uint8_t choice = data[0];
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     try {
-        const AnalysisOutcome outcome =
-            AnalyseColumns(text, (choice & 1) != 0 ? LogFileFormat::Export : LogFileFormat::Las,
-                           (choice & 2) != 0, (choice >> 2) % 10, (choice >> 4) % 10,
-                           (choice & 0x40) == 0);
+        const AnalysisOutcome outcome = AnalyseColumns(
+            text, (choice & 1) != 0 ? LogFileFormat::Export : LogFileFormat::Las, (choice & 2) != 0,
+            (choice >> 2) % 10, (choice >> 4) % 10, (choice & 0x40) == 0);
         (void)outcome.Result.EEIRows.Row(0);
     } catch (const VelkaroError&) {
     }

@@ -18,12 +18,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
 #include <QEventLoop>
-#include <QDialog>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -312,12 +312,10 @@ void TForm1::WireEvents() {
          &TForm1::GoToStrongestAngle);
     connect(Image3, &ImageControl::Pointed, this,
             [this](int x) { RunHandler([this, x] { OnCorrelationPlotPointed(x); }); });
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] {
-        OnVelocityCurveChosen(ComboBox1, State.VpUnit, vpUnitFromHeader_);
-    });
-    connect(ComboBox2, &QComboBox::currentIndexChanged, this, [this] {
-        OnVelocityCurveChosen(ComboBox2, State.VsUnit, vsUnitFromHeader_);
-    });
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this,
+            [this] { OnVelocityCurveChosen(ComboBox1, State.VpUnit, vpUnitFromHeader_); });
+    connect(ComboBox2, &QComboBox::currentIndexChanged, this,
+            [this] { OnVelocityCurveChosen(ComboBox2, State.VsUnit, vsUnitFromHeader_); });
 }
 
 void TForm1::OnVelocityCurveChosen(const QComboBox* selector, std::int32_t& unitCode,
@@ -480,8 +478,9 @@ void TForm1::BitBtn2Click() {
 
 void TForm1::BitBtn3Click() {
     const std::optional<QString> name =
-        TrackBar1->isEnabled() ? prompts_.SavePictureName(this, ProposedName(QStringLiteral(".png")))
-                               : prompts_.SavePictureName(this, QString());
+        TrackBar1->isEnabled()
+            ? prompts_.SavePictureName(this, ProposedName(QStringLiteral(".png")))
+            : prompts_.SavePictureName(this, QString());
     if (!name) {
         return;
     }

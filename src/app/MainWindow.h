@@ -114,8 +114,7 @@ private:
     void OpenUnitConverter(int forVp);
     // A velocity curve chosen: its conversion is taken from its header unit until the user
     // chooses one in the unit converter.
-    void OnVelocityCurveChosen(const QComboBox* selector, std::int32_t& unitCode,
-                               bool& fromHeader);
+    void OnVelocityCurveChosen(const QComboBox* selector, std::int32_t& unitCode, bool& fromHeader);
     // Moves the slider to the strongest angle of the analysis on screen.
     void GoToStrongestAngle();
     // A click or drag on the correlation plot at x: the slider goes to the chi there.

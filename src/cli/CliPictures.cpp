@@ -84,7 +84,8 @@ public:
             FieldPanel& fieldPanel = fieldPanels.emplace_back(FieldPanel{panel.Target, {}});
             for (std::size_t i = 0; i < panel.WellChiCorr.size(); ++i) {
                 fieldPanel.Wells.push_back(
-                    {{}, panel.WellChiCorr[i],
+                    {{},
+                     panel.WellChiCorr[i],
                      i < panel.WellChiInterval.size() ? panel.WellChiInterval[i] : std::nullopt});
             }
         }

@@ -15,12 +15,14 @@ namespace velkaro {
 
 namespace {
 
-constexpr const char* kCsvColumns[] = {
-    "file",          "target",         "samples",       "top",          "bottom",
-    "avg_vp",        "avg_vs",         "avg_den",       "k",            "peak_chi",
-    "peak_corr",     "best_chi",       "best_corr",     "min_chi",      "min_corr",
-    "peak_chi_fine", "peak_corr_fine", "peak_chi_low",  "peak_chi_high", "peak_corr_low",
-    "peak_corr_high", "peak_spearman", "set_aside",     "error"};
+constexpr const char* kCsvColumns[] = {"file",          "target",         "samples",
+                                       "top",           "bottom",         "avg_vp",
+                                       "avg_vs",        "avg_den",        "k",
+                                       "peak_chi",      "peak_corr",      "best_chi",
+                                       "best_corr",     "min_chi",        "min_corr",
+                                       "peak_chi_fine", "peak_corr_fine", "peak_chi_low",
+                                       "peak_chi_high", "peak_corr_low",  "peak_corr_high",
+                                       "peak_spearman", "set_aside",      "error"};
 // The columns of the strongest angle's finer figures, which only the target has.
 constexpr std::size_t kPeakColumns = 7;
 
@@ -84,16 +86,15 @@ void AddPeakEstimate(nlohmann::ordered_json& object, const PeakEstimate& peak) {
     object["peak_chi_fine"] = JsonNumber(peak.FineChi);
     object["peak_corr_fine"] = JsonNumber(peak.FineCorr);
     const bool intervals = HasIntervals(peak);
-    object["peak_chi_interval"] =
-        intervals ? nlohmann::ordered_json::array({peak.ChiLow, peak.ChiHigh})
-                  : nlohmann::ordered_json(nullptr);
+    object["peak_chi_interval"] = intervals
+                                      ? nlohmann::ordered_json::array({peak.ChiLow, peak.ChiHigh})
+                                      : nlohmann::ordered_json(nullptr);
     object["peak_corr_interval"] =
         intervals ? nlohmann::ordered_json::array({peak.CorrLow, peak.CorrHigh})
                   : nlohmann::ordered_json(nullptr);
     object["peak_spearman"] = JsonNumber(peak.Spearman);
-    object["bootstrap"] = {{"resamples", peak.Resamples},
-                           {"block_length", peak.BlockLength},
-                           {"blocks", peak.Blocks}};
+    object["bootstrap"] = {
+        {"resamples", peak.Resamples}, {"block_length", peak.BlockLength}, {"blocks", peak.Blocks}};
 }
 
 nlohmann::ordered_json JsonCorrelations(const TargetReport& target) {
@@ -263,11 +264,12 @@ std::string JsonOf(const WellReport& well) {
     object["eei_max"] = JsonNumber(well.EEIMax);
     nlohmann::ordered_json setAside = nlohmann::ordered_json::array();
     for (const SetAsideSamples& samples : well.SetAside) {
-        nlohmann::ordered_json entry = {{"log", AsUtf8(samples.Log)},
-                                        {"count", samples.Count},
-                                        {"not_finite", samples.NotFinite},
-                                        {"first_depth", JsonNumber(samples.FirstDepth)},
-                                        {"reason", samples.Outside ? "outside range" : "impossible"}};
+        nlohmann::ordered_json entry = {
+            {"log", AsUtf8(samples.Log)},
+            {"count", samples.Count},
+            {"not_finite", samples.NotFinite},
+            {"first_depth", JsonNumber(samples.FirstDepth)},
+            {"reason", samples.Outside ? "outside range" : "impossible"}};
         if (samples.Outside) {
             entry["range"] = {{"low", samples.Outside->Low},
                               {"high", samples.Outside->High},

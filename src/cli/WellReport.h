@@ -40,7 +40,7 @@ struct WellReport {
     std::vector<SetAsideSamples> SetAside;
     bool RangeChecked = true;
     UnitInForce VpUnit, VsUnit;
-    PeakEstimate Peak; // of the target
+    PeakEstimate Peak;                 // of the target
     std::vector<TargetReport> Targets; // the target, then each further target
 };
 

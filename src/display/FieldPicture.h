@@ -69,11 +69,11 @@ std::optional<int> FieldPeakChi(const std::vector<double>& chiCorr);
 // values breaking the line and failed wells drawing nothing; each well's peak chi as a small
 // filled disc in its colour, and the interval of that angle, where given, as a bar in its colour
 // across the interval at the height of the peak, with an end tick at each side (chi mapped as
-// for the curves, without rounding to whole degrees first); the field's mean (over the wells with a finite value at that chi)
-// as a bold black line; the +1, 0 and -1 levels in light grey; axis labels and a legend naming
-// the target and the number of wells. Text needs a QGuiApplication and a font (EnsurePlotFont).
-// Throws std::invalid_argument for a well's curve that is neither empty nor 181 values long:
-// that is a fault of the caller, not of a well.
+// for the curves, without rounding to whole degrees first); the field's mean (over the wells with a
+// finite value at that chi) as a bold black line; the +1, 0 and -1 levels in light grey; axis
+// labels and a legend naming the target and the number of wells. Text needs a QGuiApplication and a
+// font (EnsurePlotFont). Throws std::invalid_argument for a well's curve that is neither empty nor
+// 181 values long: that is a fault of the caller, not of a well.
 QImage DrawFieldSummary(const std::vector<FieldPanel>& panels, QSize panelSize);
 
 } // namespace velkaro

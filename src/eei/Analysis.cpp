@@ -121,8 +121,8 @@ std::optional<PhysicalRange> RangeOfCurve(const OpenedLogFile& file, int curve, 
     if (!check || curve < 0) {
         return std::nullopt;
     }
-    return PhysicalRangeOf(quantity,
-                           CurveUnit(file.CurveLines[static_cast<std::size_t>(curve)], file.Format));
+    return PhysicalRangeOf(
+        quantity, CurveUnit(file.CurveLines[static_cast<std::size_t>(curve)], file.Format));
 }
 
 } // namespace
@@ -191,8 +191,7 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisCho
         request.DenRange = RangeOfCurve(file, request.Den, Quantity::Density, true);
         request.TargetRange = RangeOfCurve(file, request.Target, Quantity::Target, true);
         for (const int target : request.AlsoTargets) {
-            request.AlsoTargetRanges.push_back(
-                RangeOfCurve(file, target, Quantity::Target, true));
+            request.AlsoTargetRanges.push_back(RangeOfCurve(file, target, Quantity::Target, true));
         }
     }
     request.Resamples = choices.Resamples;
@@ -349,9 +348,11 @@ WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request, 
     input.DenRange = request.DenRange;
     input.TargetRange = request.TargetRange;
     input.AlsoTargetRanges = request.AlsoTargetRanges;
-    input.TargetName = CurveName(request.CurveLines[static_cast<std::size_t>(request.Target)], request.Format);
+    input.TargetName =
+        CurveName(request.CurveLines[static_cast<std::size_t>(request.Target)], request.Format);
     for (const int target : request.AlsoTargets) {
-        input.AlsoTargetNames.push_back(CurveName(request.CurveLines[static_cast<std::size_t>(target)], request.Format));
+        input.AlsoTargetNames.push_back(
+            CurveName(request.CurveLines[static_cast<std::size_t>(target)], request.Format));
     }
     input.Resamples = request.Resamples;
     input.Seed = request.Seed;
@@ -498,7 +499,8 @@ void CommitAnalysis(AnalysisState& state, AnalysisOutcome&& outcome) {
 }
 
 std::string SetAsideText(const SetAsideSamples& samples, const NumberFormat& format) {
-    const std::string first = " set aside (first at " + GeneralText(samples.FirstDepth, 15, format) + ")";
+    const std::string first =
+        " set aside (first at " + GeneralText(samples.FirstDepth, 15, format) + ")";
     if (samples.Outside) {
         const PhysicalRange& range = *samples.Outside;
         return samples.Log + ": " + CountText(samples.Count, "sample") + " outside " +
@@ -535,8 +537,7 @@ std::vector<std::string> AnswerReport(const WindowAnalysis& result, const Number
     };
     const auto chi = [&](double value) { return FixedText(value, 1, format); };
     std::vector<std::string> lines = {"Strongest: chi " + IntegerText(peak.Chi) + " (finer " +
-                                      FixedText(peak.FineChi, 2, format) + "), r " +
-                                      r(peak.Corr)};
+                                      FixedText(peak.FineChi, 2, format) + "), r " + r(peak.Corr)};
     if (peak.Resamples > 0 && std::isfinite(peak.ChiLow)) {
         lines.push_back("90 %: chi " + chi(peak.ChiLow) + " to " + chi(peak.ChiHigh) + ", r " +
                         r(peak.CorrLow) + " to " + r(peak.CorrHigh));

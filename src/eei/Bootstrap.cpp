@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <numeric>
@@ -46,7 +46,8 @@ double Percentile(const std::vector<double>& sorted, double p) {
     const double position = p * static_cast<double>(sorted.size() - 1);
     const auto below = static_cast<std::size_t>(position);
     const std::size_t above = std::min(below + 1, sorted.size() - 1);
-    return sorted[below] + (position - static_cast<double>(below)) * (sorted[above] - sorted[below]);
+    return sorted[below] +
+           (position - static_cast<double>(below)) * (sorted[above] - sorted[below]);
 }
 
 // Runs work(from, to) over [0, count) split between `threads` threads.
@@ -155,8 +156,8 @@ BootstrapBlocks BlocksOver(std::span<const double> weight, std::size_t length) {
     return blocks;
 }
 
-PeakIntervals BootstrapPeak(const BlockSumTable& t, int firstChi, int resamples,
-                            std::uint64_t seed, unsigned threads) {
+PeakIntervals BootstrapPeak(const BlockSumTable& t, int firstChi, int resamples, std::uint64_t seed,
+                            unsigned threads) {
     const std::size_t blocks = t.Blocks;
     const std::size_t angles = t.Angles;
     const auto count = static_cast<std::size_t>(std::max(0, resamples));
@@ -235,9 +236,9 @@ PeakIntervals BootstrapPeak(const BlockSumTable& t, int firstChi, int resamples,
         work(from * kGroup, std::min(count, to * kGroup));
     });
     const auto valid = [](std::vector<double>& values) {
-        values.erase(std::remove_if(values.begin(), values.end(),
-                                    [](double v) { return std::isnan(v); }),
-                     values.end());
+        values.erase(
+            std::remove_if(values.begin(), values.end(), [](double v) { return std::isnan(v); }),
+            values.end());
         std::sort(values.begin(), values.end());
         return !values.empty();
     };

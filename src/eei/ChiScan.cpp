@@ -109,10 +109,10 @@ std::vector<SetAsideSamples> SetAsideImpossibleSamples(WindowAnalysis& w, const 
         const std::optional<PhysicalRange>& range;
         bool positive; // a velocity or density, which must be above 0
     };
-    for (const Checked& checked : {Checked{&w.VpWin, "Vp", in.VpRange, true},
-                                   Checked{&w.VsWin, "Vs", in.VsRange, true},
-                                   Checked{&w.DenWin, "Den", in.DenRange, true},
-                                   Checked{&w.TargetWin, in.TargetName, in.TargetRange, false}}) {
+    for (const Checked& checked :
+         {Checked{&w.VpWin, "Vp", in.VpRange, true}, Checked{&w.VsWin, "Vs", in.VsRange, true},
+          Checked{&w.DenWin, "Den", in.DenRange, true},
+          Checked{&w.TargetWin, in.TargetName, in.TargetRange, false}}) {
         SetAsideSamples impossible{checked.name, 0, 0, 0.0, std::nullopt};
         SetAsideSamples outside{checked.name, 0, 0, 0.0, checked.range};
         for (std::size_t j = 0; j < checked.log->size(); ++j) {
@@ -143,8 +143,8 @@ std::vector<SetAsideSamples> SetAsideImpossibleSamples(WindowAnalysis& w, const 
 void CountFurtherTargetsOutside(WindowAnalysis& w, const ScanInput& in) {
     for (std::size_t t = 0; t < in.AlsoTargets.size() && t < in.AlsoTargetRanges.size(); ++t) {
         const std::optional<PhysicalRange>& range = in.AlsoTargetRanges[t];
-        SetAsideSamples outside{t < in.AlsoTargetNames.size() ? in.AlsoTargetNames[t] : "Target",
-                                0, 0, 0.0, range};
+        SetAsideSamples outside{t < in.AlsoTargetNames.size() ? in.AlsoTargetNames[t] : "Target", 0,
+                                0, 0.0, range};
         for (std::size_t j = 0; j < in.AlsoTargets[t].size(); ++j) {
             const double v = in.AlsoTargets[t][j];
             if (v != w.WindowNullValue && !InRange(v, range)) {
@@ -599,10 +599,10 @@ template <typename Job> void RunJobs(std::size_t count, unsigned threads, const 
 // the whole angle and its two neighbours tells where to look: the grid angles about it are
 // tried, then more beyond whichever end holds the best so far, until the best lies between
 // angles tried. The whole angles are the scan's own.
-void FindFinePeak(PeakEstimate& peak, const WindowAnalysis& w, const SampleLogs& logs,
-                  double scale, unsigned threads) {
+void FindFinePeak(PeakEstimate& peak, const WindowAnalysis& w, const SampleLogs& logs, double scale,
+                  unsigned threads) {
     static constexpr int kSteps = 20; // grid angles per degree
-    std::map<int, double> corr; // by grid step from the whole angle
+    std::map<int, double> corr;       // by grid step from the whole angle
     const auto chiOf = [&](int step) {
         return static_cast<double>(kSteps * peak.Chi + step) / kSteps;
     };
@@ -620,8 +620,9 @@ void FindFinePeak(PeakEstimate& peak, const WindowAnalysis& w, const SampleLogs&
             }
         }
         std::vector<double> found(wanted.size());
-        RunJobs(wanted.size(), threads,
-                [&](std::size_t i) { found[i] = CorrelationAt(chiOf(wanted[i]), logs, scale, w.K); });
+        RunJobs(wanted.size(), threads, [&](std::size_t i) {
+            found[i] = CorrelationAt(chiOf(wanted[i]), logs, scale, w.K);
+        });
         for (std::size_t i = 0; i < wanted.size(); ++i) {
             corr[wanted[i]] = found[i];
         }
@@ -697,8 +698,7 @@ BootstrapBlocks ChooseBootstrapBlocks(const SampleLogs& logs, std::size_t givenL
     RunJobs(2, threads, [&](std::size_t i) {
         lengths[i] = PolitisWhiteBlockLength(i == 0 ? target : impedance, pairs);
     });
-    return BlocksOver(logs.target.weight,
-                      BlockLengthFor(pairs, std::max(lengths[0], lengths[1])));
+    return BlocksOver(logs.target.weight, BlockLengthFor(pairs, std::max(lengths[0], lengths[1])));
 }
 
 // The target's own sums per bootstrap block, the part of the table that no angle changes.

@@ -61,10 +61,10 @@ bool LooksLikeSlowness(std::string_view unit) {
 std::optional<int> HeaderUnitCode(std::string_view unit) {
     // The spellings logging contractors write for a transit time per length; the micro sign
     // as UTF-8 or as a Latin-1 byte.
-    static constexpr std::string_view kPerFoot[] = {"US/F",    "US/FT", "USEC/FT",
-                                                    "US/FOOT", "USPF",  "\xC2\xB5S/FT", "\xB5S/FT"};
-    static constexpr std::string_view kPerMetre[] = {"US/M",     "USEC/M", "US/METRE",
-                                                     "US/METER", "USPM",   "\xC2\xB5S/M", "\xB5S/M"};
+    static constexpr std::string_view kPerFoot[] = {"US/F", "US/FT",        "USEC/FT", "US/FOOT",
+                                                    "USPF", "\xC2\xB5S/FT", "\xB5S/FT"};
+    static constexpr std::string_view kPerMetre[] = {"US/M", "USEC/M",      "US/METRE", "US/METER",
+                                                     "USPM", "\xC2\xB5S/M", "\xB5S/M"};
     const std::string text = AsciiUpper(TrimBlanks(unit));
     for (const std::string_view spelling : kPerFoot) {
         if (text == spelling) {

@@ -13,7 +13,6 @@
 #include <QTest>
 #include <QToolButton>
 
-
 namespace velkaro {
 namespace {
 
@@ -44,7 +43,8 @@ TEST_F(AnswerInWindowTest, MemoStatesTheAnswerWithoutSliderWork) {
     EXPECT_EQ(lines[1], QStringLiteral("Strongest: chi 18 (finer 18.15), r 0.683"));
     const QRegularExpressionMatch bounds =
         QRegularExpression(
-            QStringLiteral(R"(^90 %: chi ([0-9.]+) to ([0-9.]+), r (0\.[0-9]{3}) to (0\.[0-9]{3})$)"))
+            QStringLiteral(
+                R"(^90 %: chi ([0-9.]+) to ([0-9.]+), r (0\.[0-9]{3}) to (0\.[0-9]{3})$)"))
             .match(lines[2]);
     ASSERT_TRUE(bounds.hasMatch()) << lines[2].toStdString();
     EXPECT_LE(bounds.captured(1).toDouble(), 18.15);

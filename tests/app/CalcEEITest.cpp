@@ -109,10 +109,10 @@ TEST_F(CalcEEITest, AnalysisFillsStateReportAndLabels) {
         EXPECT_EQ(PlotLabel(n)->text(), text) << n;
     }
     // The curves' US/F headers chose the conversions.
-    EXPECT_TRUE(Report().startsWith(
-        QStringLiteral("EEI parameters:\navg Vp:\t3313\navg Vs:\t1769\navg Den:\t2.322\n"
-                       "Units: Vp us/ft \u2192 m/s (from the header), Vs us/ft \u2192 m/s (from the "
-                       "header)\n")))
+    EXPECT_TRUE(Report().startsWith(QStringLiteral(
+        "EEI parameters:\navg Vp:\t3313\navg Vs:\t1769\navg Den:\t2.322\n"
+        "Units: Vp us/ft \u2192 m/s (from the header), Vs us/ft \u2192 m/s (from the "
+        "header)\n")))
         << Report().toStdString();
 }
 

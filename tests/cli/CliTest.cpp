@@ -178,8 +178,9 @@ TEST(CliWarnings, WhatOpeningTheFileFoundGoesToStandardErrorOrIntoTheJson) {
 // them as they are. The means are a separate evaluation's (tools/eei-reference.py, with and
 // without --slowness).
 TEST(CliUnits, SlownessConvertedFromTheHeaderUnlessNoneIsAsked) {
-    const std::vector<std::string> curves = {kSampleWell, "--vp", "DT", "--vs", "DTS", "--den",
-                                             "RHOB", "--target", "SW", "--json", "--resamples", "0"};
+    const std::vector<std::string> curves = {kSampleWell, "--vp",   "DT",          "--vs",
+                                             "DTS",       "--den",  "RHOB",        "--target",
+                                             "SW",        "--json", "--resamples", "0"};
     struct Case {
         std::vector<std::string> units;
         double avgVp, avgVs;
@@ -189,10 +190,18 @@ TEST(CliUnits, SlownessConvertedFromTheHeaderUnlessNoneIsAsked) {
     };
     for (const Case& c :
          {Case{{}, 3312.9700553564626, 1769.3406780297805, "us/ft \u2192 m/s", "header", "m/s"},
-          Case{{"--vp-unit", "auto", "--vs-unit", "AUTO"}, 3312.9700553564626, 1769.3406780297805,
-               "us/ft \u2192 m/s", "header", "m/s"},
-          Case{{"--vp-unit", "none", "--vs-unit", "none"}, 92.79769800750118, 177.27905672528516,
-               "no conversion", "chosen", "US/F"}}) {
+          Case{{"--vp-unit", "auto", "--vs-unit", "AUTO"},
+               3312.9700553564626,
+               1769.3406780297805,
+               "us/ft \u2192 m/s",
+               "header",
+               "m/s"},
+          Case{{"--vp-unit", "none", "--vs-unit", "none"},
+               92.79769800750118,
+               177.27905672528516,
+               "no conversion",
+               "chosen",
+               "US/F"}}) {
         std::vector<std::string> args = curves;
         args.insert(args.end(), c.units.begin(), c.units.end());
         const CliRun run = RunWith(args);
@@ -208,8 +217,9 @@ TEST(CliUnits, SlownessConvertedFromTheHeaderUnlessNoneIsAsked) {
         }
         // Taken as velocities, slownesses are flagged.
         const QJsonArray warnings = well[QStringLiteral("warnings")].toArray();
-        const bool flagged = !warnings.isEmpty() && warnings.first().toString().startsWith(
-                                                        QStringLiteral("The Vp curve DT is in US/F"));
+        const bool flagged =
+            !warnings.isEmpty() &&
+            warnings.first().toString().startsWith(QStringLiteral("The Vp curve DT is in US/F"));
         EXPECT_EQ(flagged, std::string(c.from) == "chosen");
     }
 }
@@ -225,8 +235,9 @@ TEST(CliWarnings, SlownessTakenAsVelocityIsFlagged) {
               std::string::npos)
         << run.out;
     // The other way round the exponents overflow; the warning then tells why.
-    const CliRun failed = RunWith({kSampleWell, "--vp", "DT", "--vs", "DTS", "--den", "RHOB",
-                                   "--target", "SW", "--vp-unit", "none", "--vs-unit", "us/ft:m/s"});
+    const CliRun failed =
+        RunWith({kSampleWell, "--vp", "DT", "--vs", "DTS", "--den", "RHOB", "--target", "SW",
+                 "--vp-unit", "none", "--vs-unit", "us/ft:m/s"});
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.err.find(kSampleWell + ": The Vp curve DT is in US/F"), 0u) << failed.err;
 }
@@ -327,12 +338,12 @@ TEST(CliRealWells, RegressionDropoutsAreSetAsideNotFatal) {
     const QJsonObject result = ParseJson(run.out)[0].toObject();
     const QJsonArray setAside = result[QStringLiteral("set_aside")].toArray();
     ASSERT_EQ(setAside.size(), 2);
-    EXPECT_EQ(setAside[0].toObject(), (QJsonObject{{QStringLiteral("log"), QStringLiteral("Vs")},
-                                                   {QStringLiteral("count"), 1},
-                                                   {QStringLiteral("not_finite"), 0},
-                                                   {QStringLiteral("first_depth"), 9064.5},
-                                                   {QStringLiteral("reason"),
-                                                    QStringLiteral("impossible")}}));
+    EXPECT_EQ(setAside[0].toObject(),
+              (QJsonObject{{QStringLiteral("log"), QStringLiteral("Vs")},
+                           {QStringLiteral("count"), 1},
+                           {QStringLiteral("not_finite"), 0},
+                           {QStringLiteral("first_depth"), 9064.5},
+                           {QStringLiteral("reason"), QStringLiteral("impossible")}}));
     EXPECT_EQ(setAside[1].toObject()[QStringLiteral("log")].toString(), QStringLiteral("Den"));
     EXPECT_EQ(setAside[1].toObject()[QStringLiteral("first_depth")].toDouble(), 8993.5);
     EXPECT_NEAR(result[QStringLiteral("avg_vs")].toDouble(), 2160.122121598644, 1e-9);
@@ -371,10 +382,10 @@ TEST(CliRealWells, ImpossiblePorositiesAreSetAsideByTheirRange) {
         int chi;
         double corr, fineChi, fineCorr, spearman;
     };
-    for (const Case& c : {Case{true, -35, -0.8168210924877737, -35.1, -0.8168212384315817,
-                               -0.8789911960752841},
-                          Case{false, -36, -0.4981248363470766, -36.45, -0.49812705948605546,
-                               -0.8792423931219202}}) {
+    for (const Case& c :
+         {Case{true, -35, -0.8168210924877737, -35.1, -0.8168212384315817, -0.8789911960752841},
+          Case{false, -36, -0.4981248363470766, -36.45, -0.49812705948605546,
+               -0.8792423931219202}}) {
         SCOPED_TRACE(c.rangeCheck ? "ranges checked" : "no range check");
         std::vector<std::string> options = args;
         if (!c.rangeCheck) {
@@ -409,16 +420,16 @@ TEST(CliRealWells, ImpossiblePorositiesAreSetAsideByTheirRange) {
         if (c.rangeCheck) {
             ASSERT_EQ(setAside.size(), 3);
             EXPECT_EQ(setAside[2].toObject(),
-                      (QJsonObject{{QStringLiteral("log"), QStringLiteral("NPHI")},
-                                   {QStringLiteral("count"), 9},
-                                   {QStringLiteral("not_finite"), 0},
-                                   {QStringLiteral("first_depth"), 8993.5},
-                                   {QStringLiteral("reason"), QStringLiteral("outside range")},
-                                   {QStringLiteral("range"),
-                                    QJsonObject{{QStringLiteral("low"), -0.15},
-                                                {QStringLiteral("high"), 1.5},
-                                                {QStringLiteral("unit"),
-                                                 QStringLiteral("V/V_DECIMAL")}}}}));
+                      (QJsonObject{
+                          {QStringLiteral("log"), QStringLiteral("NPHI")},
+                          {QStringLiteral("count"), 9},
+                          {QStringLiteral("not_finite"), 0},
+                          {QStringLiteral("first_depth"), 8993.5},
+                          {QStringLiteral("reason"), QStringLiteral("outside range")},
+                          {QStringLiteral("range"),
+                           QJsonObject{{QStringLiteral("low"), -0.15},
+                                       {QStringLiteral("high"), 1.5},
+                                       {QStringLiteral("unit"), QStringLiteral("V/V_DECIMAL")}}}}));
             EXPECT_FALSE(warned) << "r and Spearman's correlation agree within 0.2";
         } else {
             EXPECT_EQ(setAside.size(), 2);
@@ -488,8 +499,9 @@ TEST(CliLas, SeveralWellsGetOneFileEachAndNoWellIsReplaced) {
     const std::string before = ReadWholeFile(copy);
     const CliRun refused = RunWith(Args({copy}, {"--las", copy}));
     EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.err.find(copy + ": Cannot write \"" + copy + "\": it is the well-log file \"" +
-                               copy + "\" that the result comes from. Choose another name.\n"),
+    EXPECT_NE(refused.err.find(copy + ": Cannot write \"" + copy +
+                               "\": it is the well-log file \"" + copy +
+                               "\" that the result comes from. Choose another name.\n"),
               std::string::npos)
         << refused.err;
     EXPECT_EQ(ReadWholeFile(copy), before);

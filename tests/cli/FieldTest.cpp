@@ -300,11 +300,14 @@ TEST_F(FieldTest, CsvHasOneRowPerWellAndTarget) {
     const auto rows = CsvRows(run.out);
     ASSERT_EQ(rows.size(), 5u) << run.out;
     EXPECT_EQ(rows[0],
-              (std::vector<std::string>{
-                  "file", "target", "samples", "top", "bottom", "avg_vp", "avg_vs", "avg_den", "k",
-                  "peak_chi", "peak_corr", "best_chi", "best_corr", "min_chi", "min_corr",
-                  "peak_chi_fine", "peak_corr_fine", "peak_chi_low", "peak_chi_high",
-                  "peak_corr_low", "peak_corr_high", "peak_spearman", "set_aside", "error"}));
+              (std::vector<std::string>{"file",          "target",         "samples",
+                                        "top",           "bottom",         "avg_vp",
+                                        "avg_vs",        "avg_den",        "k",
+                                        "peak_chi",      "peak_corr",      "best_chi",
+                                        "best_corr",     "min_chi",        "min_corr",
+                                        "peak_chi_fine", "peak_corr_fine", "peak_chi_low",
+                                        "peak_chi_high", "peak_corr_low",  "peak_corr_high",
+                                        "peak_spearman", "set_aside",      "error"}));
     for (const auto& row : rows) {
         EXPECT_EQ(row.size(), 24u) << run.out;
     }

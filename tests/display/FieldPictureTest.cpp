@@ -82,7 +82,8 @@ TEST_F(FieldPicture, PlotRectLeavesRoomForLabelsAndLegend) {
 // -40 on row 194, the bar from -52.5 (column 168.5, rounded to even 168) to -20 (column 266).
 TEST_F(FieldPicture, IntervalOfTheStrongestAngleIsABarAtThePeak) {
     FieldPanel panel{"SW", {}};
-    panel.Wells.emplace_back("C.las", Curve([](int chi) { return -0.8 + 0.01 * std::abs(chi + 40); }),
+    panel.Wells.emplace_back("C.las",
+                             Curve([](int chi) { return -0.8 + 0.01 * std::abs(chi + 40); }),
                              std::array<double, 2>{-52.5, -20.0});
     const QImage image = DrawFieldSummary({panel}, kPanel);
     const QRgb blue = kFieldWellColors[0];

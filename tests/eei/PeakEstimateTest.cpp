@@ -58,7 +58,11 @@ TEST(SpearmanCases, TiesTakeTheMeanOfTheirRanks) {
         {{-3.5, -0.0, 0.0, 2e300}, {-1e-300, 2, 3, 4}, {1, 1, 1, 1}, 4.5 / std::sqrt(22.5), 1},
         // Values a float cannot tell apart are still told apart: x ranks 1.5, 3, 4, 1.5;
         // deviations -1, 0.5, 1.5, -1 against -1.5, -0.5, 0.5, 1.5: sxy = 0.5, sxx = 4.5.
-        {{1.0, 1.0 + 1e-12, 1.0 + 2e-12, 1.0}, {1, 2, 3, 4}, {1, 1, 1, 1}, 0.5 / std::sqrt(22.5), 1},
+        {{1.0, 1.0 + 1e-12, 1.0 + 2e-12, 1.0},
+         {1, 2, 3, 4},
+         {1, 1, 1, 1},
+         0.5 / std::sqrt(22.5),
+         1},
     };
     for (const Case& c : cases) {
         const RankCorrelation r = SpearmanCorrelation(TVector(c.x.begin(), c.x.end()), c.y, c.use);
@@ -98,13 +102,12 @@ TEST(SpearmanCases, TiesTakeTheMeanOfTheirRanks) {
         sxx += (rx[i] - mx) * (rx[i] - mx);
         syy += (ry[i] - my) * (ry[i] - my);
     }
-    EXPECT_NEAR(SpearmanCorrelation(TVector(x.begin(), x.end()), y, use).Rho, static_cast<double>(sxy / std::sqrt(sxx * syy)),
-                1e-13);
+    EXPECT_NEAR(SpearmanCorrelation(TVector(x.begin(), x.end()), y, use).Rho,
+                static_cast<double>(sxy / std::sqrt(sxx * syy)), 1e-13);
 
-    EXPECT_TRUE(std::isnan(SpearmanCorrelation(TVector{1, NAN},
-                                               std::vector<double>{1, 2},
-                                               std::vector<double>{1, 1})
-                               .Rho))
+    EXPECT_TRUE(std::isnan(
+        SpearmanCorrelation(TVector{1, NAN}, std::vector<double>{1, 2}, std::vector<double>{1, 1})
+            .Rho))
         << "a value that is not finite has no rank";
 }
 
