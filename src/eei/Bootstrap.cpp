@@ -270,8 +270,6 @@ template <typename T> using BigVector = std::vector<T, BigBufferAllocator<T>>;
 // twenty. The sort keeps the order of positions among equal keys, so that the values of a run of
 // equal keys, values that round to one float, are read in the order they lie in memory; such a
 // run is put in the order of its exact values where they differ.
-// The buffers of one series are used again for the next: a long well's memory is taken by its
-// logs, and fresh memory costs a page fault per page touched.
 struct OrderedSeries {
     BigVector<std::uint64_t> entries, spare;
     std::uint32_t Position(std::size_t i) const {
@@ -351,7 +349,7 @@ double MeanRank(std::size_t first, std::size_t last) {
 } // namespace
 
 RankCorrelation SpearmanCorrelation(TVector&& x, std::span<const double> y,
-                                    std::span<const double> use) {
+                                    std::span<const double> use, unsigned threads) {
     RankCorrelation result{kNaN, 0, kNaN};
     // The samples ranked, by their place in x and y.
     BigVector<std::uint32_t> used;
@@ -371,27 +369,38 @@ RankCorrelation SpearmanCorrelation(TVector&& x, std::span<const double> y,
     }
     const auto xAt = [&](std::size_t i) { return x[used[i]]; };
     const auto yAt = [&](std::size_t i) { return y[used[i]]; };
-    // Ranks average (m + 1) / 2 whatever the ties. y is put in order and ranked first, then x
-    // in the same buffers: one after the other measured faster than side by side, whose
-    // memory traffic and page faults the two cores share.
+    // Ranks average (m + 1) / 2 whatever the ties. With a second thread, x is put in order there
+    // while y is put in order and ranked here.
     const long double mean = (static_cast<long double>(m) + 1) / 2;
-    OrderedSeries order;
+    OrderedSeries orderY, orderX;
     BigVector<double> rankY(m);
     long double syy = 0;
-    OrderOf(m, yAt, order);
-    ForEachTie(order, yAt, [&](std::size_t first, std::size_t last) {
-        const double rank = MeanRank(first, last);
-        for (std::size_t i = first; i <= last; ++i) {
-            rankY[order.Position(i)] = rank;
-        }
-        syy += (last + 1 - first) * (rank - mean) * (rank - mean);
-        if (last + 1 - first > result.LargestTieY) {
-            result.LargestTieY = last + 1 - first;
-            result.TiedY = yAt(order.Position(first));
-        }
-    });
-    OrderOf(m, xAt, order);
-    const OrderedSeries& orderX = order;
+    const auto rankOfY = [&] {
+        OrderOf(m, yAt, orderY);
+        ForEachTie(orderY, yAt, [&](std::size_t first, std::size_t last) {
+            const double rank = MeanRank(first, last);
+            for (std::size_t i = first; i <= last; ++i) {
+                rankY[orderY.Position(i)] = rank;
+            }
+            syy += (last + 1 - first) * (rank - mean) * (rank - mean);
+            if (last + 1 - first > result.LargestTieY) {
+                result.LargestTieY = last + 1 - first;
+                result.TiedY = yAt(orderY.Position(first));
+            }
+        });
+    };
+    if (threads > 1) {
+        RunWorkers(2, [&](unsigned worker) {
+            if (worker == 1) {
+                OrderOf(m, xAt, orderX);
+            } else {
+                rankOfY();
+            }
+        });
+    } else {
+        rankOfY();
+        OrderOf(m, xAt, orderX);
+    }
     // Rank deviations are halves: each tie's products are summed in double, exactly while the
     // tie is short, and its total goes into an extended sum.
     long double sxx = 0, sxy = 0;

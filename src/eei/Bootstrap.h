@@ -69,13 +69,13 @@ PeakIntervals BootstrapPeak(const BlockSumTable& sums, int firstChi, int resampl
 // correlation of their ranks, tied values taking the mean of the ranks they span (NaN where
 // there is no order: fewer than two samples, a value that is not finite, or no spread). With
 // it, the largest number of those samples that share one value of y, and that value. x is
-// taken over.
+// taken over; with threads > 1, the two series are put in order side by side.
 struct RankCorrelation {
     double Rho = 0;
     std::size_t LargestTieY = 0;
     double TiedY = 0;
 };
 RankCorrelation SpearmanCorrelation(TVector&& x, std::span<const double> y,
-                                    std::span<const double> use);
+                                    std::span<const double> use, unsigned threads = 1);
 
 } // namespace velkaro

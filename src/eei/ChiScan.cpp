@@ -742,7 +742,7 @@ PeakEstimate EstimatePeak(const WindowAnalysis& w, const SampleLogs& logs, doubl
     EEIRowKernel(logs.lnVp.data(), logs.lnVs.data(), logs.lnDen.data(), row.size(), e.p, e.q, e.r,
                  scale, row.data());
     const RankCorrelation ranks =
-        SpearmanCorrelation(std::move(row), w.TargetWin, logs.target.weight);
+        SpearmanCorrelation(std::move(row), w.TargetWin, logs.target.weight, threads);
     peak.Spearman = ranks.Rho;
     peak.Pairs = static_cast<std::int32_t>(logs.target.count);
     peak.TargetTies = static_cast<std::int32_t>(ranks.LargestTieY);

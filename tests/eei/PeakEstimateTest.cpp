@@ -65,9 +65,12 @@ TEST(SpearmanCases, TiesTakeTheMeanOfTheirRanks) {
          1},
     };
     for (const Case& c : cases) {
-        const RankCorrelation r = SpearmanCorrelation(TVector(c.x.begin(), c.x.end()), c.y, c.use);
-        EXPECT_NEAR(r.Rho, c.rho, 1e-15);
-        EXPECT_EQ(r.LargestTieY, c.largestTie);
+        for (const unsigned threads : {1u, 2u}) {
+            const RankCorrelation r =
+                SpearmanCorrelation(TVector(c.x.begin(), c.x.end()), c.y, c.use, threads);
+            EXPECT_NEAR(r.Rho, c.rho, 1e-15);
+            EXPECT_EQ(r.LargestTieY, c.largestTie);
+        }
     }
     // Against ranks counted the slow way, (values below) + (values equal + 1) / 2, over many
     // samples with many ties.
