@@ -10,11 +10,10 @@ Usage: bench/interval-cost-bench.py [--cli build/src/cli/velkaro-cli] [--runs 11
 The two commands are run alternately, so that a slow phase of the machine weighs on both; each
 figure is the median of --runs runs, process start included.
 """
-import argparse
 import os
 import statistics
 
-from timing import BIG, BUILD, SMALL, ensure_wells, run
+from timing import BIG, SMALL, cli_and_runs, ensure_wells, run
 
 CURVES = ["--vp", "DT", "--vs", "DTS", "--den", "RHOB", "--target", "SW", "--json"]
 
@@ -28,10 +27,7 @@ def alternated(runs, with_intervals, without):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--cli", default=os.path.join(BUILD, "src", "cli", "velkaro-cli"))
-    parser.add_argument("--runs", type=int, default=11)
-    args = parser.parse_args()
+    args = cli_and_runs()
     ensure_wells()
     print(f"{args.cli}: whole-process medians ({os.cpu_count()} cores), "
           "1,000 resamples against none")

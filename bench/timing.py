@@ -1,4 +1,5 @@
 """Whole-process timing shared by the benchmark scripts."""
+import argparse
 import os
 import statistics
 import subprocess
@@ -40,3 +41,12 @@ def ensure_wells():
     if not os.path.exists(SMALL):
         subprocess.run([sys.executable, os.path.join(HERE, "make-field.py"),
                         os.path.dirname(SMALL), "1", "32768"], check=True)
+
+
+def cli_and_runs():
+    """The options of a script that times velkaro-cli: --cli, another build to measure the same
+    way, and --runs."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--cli", default=os.path.join(BUILD, "src", "cli", "velkaro-cli"))
+    parser.add_argument("--runs", type=int, default=11)
+    return parser.parse_args()

@@ -11,10 +11,9 @@ Usage: bench/whole-job-bench.py [--cli build/src/cli/velkaro-cli] [--runs 11]
 Each figure is the median of --runs runs (peak memory: the largest), process start included.
 Give another --cli to measure an earlier build the same way.
 """
-import argparse
 import os
 
-from timing import BIG, BUILD, SMALL, ensure_wells, median_of
+from timing import BIG, SMALL, cli_and_runs, ensure_wells, median_of
 
 CURVES = ["--vp", "DT", "--vs", "DTS", "--den", "RHOB", "--target", "SW",
           "--vp-unit", "us/ft:m/s", "--vs-unit", "us/ft:m/s", "--json"]
@@ -25,10 +24,7 @@ def verdict(met):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--cli", default=os.path.join(BUILD, "src", "cli", "velkaro-cli"))
-    parser.add_argument("--runs", type=int, default=11)
-    args = parser.parse_args()
+    args = cli_and_runs()
     ensure_wells()
     cli = [args.cli]
     big_time, big_memory = median_of(max(3, args.runs // 2), cli + [BIG] + CURVES)
