@@ -165,6 +165,7 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisCho
     request.Format = file.Format;
     request.Encoding = file.Encoding;
     request.CurveLines = file.CurveLines;
+    request.WellItems = file.WellItems;
     request.CurveCount = static_cast<int>(file.CurveLines.size());
     request.WrapMode = file.WrapMode.value_or(false);
     request.Delimiter = file.Delimiter;
@@ -280,8 +281,8 @@ WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request, 
     }
     WindowedData windowed;
     AnalysisOutcome& outcome = windowed.outcome;
-    outcome.Source = {request.Path, request.Format, request.CurveLines, request.DeclaredDepthStep,
-                      request.NullValue};
+    outcome.Source = {request.Path,          request.Format,    request.CurveLines,
+                      request.DeclaredDepthStep, request.NullValue, request.WellItems};
     const DecodedText text(bytes, request.Encoding);
     ReadChoices choices;
     choices.Keep = CurvesToKeep(request);

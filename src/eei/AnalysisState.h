@@ -20,6 +20,9 @@ struct AnalysedFile {
     std::vector<std::string> CurveLines;
     double DeclaredDepthStep = 0.0; // as the header declares it, in the direction it was logged
     double NullValue = 0.0;
+    // The file's other ~Well items, as written: a LAS file written from the analysis keeps them,
+    // so that it still says which well it is from.
+    std::vector<std::string> WellItems;
 };
 
 // Everything the main window's analysis works on: the settings of the open file, its data, the

@@ -114,6 +114,11 @@ std::string LasFileText(const AnalysisState& state, int chi) {
     line(well("STOP", unit, GeneralText(state.LastDepth, 15, kFileFormat)));
     line(well("STEP", unit, StepText(state)));
     line(well("NULL", "", kNullText));
+    // The well's name, company, field and the rest stand as the source wrote them, which was
+    // valid LAS there.
+    for (const std::string& item : file.WellItems) {
+        line(item);
+    }
     line("#");
     line("~Curve Information Section");
     line("#");

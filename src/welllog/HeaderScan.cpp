@@ -201,6 +201,8 @@ LogFileHeader ScanLasHeader(std::string_view text) {
             header.DepthStep = static_cast<double>(ItemNumber(*item, lines));
         } else if (mnemonic == "NULL") {
             header.NullValue = static_cast<double>(ItemNumber(*item, lines));
+        } else {
+            header.WellItems.emplace_back(line);
         }
     }
     const std::string curveSection = CurveSectionName(header.Version3);

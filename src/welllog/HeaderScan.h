@@ -29,6 +29,9 @@ struct LogFileHeader {
     // One entry per data column, in column order, column 0 the depth: the whole curve line of a
     // LAS file, the column name of an export file.
     std::vector<std::string> CurveLines;
+    // The ~Well section's item lines other than STRT, STOP, STEP and NULL (the well's name,
+    // company, field, location ...), in order and as written.
+    std::vector<std::string> WellItems;
     // The depths of the first and last sample: STRT and STOP of a LAS file, the first and the
     // last data line of an export file. Either may be the larger.
     std::optional<long double> Start;

@@ -30,6 +30,8 @@ struct OpenedLogFile {
     // One entry per data column, in column order, column 0 the depth: the whole curve line of a
     // LAS file, the column name of an export file.
     std::vector<std::string> CurveLines;
+    // A LAS file's other ~Well items, as written (see LogFileHeader); none for an export file.
+    std::vector<std::string> WellItems;
     // The depth range for the window's Top and Bottom, the smaller depth first; empty when the
     // file holds no data record to take it from.
     std::optional<long double> Top, Bottom;

@@ -53,7 +53,8 @@ TEST_F(SaveTest, LasFileOfTheSelectedAngleAfterAnAnalysisOnly) {
                         "          0.3429          0.0275          0.2768         33.2201"
                         "       7096.7356\r\n"),
               std::string::npos);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 24 + 4266);
+    // 24 header lines, the sample well's five other well items and 4,266 records.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 24 + 5 + 4266);
 }
 
 TEST_F(SaveTest, NumbersInTheLasFileAlwaysHaveAPoint) {

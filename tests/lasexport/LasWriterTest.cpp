@@ -86,6 +86,68 @@ const WriterCase kCases[] = {
      "recorded_upwards_chi0.las"},
 };
 
+// A written file still says which well it is from: the source's other ~Well items follow the
+// depth items in their order and as they stood, for a LAS 2.0, a LAS 1.2 and a wrapped source;
+// an export file has none. The file reads back with the same items.
+TEST(LasWriterWellItems, SourceItemsStandAfterTheDepthItems) {
+    struct Case {
+        std::string path;
+        std::vector<int> curves;
+        std::vector<std::string> items;
+    };
+    const std::vector<Case> cases = {
+        {VELKARO_SAMPLE_WELL,
+         {1, 2, 3, 4},
+         {" COMP.          VELKARO SYNTHETICS     : COMPANY",
+          " WELL.          SAMPLE-1               : WELL",
+          " FLD .          ROCK PHYSICS MODEL     : FIELD",
+          " SRVC.          tools/make-sample-well.py : SERVICE COMPANY",
+          " DATE.          2026-12-15             : LOG DATE"}},
+        {TestFilePath("well_items_between_depth_items.las"),
+         {1, 2, 3, 1},
+         {" COMP.       ACME OIL : COMPANY", " WELL.       A-1 : WELL",
+          " LOC .       12 KM N OF X: 3 : LOCATION, a colon in the value",
+          " UWI .              : UNIQUE WELL ID, left empty"}},
+        {TestFilePath("well_items_wrapped.las"),
+         {1, 2, 3, 3},
+         {" FLD .   NORTH FIELD : FIELD", " DATE.   2026-12-15 : LOG DATE"}},
+        {TestFilePath("export_six_samples.dat"), {1, 2, 3, 4}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const OpenedLogFile opened = OpenWellLogFile(c.path);
+        AnalysisChoices choices;
+        choices.Vp = CurveChoice::AtColumn(c.curves[0]);
+        choices.Vs = CurveChoice::AtColumn(c.curves[1]);
+        choices.Den = CurveChoice::AtColumn(c.curves[2]);
+        choices.Target = CurveChoice::AtColumn(c.curves[3]);
+        choices.VpUnit = choices.VsUnit = UnitCode::Unchanged;
+        choices.Resamples = 0;
+        AnalysisState state;
+        CommitAnalysis(state, AnalyseLogFile(MakeAnalysisRequest(opened, choices)));
+        const std::string written = LasFileText(state, 0);
+        const std::string start = "~Well Information Section\r\n#\r\n";
+        const std::size_t from = written.find(start) + start.size();
+        const std::size_t to = written.find("#\r\n~Curve Information Section");
+        ASSERT_LT(from, to);
+        std::vector<std::string> lines;
+        for (std::size_t at = from; at < to;) {
+            const std::size_t end = written.find("\r\n", at);
+            lines.push_back(written.substr(at, end - at));
+            at = end + 2;
+        }
+        ASSERT_EQ(lines.size(), 4 + c.items.size());
+        const char* depthItems[] = {"STRT", "STOP", "STEP", "NULL"};
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(lines[i].substr(1, 4), depthItems[i]);
+        }
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()), c.items);
+        const OpenedLogFile back = ScanLogText(written, LogFileFormat::Las);
+        EXPECT_EQ(back.WellItems, c.items);
+        EXPECT_TRUE(back.Warnings.empty());
+    }
+}
+
 void PrintTo(const WriterCase& c, std::ostream* os) {
     *os << c.name;
 }
@@ -139,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(AnalysedFiles, LasWriterFile, ::testing::ValuesIn(kCase
 // items carry the depth curve's unit.
 TEST(LasWriterCases, OneSampleAndTheDepthCurveOnly) {
     AnalysisState state;
-    state.Analysed = {"well.las", LogFileFormat::Las, {" DEPT.FT : Depth"}, 0.25, -999.25};
+    state.Analysed = {"well.las", LogFileFormat::Las, {" DEPT.FT : Depth"}, 0.25, -999.25, {}};
     state.LogData = {{5000.25}};
     state.DepthWin = {5000.25};
     state.FirstDepth = state.LastDepth = 5000.25;
