@@ -743,7 +743,8 @@ void TForm1::LoadLogFile(const FileDialogSettings& chosen) {
     };
     LabeledEdit1->setText(depthText(file.Top));
     LabeledEdit2->setText(depthText(file.Bottom));
-    setWindowTitle(QStringLiteral("Velkaro - ") + QFileInfo(chosen.FileName).fileName());
+    // The platform adds the program's name, " — Velkaro", after the file's.
+    setWindowTitle(QFileInfo(chosen.FileName).fileName());
     CommitOpenedFile(State, file);
     OpenedFile = std::move(file);
     if (TrackBar1->isEnabled()) {

@@ -467,7 +467,8 @@ TEST_F(DialogTest, FileCanBeDroppedOrOpenedWithCtrlOAndNamesTheWindow) {
         ScriptedPrompts::FileAnswer{QString::fromLatin1(VELKARO_SAMPLE_WELL), kLasFilterIndex});
     QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(Selector(1)->count(), 8);
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Velkaro - sample-well.las"));
+    // The platform appends the program's display name: "sample-well.las — Velkaro".
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("sample-well.las"));
 
     QMimeData data;
     data.setUrls(
@@ -479,7 +480,7 @@ TEST_F(DialogTest, FileCanBeDroppedOrOpenedWithCtrlOAndNamesTheWindow) {
     EXPECT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
     EXPECT_EQ(Selector(1)->count(), 4);
     EXPECT_EQ(form.OpenDialog1.FilterIndex, kExportFilterIndex);
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Velkaro - export_md_vp_vs_rho.dat"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("export_md_vp_vs_rho.dat"));
 }
 
 } // namespace
