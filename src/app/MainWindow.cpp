@@ -103,7 +103,7 @@ TForm1::TForm1(Prompts& prompts, QWidget* parent) : QWidget(parent), prompts_(pr
     OpenDialog1.Filters = {QStringLiteral("LAS file (*.las)"),
                            QStringLiteral("OpendTect Log Export file (*.dat)")};
     OpenDialog1.FilterIndex = kLasFilterIndex;
-    SaveDialog1.Filters = {QStringLiteral("LAS file (*.las)"), QStringLiteral("BMP file (*.bmp)")};
+    SaveDialog1.Filters = {QStringLiteral("LAS files (*.las)"), QStringLiteral("All files (*)")};
 
     CreateControls();
     WireEvents();
@@ -356,7 +356,7 @@ void TForm1::NameAnalysedFile() {
 
 QString TForm1::ProposedName(const QString& suffix) const {
     const QFileInfo analysed(QFile::decodeName(State.Analysed.Path.c_str()));
-    return analysed.dir().filePath(analysed.completeBaseName() + suffix);
+    return analysed.absoluteDir().filePath(analysed.completeBaseName() + suffix);
 }
 
 void TForm1::RunHandler(const std::function<void()>& handler) {
@@ -469,6 +469,10 @@ void TForm1::BitBtn2Click() {
     SaveDialog1.FileName = ProposedName(QStringLiteral(".eei.las"));
     if (!prompts_.ExecuteSave(this, SaveDialog1)) {
         return;
+    }
+    // A name typed without an extension is a LAS file's all the same.
+    if (QFileInfo(SaveDialog1.FileName).suffix().isEmpty()) {
+        SaveDialog1.FileName += QStringLiteral(".las");
     }
     const std::string path = QFile::encodeName(SaveDialog1.FileName).toStdString();
     RefuseToReplaceInput(path, {OpenedFile.Path, State.Analysed.Path});
@@ -706,7 +710,11 @@ void TForm1::OpenLogFile(const QString& fileName) {
     LoadLogFile(chosen);
 }
 
-void TForm1::LoadLogFile(const FileDialogSettings& chosen) {
+void TForm1::LoadLogFile(const FileDialogSettings& given) {
+    // The file is named by its absolute path from here on: every analysis reads it again, and
+    // the dialogs start in its folder, whatever the working folder is by then.
+    FileDialogSettings chosen = given;
+    chosen.FileName = QFileInfo(given.FileName).absoluteFilePath();
     OpenedLogFile file = OpenWellLogFile(QFile::encodeName(chosen.FileName).toStdString(),
                                          FormatOfFilterIndex(chosen.FilterIndex));
     for (const std::string& warning : file.Warnings) {

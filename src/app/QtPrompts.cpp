@@ -43,7 +43,9 @@ bool RunFileDialog(QWidget* parent, FileDialogSettings& settings, QFileDialog::A
         dialog.selectNameFilter(settings.Filters.at(settings.FilterIndex - 1));
     }
     if (!settings.FileName.isEmpty()) {
-        dialog.selectFile(settings.FileName);
+        // The folder of the file named (the open file, or a name proposed for saving) first.
+        dialog.setDirectory(QFileInfo(settings.FileName).absolutePath());
+        dialog.selectFile(QFileInfo(settings.FileName).fileName());
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return false;

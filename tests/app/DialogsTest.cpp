@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTableWidget>
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -457,6 +459,21 @@ TEST_F(DialogTest, WindowKeepsTheWholePanelVisible) {
     EXPECT_GE(form.height(), 631);
     EXPECT_LE(Control<QLabel>("LabelNote")->geometry().bottom(), form.height());
     EXPECT_LE(Control("Memo1")->geometry().bottom(), form.height());
+}
+
+// The open dialog starts in the folder of the open file, not in the folder the program was
+// started from, even when the file was named relative to that.
+TEST_F(DialogTest, OpenDialogStartsInTheFolderOfTheOpenFile) {
+    const QFileInfo sample(QString::fromLatin1(VELKARO_SAMPLE_WELL));
+    const QString started = QDir::currentPath();
+    QDir::setCurrent(sample.absolutePath());
+    form.OpenLogFile(sample.fileName());
+    QDir::setCurrent(QDir::tempPath());
+    prompts.OpenAnswers.push_back(std::nullopt);
+    Click("SpeedButton2");
+    QDir::setCurrent(started);
+    ASSERT_FALSE(prompts.ProposedNames.empty());
+    EXPECT_EQ(prompts.ProposedNames.back(), sample.absoluteFilePath());
 }
 
 TEST_F(DialogTest, FileCanBeDroppedOrOpenedWithCtrlOAndNamesTheWindow) {

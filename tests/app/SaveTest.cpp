@@ -3,7 +3,9 @@
 #include "TestFiles.h"
 #include "support/FileSizeLimit.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPushButton>
 #include <QSlider>
@@ -55,6 +57,24 @@ TEST_F(SaveTest, LasFileOfTheSelectedAngleAfterAnAnalysisOnly) {
               std::string::npos);
     // 24 header lines, the sample well's five other well items and 4,266 records.
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 24 + 5 + 4266);
+}
+
+// The save dialog offers LAS files and all files, starts at a name made from the analysed file,
+// and a name typed without an extension gets ".las"; one with an extension keeps it.
+TEST_F(SaveTest, LasDialogOffersLasFilesAndAddsTheExtension) {
+    AnalyseSampleWell();
+    EXPECT_EQ(form.SaveDialog1.Filters,
+              (QStringList{QStringLiteral("LAS files (*.las)"), QStringLiteral("All files (*)")}));
+    SaveLasAs(InFolder("noext"));
+    EXPECT_EQ(prompts.ProposedNames.back(),
+              QFileInfo(QString::fromLatin1(VELKARO_SAMPLE_WELL))
+                  .absoluteDir()
+                  .filePath(QStringLiteral("sample-well.eei.las")));
+    EXPECT_TRUE(QFile::exists(InFolder("noext.las")));
+    EXPECT_FALSE(QFile::exists(InFolder("noext")));
+    SaveLasAs(InFolder("eei.txt"));
+    EXPECT_TRUE(QFile::exists(InFolder("eei.txt")));
+    EXPECT_NE(Contents(InFolder("eei.txt")).find("~A"), std::string::npos);
 }
 
 TEST_F(SaveTest, NumbersInTheLasFileAlwaysHaveAPoint) {

@@ -42,6 +42,7 @@ void ScriptedPrompts::ShowError(QWidget*, const QString& text) {
 }
 
 bool ScriptedPrompts::ExecuteOpen(QWidget*, FileDialogSettings& dialog) {
+    ProposedNames.push_back(dialog.FileName);
     return ApplyFileAnswer(NextAnswer(OpenAnswers, UnansweredDialogs, QStringLiteral("open")),
                            dialog);
 }

@@ -23,7 +23,7 @@ public:
     std::vector<QString> Messages;
     std::vector<QString> Errors;
     std::vector<QString> UnansweredDialogs;
-    // The file names the save dialogs proposed, in order.
+    // The file names the open and save dialogs proposed, in order.
     std::vector<QString> ProposedNames;
 
     std::deque<std::optional<FileAnswer>> OpenAnswers;
