@@ -206,6 +206,7 @@ void TForm2::Button3Click() {
 void TForm2::Button4Click() {
     CommitPalette(Scale);
     hide();
+    emit PaletteApplied();
 }
 
 void TForm2::Button5Click() {

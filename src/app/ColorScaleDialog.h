@@ -20,7 +20,7 @@ class Prompts;
 // The colour-scale editor, "Set ColorScale": created hidden with the main window and shown
 // non-modally when the user asks for it. Its grid lists the levels (number, colour, relative
 // value); the user types values, inserts, removes and recolours levels and watches the preview
-// bar. "OK" hands the table to the plots, which show it at their next redraw; "Cancel" only
+// bar. "OK" hands the table to the plots, which are redrawn with it at once; "Cancel" only
 // hides the window and keeps the edits for later.
 class TForm2 : public QDialog {
     Q_OBJECT
@@ -47,6 +47,10 @@ public:
     void Button4Click();
     void Button5Click();
     void PaintColorBar();
+
+signals:
+    // OK handed a new table to the plots.
+    void PaletteApplied();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -114,6 +114,14 @@ TForm1::TForm1(Prompts& prompts, QWidget* parent) : QWidget(parent), prompts_(pr
     Form2 = new TForm2(prompts_, this);
     Form2->RegionalFormat = RegionalFormat;
     Form2->hide();
+    // The plots on screen take a new colour scale at once, so that they never contradict it.
+    connect(Form2, &TForm2::PaletteApplied, this, [this] {
+        RunHandler([this] {
+            if (TrackBar1->isEnabled()) {
+                DrawPlots();
+            }
+        });
+    });
     ShowUnits();
 }
 

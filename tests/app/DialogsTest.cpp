@@ -390,6 +390,33 @@ TEST_F(ColorEditorTest, CancelKeepsThePlotColoursUntilOk) {
     EXPECT_EQ(Editor().Scale.PlotPalette[85], 0xFF0000u) << "OK commits: entry 85 is blue";
 }
 
+// OK redraws the legend and the crossplot with the new colours at once; Cancel leaves them.
+TEST_F(ColorEditorTest, OkRedrawsThePlotsCancelLeavesThem) {
+    AnalyseSampleWell(); // VSH as colour log
+    const auto holdsBlue = [this](const char* image) {
+        const QImage picture = Control<ImageControl>(image)->Picture();
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (picture.pixel(x, y) == qRgb(0, 0, 255)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    ASSERT_FALSE(holdsBlue("Image2"));
+    Click("SpeedButton3");
+    SelectRow(2);
+    prompts.ColorAnswers.push_back(QColor(0, 0, 255));
+    Button("Button3")->click(); // the second level, yellow, becomes pure blue
+    Button("Button5")->click();
+    EXPECT_FALSE(holdsBlue("Image2")) << "Cancel changes nothing on screen";
+    Click("SpeedButton3");
+    Button("Button4")->click();
+    EXPECT_TRUE(holdsBlue("Image2")) << "the legend shows the new scale without a slider move";
+    EXPECT_TRUE(holdsBlue("Image1")) << "and so does the crossplot";
+}
+
 TEST_F(ColorEditorTest, OkWithoutChangeCommitsTheRoundingTable) {
     Click("SpeedButton3");
     Button("Button4")->click();
