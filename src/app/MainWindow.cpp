@@ -318,6 +318,7 @@ void TForm1::WireEvents() {
     wire(SpeedButton6, &QToolButton::clicked, &TForm1::SpeedButton6Click);
     wire(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this), &QShortcut::activated,
          &TForm1::GoToStrongestAngle);
+    wire(Edit1, &QLineEdit::returnPressed, &TForm1::OnFileNameEntered);
     connect(Image3, &ImageControl::Pointed, this,
             [this](int x) { RunHandler([this, x] { OnCorrelationPlotPointed(x); }); });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this,
@@ -337,6 +338,17 @@ void TForm1::OnVelocityCurveChosen(const QComboBox* selector, std::int32_t& unit
     unitCode = HeaderUnitCode(unit).value_or(UnitCode::Unchanged);
     fromHeader = !unit.empty();
     ShowUnits();
+}
+
+void TForm1::OnFileNameEntered() {
+    const QString typed = Edit1->text().trimmed();
+    try {
+        OpenLogFile(typed);
+    } catch (...) {
+        // The file open stays open, and the box names it again.
+        Edit1->setText(OpenDialog1.FileName);
+        throw;
+    }
 }
 
 void TForm1::GoToStrongestAngle() {

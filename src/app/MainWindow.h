@@ -117,6 +117,8 @@ private:
     void OnVelocityCurveChosen(const QComboBox* selector, std::int32_t& unitCode, bool& fromHeader);
     // Moves the slider to the strongest angle of the analysis on screen.
     void GoToStrongestAngle();
+    // Enter in the file-name box: opens the path typed there, as the open dialog would.
+    void OnFileNameEntered();
     // A click or drag on the correlation plot at x: the slider goes to the chi there.
     void OnCorrelationPlotPointed(int x);
     // The analysed file's name, and the title naming it when another file is open.

@@ -503,6 +503,28 @@ TEST_F(DialogTest, OpenDialogStartsInTheFolderOfTheOpenFile) {
     EXPECT_EQ(prompts.ProposedNames.back(), sample.absoluteFilePath());
 }
 
+// Enter in the file-name box opens the path typed there, as the open dialog would; a path that
+// cannot be read is said in words and leaves the open file, and the box names it again.
+TEST_F(DialogTest, EnterInTheFileBoxOpensTheTypedPath) {
+    auto* box = Control<QLineEdit>("Edit1");
+    const QString sample = QFileInfo(QString::fromLatin1(VELKARO_SAMPLE_WELL)).absoluteFilePath();
+    box->setText(sample);
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
+    EXPECT_EQ(Selector(1)->count(), 8);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("sample-well.las"));
+
+    const QString missing = QDir::temp().filePath(QStringLiteral("no-such-well.las"));
+    box->setText(missing);
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(prompts.Errors.size(), 1u);
+    EXPECT_TRUE(prompts.Errors[0].startsWith(QStringLiteral("Cannot read \"") + missing))
+        << prompts.Errors[0].toStdString();
+    EXPECT_EQ(Selector(1)->count(), 8) << "the sample well stays open";
+    EXPECT_EQ(box->text(), sample);
+    EXPECT_EQ(form.OpenedFile.Path, sample.toStdString());
+}
+
 TEST_F(DialogTest, FileCanBeDroppedOrOpenedWithCtrlOAndNamesTheWindow) {
     form.show();
     form.activateWindow();
