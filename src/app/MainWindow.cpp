@@ -539,6 +539,9 @@ AnalysisOutcome TForm1::AnalyseShowingProgress(const AnalysisRequest& request) {
     std::atomic<bool> finished{false};
     std::thread worker([&] {
         try {
+            if (BeforeAnalysis) {
+                BeforeAnalysis();
+            }
             outcome = AnalyseLogFile(request, &progress);
         } catch (...) {
             failure = std::current_exception(); // raised again below, on this thread

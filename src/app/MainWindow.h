@@ -55,6 +55,10 @@ public:
 
     TForm2* Form2 = nullptr;
 
+    // Called on the analysis's own thread before it reads the file, when set: a test holds the
+    // analysis there to work the window while it runs, without racing a clock.
+    std::function<void()> BeforeAnalysis;
+
     // Runs one event handler; an error that escapes it is shown in a modal box with its text and
     // the program goes on.
     void RunHandler(const std::function<void()>& handler);

@@ -5,7 +5,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace velkaro {
 namespace {
@@ -47,6 +50,14 @@ TEST_F(LongAnalysisTest, ProgressShowsAndClosingStopsIt) {
     const WindowSnapshot before = Snapshot();
     bool progressShown = false;
     bool panelDisabled = false;
+    // The analysis waits at a gate until the user has acted, however fast the machine is.
+    std::atomic<bool> gateOpen{false};
+    form.BeforeAnalysis = [&gateOpen] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!gateOpen && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
     // As soon as the window shows its progress, the user tries the help button, then closes.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &form, [&] {
@@ -58,6 +69,7 @@ TEST_F(LongAnalysisTest, ProgressShowsAndClosingStopsIt) {
         Control("SpeedButton6")->setEnabled(true); // even a button forced on is ignored now
         form.findChild<QToolButton*>(QStringLiteral("SpeedButton6"))->click();
         form.close();
+        gateOpen = true;
     });
     watch.start(5);
     Calc();

@@ -113,6 +113,7 @@ TEST(ColorScaleEditing, RefusedEditsChangeNothing) {
         {0, 0.1, "the first level keeps 0"},
         {2, 0.2, "not above the level before (0.33333)"},
         {2, 0.33333, "equal to the level before"},
+        {1, 0.66666, "equal to the level after"},
         {1, 0.7, "beyond the level after (0.66666)"},
         {2, 1.2, "beyond the level after and beyond 1"},
         {3, 1.0000001, "the last level above 1"},
