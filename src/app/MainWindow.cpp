@@ -14,6 +14,7 @@
 #include "welllog/FileText.h"
 #include "welllog/LogFile.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -104,6 +105,7 @@ TForm1::TForm1(Prompts& prompts, QWidget* parent) : QWidget(parent), prompts_(pr
                            QStringLiteral("OpendTect Log Export file (*.dat)")};
     OpenDialog1.FilterIndex = kLasFilterIndex;
     SaveDialog1.Filters = {QStringLiteral("LAS files (*.las)"), QStringLiteral("All files (*)")};
+    SaveDialog2.Filters = {QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*)")};
 
     CreateControls();
     WireEvents();
@@ -281,6 +283,15 @@ void TForm1::CreateControls() {
     Image2 = Make<ImageControl>(this, "Image2");
     Image3 = Make<ImageControl>(this, "Image3");
     Image4 = Make<ImageControl>(this, "Image4");
+    // The table behind the correlation plot, from the plot's context menu or Ctrl+Shift+C; like
+    // Save LAS it waits for the first analysis.
+    ActionSaveCorrelations = new QAction(QStringLiteral("Save correlations as CSV\u2026"), this);
+    ActionSaveCorrelations->setObjectName(QStringLiteral("ActionSaveCorrelations"));
+    ActionSaveCorrelations->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    ActionSaveCorrelations->setEnabled(false);
+    addAction(ActionSaveCorrelations);
+    Image3->addAction(ActionSaveCorrelations);
+    Image3->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     QLabel** plotLabels[] = {&Label8,  &Label9,  &Label10, &Label11, &Label12, &Label13, &Label14,
                              &Label15, &Label16, &Label17, &Label18, &Label19, &Label20, &Label21,
@@ -319,6 +330,7 @@ void TForm1::WireEvents() {
     wire(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this), &QShortcut::activated,
          &TForm1::GoToStrongestAngle);
     wire(Edit1, &QLineEdit::returnPressed, &TForm1::OnFileNameEntered);
+    wire(ActionSaveCorrelations, &QAction::triggered, &TForm1::SaveCorrelationsClick);
     connect(Image3, &ImageControl::Pointed, this,
             [this](int x) { RunHandler([this, x] { OnCorrelationPlotPointed(x); }); });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this,
@@ -476,6 +488,7 @@ void TForm1::BitBtn1Click() {
     CommitAnalysis(State, AnalyseShowingProgress(MakeAnalysisRequest(OpenedFile, choices)));
     TrackBar1->setEnabled(true);
     BitBtn2->setEnabled(true);
+    ActionSaveCorrelations->setEnabled(true);
     ShowScanLabels();
     ShowReport();
     DrawPlots();
@@ -498,6 +511,25 @@ void TForm1::BitBtn2Click() {
     RefuseToReplaceInput(path, {OpenedFile.Path, State.Analysed.Path});
     WriteWholeFile(path, LasFileText(State, TrackBar1->value()));
     prompts_.ShowMessage(this, QStringLiteral("LAS file created"));
+}
+
+void TForm1::SaveCorrelationsClick() {
+    if (!TrackBar1->isEnabled()) {
+        return;
+    }
+    SaveDialog2.FilterIndex = 1;
+    SaveDialog2.FileName = ProposedName(QStringLiteral(".corr.csv"));
+    if (!prompts_.ExecuteSave(this, SaveDialog2)) {
+        return;
+    }
+    if (QFileInfo(SaveDialog2.FileName).suffix().isEmpty()) {
+        SaveDialog2.FileName += QStringLiteral(".csv");
+    }
+    const std::string path = QFile::encodeName(SaveDialog2.FileName).toStdString();
+    RefuseToReplaceInput(path, {OpenedFile.Path, State.Analysed.Path});
+    WriteWholeFile(path,
+                   CorrelationCsv(State, CurveName(analysedTarget_, State.Analysed.Format), {}));
+    prompts_.ShowMessage(this, QStringLiteral("Correlations saved"));
 }
 
 void TForm1::BitBtn3Click() {

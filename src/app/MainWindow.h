@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -50,6 +51,8 @@ public:
     // The open and save dialogs remember their file name and filter between uses.
     FileDialogSettings OpenDialog1;
     FileDialogSettings SaveDialog1;
+    // The dialog that saves the correlation table.
+    FileDialogSettings SaveDialog2;
     // The file the open dialog names, as opening it found it; every analysis reads it again.
     OpenedLogFile OpenedFile;
 
@@ -77,6 +80,8 @@ public:
     void OnTrackbarChange();
     void SpeedButton6Click();
     void SpeedButton7Click();
+    // Saves the 181 correlations of the analysis on screen as CSV.
+    void SaveCorrelationsClick();
 
     // Renders the four plots for the slider's chi and publishes them with the X-axis labels.
     void DrawPlots();
@@ -181,6 +186,7 @@ private:
     QLineEdit* LabeledEdit1 = nullptr;
     QLineEdit* LabeledEdit2 = nullptr;
     QCheckBox* CheckBoxRanges = nullptr;
+    QAction* ActionSaveCorrelations = nullptr;
     QGroupBox* GroupBox4 = nullptr;
     QSlider* TrackBar1 = nullptr;
     QToolButton* BitBtn2 = nullptr;

@@ -42,6 +42,7 @@ struct Options {
     std::string format;
     std::string image, imageDir;
     std::string las, lasDir;
+    std::string corrCsv;
     std::string summaryImage;
     bool json = false;
     bool csv = false;
@@ -253,7 +254,8 @@ std::string OutputName(const std::string& given, const std::string& folder, cons
 void RefuseSharedOutputNames(const Options& options) {
     const bool namedPerWell =
         !options.lasDir.empty() || !options.imageDir.empty() ||
-        (options.files.size() > 1 && (!options.las.empty() || !options.image.empty()));
+        (options.files.size() > 1 &&
+         (!options.las.empty() || !options.image.empty() || !options.corrCsv.empty()));
     if (!namedPerWell) {
         return;
     }
@@ -359,6 +361,15 @@ void AnalyseWell(const Run& run, std::size_t index, WellReport& report) {
             OutputName(options.las, options.lasDir, ".eei.las", options, fileName);
         RefuseToReplaceInput(path, options.files);
         WriteWholeFile(path, LasFileText(state, report.Chi));
+    }
+    if (!options.corrCsv.empty()) {
+        const std::string path = OutputName(options.corrCsv, "", ".corr.csv", options, fileName);
+        RefuseToReplaceInput(path, options.files);
+        std::vector<std::string> alsoNames;
+        for (std::size_t t = 1; t < report.Targets.size(); ++t) {
+            alsoNames.push_back(report.Targets[t].Curve);
+        }
+        WriteWholeFile(path, CorrelationCsv(w, report.Targets[0].Curve, alsoNames));
     }
     if (!options.image.empty() || !options.imageDir.empty()) {
         const std::string path =
@@ -497,6 +508,10 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                    "with several files, each name gets its well's file name before the "
                    "extension");
     app.add_option("--las-dir", options.lasDir, "write each well's LAS file as DIR/<well>.eei.las");
+    app.add_option("--corr-csv", options.corrCsv,
+                   "write the correlation of every chi, -90 to 90, with the target and each "
+                   "further target as CSV; with several files, each name gets its well's file "
+                   "name before the extension");
     app.add_option("--summary-image", options.summaryImage,
                    "draw every well's correlation against chi in one picture, a panel per "
                    "target, format by extension");

@@ -39,28 +39,6 @@ Angles AnglesOf(const TVector& corr) {
     return {peak, best, lowest, at(peak), at(best), at(lowest)};
 }
 
-// Every digit a double needs to be read back as itself; files and pipelines take the plain form.
-std::string ExactText(double value) {
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc{} ? std::string(buffer, end) : std::string();
-}
-
-std::string CsvField(const std::string& raw) {
-    const std::string text = AsUtf8(raw);
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        return text;
-    }
-    std::string quoted = "\"";
-    for (const char c : text) {
-        quoted += c;
-        if (c == '"') {
-            quoted += '"';
-        }
-    }
-    return quoted + "\"";
-}
-
 // A number, or null where there is none (an infinite EEI bound of an empty range).
 nlohmann::ordered_json JsonNumber(double value) {
     return std::isfinite(value) ? nlohmann::ordered_json(value) : nlohmann::ordered_json(nullptr);

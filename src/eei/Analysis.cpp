@@ -281,8 +281,9 @@ WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request, 
     }
     WindowedData windowed;
     AnalysisOutcome& outcome = windowed.outcome;
-    outcome.Source = {request.Path,          request.Format,    request.CurveLines,
-                      request.DeclaredDepthStep, request.NullValue, request.WellItems};
+    outcome.Source = {request.Path,       request.Format,
+                      request.CurveLines, request.DeclaredDepthStep,
+                      request.NullValue,  request.WellItems};
     const DecodedText text(bytes, request.Encoding);
     ReadChoices choices;
     choices.Keep = CurvesToKeep(request);
@@ -528,6 +529,27 @@ std::vector<std::string> ParametersReport(const WindowAnalysis& result,
                     UnitInForceText(result.VsUnit));
     lines.insert(lines.end(), result.Notes.begin(), result.Notes.end());
     return lines;
+}
+
+std::string CorrelationCsv(const WindowAnalysis& result, const std::string& targetName,
+                           const std::vector<std::string>& alsoTargetNames) {
+    std::string text = "chi";
+    text.append(",").append(CsvField(targetName));
+    for (const std::string& name : alsoTargetNames) {
+        text.append(",").append(CsvField(name));
+    }
+    text.append("\n");
+    for (std::size_t i = 0; i < result.ChiCorr.size(); ++i) {
+        text.append(IntegerText(ChiAtIndex(i))).append(",").append(ExactText(result.ChiCorr[i]));
+        for (const TargetCorrelation& also : result.AlsoTargetCorr) {
+            text.append(",");
+            if (!also.ChiCorr.empty()) {
+                text.append(ExactText(also.ChiCorr[i]));
+            }
+        }
+        text.append("\n");
+    }
+    return text;
 }
 
 std::vector<std::string> AnswerReport(const WindowAnalysis& result, const NumberFormat& format) {

@@ -167,6 +167,13 @@ std::vector<std::string> ParametersReport(const WindowAnalysis& result, const Nu
 // Spearman's correlation there, and the highest and the lowest correlation.
 std::vector<std::string> AnswerReport(const WindowAnalysis& result, const NumberFormat& format);
 
+// The correlation table of an analysis as CSV: a header line "chi," and the target's name, then
+// a further target's name for each; then a row for each whole chi from -90 to 90, each
+// correlation with every digit it needs (empty for a further target without correlations).
+// Lines end in LF.
+std::string CorrelationCsv(const WindowAnalysis& result, const std::string& targetName,
+                           const std::vector<std::string>& alsoTargetNames);
+
 // "Vp: 3 samples <= 0 set aside (first at 3539.5)", or for samples outside a physical range,
 // "NPHI: 7 samples outside -0.15 to 1.5 (V/V_DECIMAL) set aside (first at 9001)".
 std::string SetAsideText(const SetAsideSamples& samples, const NumberFormat& format);

@@ -451,4 +451,13 @@ std::string PadRight(char ch, std::string text, std::size_t n) {
     return text;
 }
 
+std::string ExactText(double value) {
+    if (!std::isfinite(value)) {
+        return {};
+    }
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc{} ? std::string(buffer, end) : std::string();
+}
+
 } // namespace velkaro

@@ -42,6 +42,10 @@ std::string ExponentText(double value, int p, int d, const NumberFormat& format 
 // Plain notation with exactly n decimals ('1234.5678', '-0.0000').
 std::string FixedText(double value, int n, const NumberFormat& format = {});
 
+// Every digit a double needs to be read back as itself, in the plain form files and pipelines
+// take ("0.6826754103133237", "1e-05"); empty for a value that is not finite.
+std::string ExactText(double value);
+
 // Reads a number: optional sign, digits with at most one decimal separator, optional
 // exponent; blanks and control characters around it are ignored. Throws InvalidNumberError
 // ('"1.2.3" is an invalid float') for anything else.

@@ -159,6 +159,23 @@ inline std::string AsUtf8(std::string_view text) {
     return utf8;
 }
 
+// A field of a CSV file (RFC 4180), from a text read as AsUtf8 gives it: quoted when it holds a
+// comma, a quote or a line break, its quotes doubled.
+inline std::string CsvField(std::string_view raw) {
+    const std::string text = AsUtf8(raw);
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + "\"";
+}
+
 // Letters A-Z folded; mnemonics, units and extensions are ASCII, whatever the user's locale.
 inline std::string AsciiUpper(std::string_view text) {
     std::string result(text);

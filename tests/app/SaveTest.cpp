@@ -3,6 +3,7 @@
 #include "TestFiles.h"
 #include "support/FileSizeLimit.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,15 +67,42 @@ TEST_F(SaveTest, LasDialogOffersLasFilesAndAddsTheExtension) {
     EXPECT_EQ(form.SaveDialog1.Filters,
               (QStringList{QStringLiteral("LAS files (*.las)"), QStringLiteral("All files (*)")}));
     SaveLasAs(InFolder("noext"));
-    EXPECT_EQ(prompts.ProposedNames.back(),
-              QFileInfo(QString::fromLatin1(VELKARO_SAMPLE_WELL))
-                  .absoluteDir()
-                  .filePath(QStringLiteral("sample-well.eei.las")));
+    EXPECT_EQ(prompts.ProposedNames.back(), QFileInfo(QString::fromLatin1(VELKARO_SAMPLE_WELL))
+                                                .absoluteDir()
+                                                .filePath(QStringLiteral("sample-well.eei.las")));
     EXPECT_TRUE(QFile::exists(InFolder("noext.las")));
     EXPECT_FALSE(QFile::exists(InFolder("noext")));
     SaveLasAs(InFolder("eei.txt"));
     EXPECT_TRUE(QFile::exists(InFolder("eei.txt")));
     EXPECT_NE(Contents(InFolder("eei.txt")).find("~A"), std::string::npos);
+}
+
+// The correlation table of the analysis on screen, from the correlation plot's action: a header
+// naming the target and the 181 correlations of the state, digit for digit; ".csv" is added to
+// a name without an extension.
+TEST_F(SaveTest, CorrelationTableFromThePlotsAction) {
+    auto* action = form.findChild<QAction*>(QStringLiteral("ActionSaveCorrelations"));
+    ASSERT_NE(action, nullptr);
+    EXPECT_FALSE(action->isEnabled()) << "nothing to save before an analysis";
+    AnalyseSampleWell();
+    ASSERT_TRUE(action->isEnabled());
+    prompts.SaveAnswers.push_back(ScriptedPrompts::FileAnswer{InFolder("corr"), 1});
+    action->trigger();
+    ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
+    EXPECT_EQ(prompts.ProposedNames.back(), QFileInfo(QString::fromLatin1(VELKARO_SAMPLE_WELL))
+                                                .absoluteDir()
+                                                .filePath(QStringLiteral("sample-well.corr.csv")));
+    const QStringList lines =
+        QString::fromStdString(Contents(InFolder("corr.csv"))).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 183);
+    EXPECT_EQ(lines[0], QStringLiteral("chi,SW"));
+    for (int i = 0; i < 181; ++i) {
+        const QStringList fields = lines[i + 1].split(QLatin1Char(','));
+        ASSERT_EQ(fields.size(), 2);
+        EXPECT_EQ(fields[0].toInt(), i - 90);
+        EXPECT_EQ(fields[1].toDouble(), form.State.ChiCorr[static_cast<std::size_t>(i)]) << i;
+    }
+    EXPECT_EQ(Control<QWidget>("Image3")->actions().size(), 1) << "in the plot's context menu";
 }
 
 TEST_F(SaveTest, NumbersInTheLasFileAlwaysHaveAPoint) {

@@ -442,6 +442,33 @@ TEST(CliRealWells, ImpossiblePorositiesAreSetAsideByTheirRange) {
     }
 }
 
+// The correlation table holds the JSON's correlations, digit for digit, a column per target.
+TEST(CliCorrelationTable, ReadsBackAsTheJsonCorrelations) {
+    QTemporaryDir folder;
+    const std::string table = folder.filePath(QStringLiteral("corr.csv")).toStdString();
+    const CliRun run = RunWith(Args(
+        {kSampleWell}, {"--also-target", "GR", "--json", "--corr-csv", table, "--resamples", "0"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QJsonObject well = ParseJson(run.out)[0].toObject();
+    const QJsonArray corr = well[QStringLiteral("corr")].toArray();
+    const QJsonArray grCorr = well[QStringLiteral("also_targets")]
+                                  .toArray()[0]
+                                  .toObject()[QStringLiteral("corr")]
+                                  .toArray();
+    QFile file(QString::fromStdString(table));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 183) << "a header, 181 rows and the empty rest after the last LF";
+    EXPECT_EQ(lines[0], QStringLiteral("chi,SW,GR"));
+    for (int i = 0; i < 181; ++i) {
+        const QStringList fields = lines[i + 1].split(QLatin1Char(','));
+        ASSERT_EQ(fields.size(), 3) << lines[i + 1].toStdString();
+        EXPECT_EQ(fields[0].toInt(), i - 90);
+        EXPECT_EQ(fields[1].toDouble(), corr[i].toDouble()) << i;
+        EXPECT_EQ(fields[2].toDouble(), grCorr[i].toDouble()) << i;
+    }
+}
+
 TEST(CliImage, PlotAreaAtTheSelectedChiInTheFormatOfTheName) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

@@ -189,5 +189,29 @@ TEST(ParametersReportCases, MeansThenWhatWasSetAside) {
     EXPECT_EQ(ParametersReport(result, {",", "."})[3], "avg Den:\t2,346");
 }
 
+// The correlation table: a header naming each target (a name with a comma quoted), then one row
+// per whole chi with every digit of r; a further target without correlations leaves its field
+// empty. Worked out by hand for r = chi / 100 and a further target of 0.5 everywhere.
+TEST(CorrelationTableCases, OneRowPerChiAndAColumnPerTarget) {
+    WindowAnalysis result;
+    for (int chi = kChiMin; chi <= kChiMax; ++chi) {
+        result.ChiCorr.push_back(chi / 100.0);
+    }
+    result.AlsoTargetCorr = {{TVector(181, 0.5), ""}, {{}, "does not vary"}};
+    const std::string csv = CorrelationCsv(result, "SW", {"PHI,E", "FLAT"});
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < csv.size();) {
+        const std::size_t end = csv.find('\n', at);
+        lines.push_back(csv.substr(at, end - at));
+        at = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 182u);
+    EXPECT_EQ(lines[0], "chi,SW,\"PHI,E\",FLAT");
+    EXPECT_EQ(lines[1], "-90,-0.9,0.5,");
+    EXPECT_EQ(lines[91], "0,0,0.5,");
+    EXPECT_EQ(lines[108], "17,0.17,0.5,");
+    EXPECT_EQ(lines[181], "90,0.9,0.5,");
+}
+
 } // namespace
 } // namespace velkaro
