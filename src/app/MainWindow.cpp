@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/ColorScaleDialog.h"
+#include "app/CurveSelector.h"
 #include "app/HelpText.h"
 #include "app/ImageControl.h"
 #include "app/LogNamesDialog.h"
@@ -174,7 +175,7 @@ void TForm1::CreateControls() {
     for (const SelectorRow& row : rows) {
         row.label = MakeLabel(GroupBox2, row.labelName, QString::fromLatin1(row.caption));
         PlaceInGroup(row.label, 8, row.top, 44, 23);
-        row.selector = Make<QComboBox>(GroupBox2, row.selectorName);
+        row.selector = Make<CurveSelector>(GroupBox2, row.selectorName);
         row.selector->setEditable(false);
         PlaceInGroup(row.selector, 56, row.top, 202, 23);
     }

@@ -5,6 +5,10 @@
 #include "app/ImageControl.h"
 #include "display/Canvas.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -13,8 +17,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTableWidget>
-#include <QDir>
-#include <QFileInfo>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -486,6 +488,25 @@ TEST_F(DialogTest, WindowKeepsTheWholePanelVisible) {
     EXPECT_GE(form.height(), 631);
     EXPECT_LE(Control<QLabel>("LabelNote")->geometry().bottom(), form.height());
     EXPECT_LE(Control("Memo1")->geometry().bottom(), form.height());
+}
+
+// Typing a mnemonic finds its curve, whether the list is closed or open, although the entries
+// show the whole, indented curve lines.
+TEST_F(DialogTest, TypingAMnemonicFindsItsCurve) {
+    form.OpenLogFile(QString::fromLatin1(VELKARO_SAMPLE_WELL));
+    QComboBox* vp = Selector(1);
+    EXPECT_TRUE(vp->itemText(2).startsWith(QStringLiteral(" DTS"))) << "entries stay whole lines";
+    QTest::keyClicks(vp, QStringLiteral("dts"));
+    EXPECT_EQ(vp->currentIndex(), 2);
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+    QTest::keyClicks(vp, QStringLiteral("RH"));
+    EXPECT_EQ(vp->currentIndex(), 3) << "a pause starts a new word";
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+    QTest::keyClicks(vp, QStringLiteral("XYZ"));
+    EXPECT_EQ(vp->currentIndex(), 3) << "no curve by that name: the choice stays";
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+    vp->view()->keyboardSearch(QStringLiteral("GR"));
+    EXPECT_EQ(vp->view()->currentIndex().row(), 7) << "the open list too";
 }
 
 // The open dialog starts in the folder of the open file, not in the folder the program was
