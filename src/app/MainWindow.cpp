@@ -495,42 +495,43 @@ void TForm1::BitBtn1Click() {
     DrawPlots();
 }
 
+std::optional<std::string> TForm1::AskSaveName(FileDialogSettings& dialog, const QString& suffix,
+                                               const QString& extension) {
+    dialog.FilterIndex = 1;
+    dialog.FileName = ProposedName(suffix);
+    if (!prompts_.ExecuteSave(this, dialog)) {
+        return std::nullopt;
+    }
+    // A name typed without an extension is a file of the kind offered all the same.
+    if (QFileInfo(dialog.FileName).suffix().isEmpty()) {
+        dialog.FileName += extension;
+    }
+    const std::string path = QFile::encodeName(dialog.FileName).toStdString();
+    RefuseToReplaceInput(path, {OpenedFile.Path, State.Analysed.Path});
+    return path;
+}
+
 void TForm1::BitBtn2Click() {
     if (!TrackBar1->isEnabled()) {
         return;
     }
-    SaveDialog1.FilterIndex = kLasFilterIndex;
-    SaveDialog1.FileName = ProposedName(QStringLiteral(".eei.las"));
-    if (!prompts_.ExecuteSave(this, SaveDialog1)) {
-        return;
+    if (const auto path =
+            AskSaveName(SaveDialog1, QStringLiteral(".eei.las"), QStringLiteral(".las"))) {
+        WriteWholeFile(*path, LasFileText(State, TrackBar1->value()));
+        prompts_.ShowMessage(this, QStringLiteral("LAS file created"));
     }
-    // A name typed without an extension is a LAS file's all the same.
-    if (QFileInfo(SaveDialog1.FileName).suffix().isEmpty()) {
-        SaveDialog1.FileName += QStringLiteral(".las");
-    }
-    const std::string path = QFile::encodeName(SaveDialog1.FileName).toStdString();
-    RefuseToReplaceInput(path, {OpenedFile.Path, State.Analysed.Path});
-    WriteWholeFile(path, LasFileText(State, TrackBar1->value()));
-    prompts_.ShowMessage(this, QStringLiteral("LAS file created"));
 }
 
 void TForm1::SaveCorrelationsClick() {
     if (!TrackBar1->isEnabled()) {
         return;
     }
-    SaveDialog2.FilterIndex = 1;
-    SaveDialog2.FileName = ProposedName(QStringLiteral(".corr.csv"));
-    if (!prompts_.ExecuteSave(this, SaveDialog2)) {
-        return;
+    if (const auto path =
+            AskSaveName(SaveDialog2, QStringLiteral(".corr.csv"), QStringLiteral(".csv"))) {
+        WriteWholeFile(
+            *path, CorrelationCsv(State, CurveName(analysedTarget_, State.Analysed.Format), {}));
+        prompts_.ShowMessage(this, QStringLiteral("Correlations saved"));
     }
-    if (QFileInfo(SaveDialog2.FileName).suffix().isEmpty()) {
-        SaveDialog2.FileName += QStringLiteral(".csv");
-    }
-    const std::string path = QFile::encodeName(SaveDialog2.FileName).toStdString();
-    RefuseToReplaceInput(path, {OpenedFile.Path, State.Analysed.Path});
-    WriteWholeFile(path,
-                   CorrelationCsv(State, CurveName(analysedTarget_, State.Analysed.Format), {}));
-    prompts_.ShowMessage(this, QStringLiteral("Correlations saved"));
 }
 
 void TForm1::BitBtn3Click() {

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,11 @@ private:
     void NameAnalysedFile();
     // A name for an output of the analysis on screen: its file's base name and `suffix`.
     QString ProposedName(const QString& suffix) const;
+    // Asks for the name of an output of the analysis on screen, proposing ProposedName(suffix)
+    // and adding `extension` to a name typed without one; empty when cancelled. Refuses a name
+    // that is the open or the analysed file.
+    std::optional<std::string> AskSaveName(FileDialogSettings& dialog, const QString& suffix,
+                                           const QString& extension);
     // Shows the unit conversions in force beside their buttons and in the buttons' hints.
     void ShowUnits();
     // The report and the notes of the analysis in the state.
