@@ -8,9 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <numeric>
-#include <tuple>
 #include <utility>
 
 namespace velkaro {
