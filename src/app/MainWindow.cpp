@@ -383,7 +383,8 @@ QString TForm1::AnalysedFileName() const {
 void TForm1::NameAnalysedFile() {
     // After another file is opened, the plots still show the last analysis: the title says whose.
     if (TrackBar1->isEnabled() && State.Analysed.Path != OpenedFile.Path) {
-        Label23->setText(Label23->text() + QStringLiteral(" \u2014 ") + AnalysedFileName());
+        titleText_ += QStringLiteral(" \u2014 ") + AnalysedFileName();
+        FitLongLabels();
     }
 }
 
@@ -434,9 +435,8 @@ void TForm1::WriteSliderLabels() {
     NameAnalysedFile();
     // The chi label runs under the correlation plot; where it reaches an end label, that one
     // steps aside.
-    const QRect chiText = TextExtent(Label17);
-    Label12->setVisible(!chiText.intersects(TextExtent(Label12)));
-    Label13->setVisible(!chiText.intersects(TextExtent(Label13)));
+    Label12->setVisible(!Label17->geometry().intersects(Label12->geometry()));
+    Label13->setVisible(!Label17->geometry().intersects(Label13->geometry()));
 }
 
 void TForm1::SpeedButton7Click() {
@@ -555,7 +555,9 @@ QImage TForm1::PlotAreaPicture() const {
     const std::vector<QLabel*> labels = PlotAreaLabels();
     for (std::size_t i = 0; i < labels.size(); ++i) {
         layout.Labels[i].Rect = labels[i]->geometry();
-        texts[i] = labels[i] == Label20 ? colorLogName_ : labels[i]->text();
+        texts[i] = labels[i] == Label20   ? colorLogName_
+                   : labels[i] == Label23 ? titleText_
+                                          : labels[i]->text();
         visible[i] = !labels[i]->isHidden();
     }
     PlotPictures pictures;
@@ -725,30 +727,25 @@ void TForm1::WriteLabels(const LabelTexts& texts) {
     const std::vector<QLabel*> labels = PlotAreaLabels();
     for (const LabelText& text : texts) {
         QLabel* label = labels[static_cast<std::size_t>(text.Label - kFirstPlotLabel)];
-        label->setText(QString::fromStdString(text.Text));
+        const QString written = QString::fromStdString(text.Text);
         if (label == Label20) {
-            colorLogName_ = label->text();
-            FitColorLogLabel();
+            colorLogName_ = written;
+        } else if (label == Label23) {
+            titleText_ = written;
+        } else {
+            label->setText(written);
         }
     }
+    FitLongLabels();
 }
 
-void TForm1::FitColorLogLabel() {
-    const FittedLabel fitted = FitColorLogLabel20(layout_, size(), colorLogName_);
-    Label20->setGeometry(fitted.Rect);
-    Label20->setText(fitted.Shown);
-}
-
-QRect TForm1::TextExtent(const QLabel* label) {
-    const int width = label->fontMetrics().horizontalAdvance(label->text());
-    const QRect box = label->geometry();
-    int left = box.left();
-    if (label->alignment() & Qt::AlignRight) {
-        left = box.right() + 1 - width;
-    } else if (label->alignment() & Qt::AlignHCenter) {
-        left = box.center().x() - width / 2;
+void TForm1::FitLongLabels() {
+    for (auto [label, n, text] :
+         {std::tuple{Label20, 20, &colorLogName_}, std::tuple{Label23, 23, &titleText_}}) {
+        const FittedLabel fitted = FitPlotLabel(layout_, size(), n, *text);
+        label->setGeometry(fitted.Rect);
+        label->setText(fitted.Shown);
     }
-    return {left, box.top(), width, box.height()};
 }
 
 void TForm1::OnButtomClick() {
@@ -831,7 +828,7 @@ void TForm1::PlaceControls() {
         labels[i]->setAlignment(place.Align);
         labels[i]->setFont(PlotLabelFont(place.Bold));
     }
-    FitColorLogLabel();
+    FitLongLabels();
 }
 
 void TForm1::ReadRegionalFormat() {

@@ -116,10 +116,8 @@ private:
     // Writes the plot labels' texts for a completed analysis and shows them.
     void ShowScanLabels();
     void WriteLabels(const LabelTexts& texts);
-    // Places the colour log's name over the legend so that it stays readable.
-    void FitColorLogLabel();
-    // Where a label's text stands on the window.
-    static QRect TextExtent(const QLabel* label);
+    // Shows the colour log's name and the title as they fit at the window's present size.
+    void FitLongLabels();
     // The unit converter for the P-wave (forVp 1) or the S-wave log.
     void OpenUnitConverter(int forVp);
     // A velocity curve chosen: its conversion is taken from its header unit until the user
@@ -165,8 +163,9 @@ private:
     bool vsUnitFromHeader_ = false;
     // Where the plots and their labels sit at the window's present size.
     PlotAreaLayout layout_;
-    // The colour log's whole name; the label may show it shortened.
+    // The colour log's whole name and the whole title; their labels may show them shortened.
     QString colorLogName_ = QStringLiteral("Label20");
+    QString titleText_ = QStringLiteral("EEI vs. Target");
     LegendCache legends_;
 
     // Control panel.

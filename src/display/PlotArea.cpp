@@ -18,8 +18,11 @@ constexpr int kSideWidth = 70;
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment kCentre = Qt::AlignCenter;
-// Labels keep this far from the window's right edge.
+// Labels keep this far from the window's right edge and from the control panel.
 constexpr int kLabelMargin = 4;
+constexpr int kTitleTop = 3;
+// Room for "-90" under the correlation plot's left end, and for "90" under its right one.
+constexpr int kChiEndWidth = 24;
 } // namespace
 
 PlotAreaLayout LayoutPlotArea(QSize client) {
@@ -38,20 +41,33 @@ PlotAreaLayout LayoutPlotArea(QSize client) {
     const auto place = [&](int n, QRect rect, Qt::Alignment align, bool bold = false) {
         layout.Label(n) = {rect, align, bold};
     };
-    // Beside an image's left edge at height y, right-aligned.
+    // Beside an image's left edge at height y, right-aligned, and never over the control panel.
     const auto leftOf = [&](const QRect& image, int y) {
-        return QRect(image.left() - kSideWidth - 4, y - kLineHeight / 2, kSideWidth, kLineHeight);
+        const int right = image.left() - 4;
+        const int left = std::max(right - kSideWidth, kPanelWidth + kLabelMargin);
+        return QRect(left, y - kLineHeight / 2, right - left, kLineHeight);
+    };
+    // A pair of labels on one line at an image's left and right ends: each takes at most half
+    // of the image's width, so that at the smallest window the two never meet.
+    const auto pairWidth = [](const QRect& image) {
+        return std::min(2 * kSideWidth, image.width() / 2);
+    };
+    const auto atEnd = [&](const QRect& image, bool atRight, int top, int width) {
+        const int left = atRight ? image.left() + image.width() - width : image.left();
+        return QRect(left, top, width, kLineHeight);
     };
     const auto below = [&](const QRect& image, bool atRight) {
-        const int left = atRight ? image.left() + image.width() - 2 * kSideWidth : image.left();
-        return QRect(left, image.bottom() + 3, 2 * kSideWidth, kLineHeight);
+        return atEnd(image, atRight, image.bottom() + 3, pairWidth(image));
     };
     const auto above = [&](const QRect& image, bool atRight) {
-        const int left = atRight ? image.left() + image.width() - 2 * kSideWidth : image.left();
-        return QRect(left, image.top() - kLineHeight - 3, 2 * kSideWidth, kLineHeight);
+        return atEnd(image, atRight, image.top() - kLineHeight - 3, pairWidth(image));
     };
 
-    place(23, QRect(201, 8, client.width() - 201, 20), kCentre, true);
+    // The title has a line of its own above the plots' captions, across the plot area only.
+    place(23,
+          QRect(kPanelWidth + kLabelMargin, kTitleTop,
+                client.width() - kPanelWidth - 2 * kLabelMargin, kLineHeight),
+          kCentre, true);
     place(14, above(crossplot, false), kLeft, true);
     place(11, leftOf(crossplot, crossplot.top()), kRight);
     place(10, leftOf(crossplot, crossplot.bottom()), kRight);
@@ -60,22 +76,32 @@ PlotAreaLayout LayoutPlotArea(QSize client) {
 
     place(24, QRect(legend.left() - 20, crossplot.top() - kLineHeight - 3, 80, kLineHeight), kLeft,
           true);
-    // The colour log's name may be a whole LAS curve line: room for it, centred on the bar.
-    place(20, QRect(legend.center().x() - 120, legend.top() - kLineHeight - 2, 240, kLineHeight),
+    // The colour log's name may be a whole LAS curve line: room for it, centred on the bar, on
+    // a line between the "Legend" caption and the upper colour value.
+    place(20,
+          QRect(legend.center().x() - 120, legend.top() - kLineHeight / 2 - kLineHeight - 2, 240,
+                kLineHeight),
           kCentre, true);
     place(22, leftOf(legend, legend.top()), kRight);
     place(21, leftOf(legend, legend.bottom()), kRight);
 
     place(15, above(correlation, false), kLeft, true);
     place(16, above(correlation, true), kRight);
-    place(18, leftOf(correlation, correlation.top()), kRight);
-    place(19, leftOf(correlation, correlation.bottom()), kRight);
-    place(12, below(correlation, false), kLeft);
-    place(13, below(correlation, true), kRight);
+    // "1" and "-1" stand at the grey lines of those levels, clear of the chi label below.
+    place(18, leftOf(correlation, correlation.top() + CorrelationLevelRow(correlation.height(), 1)),
+          kRight);
+    place(19,
+          leftOf(correlation, correlation.top() + CorrelationLevelRow(correlation.height(), -1)),
+          kRight);
+    // The ends of the chi axis hold "-90" and "90" only, which leaves the chi label the room
+    // between them.
+    place(12, atEnd(correlation, false, correlation.bottom() + 3, kChiEndWidth), kLeft);
+    place(13, atEnd(correlation, true, correlation.bottom() + 3, kChiEndWidth), kRight);
     place(17, QRect(correlation.center().x() - 10, correlation.bottom() + 3, 20, kLineHeight),
           kCentre);
 
-    place(25, above(rotation, false), kLeft, true);
+    place(25, atEnd(rotation, false, rotation.top() - kLineHeight - 3, 2 * kSideWidth), kLeft,
+          true);
     place(26, QRect(rotation.left() - 14, rotation.top() - kLineHeight / 2, 12, kLineHeight),
           kLeft);
     place(27,
@@ -153,6 +179,20 @@ FittedLabel FitColorLogLabel20(const PlotAreaLayout& layout, QSize client, const
     return fitted;
 }
 
+FittedLabel FitPlotLabel(const PlotAreaLayout& layout, QSize client, int label,
+                         const QString& text) {
+    if (label == 20) {
+        return FitColorLogLabel20(layout, client, text);
+    }
+    const LabelPlace& place = layout.Label(label);
+    if (label != 23) {
+        return {place.Rect, text};
+    }
+    // The title names the target by its whole curve line, whose padding says nothing here.
+    const QFontMetrics metrics(PlotLabelFont(place.Bold));
+    return {place.Rect, metrics.elidedText(text.simplified(), Qt::ElideRight, place.Rect.width())};
+}
+
 int ChiLabelLeft(const QRect& image3, int chi) {
     return image3.left() + Round(ChiFraction(chi) * image3.width()) - 10;
 }
@@ -191,12 +231,9 @@ QImage RenderPlotArea(QSize client, const PlotAreaLayout& layout, const PlotPict
         }
         const LabelPlace& place = layout.Labels[i];
         painter.setFont(PlotLabelFont(place.Bold));
-        if (static_cast<int>(i) + kFirstPlotLabel == 20) {
-            const FittedLabel fitted = FitColorLogLabel20(layout, client, texts[i]);
-            painter.drawText(fitted.Rect, static_cast<int>(place.Align), fitted.Shown);
-        } else {
-            painter.drawText(place.Rect, static_cast<int>(place.Align), texts[i]);
-        }
+        const FittedLabel fitted =
+            FitPlotLabel(layout, client, static_cast<int>(i) + kFirstPlotLabel, texts[i]);
+        painter.drawText(fitted.Rect, static_cast<int>(place.Align), fitted.Shown);
     }
     return area;
 }

@@ -58,6 +58,11 @@ struct FittedLabel {
     QString Shown;
 };
 FittedLabel FitColorLogLabel20(const PlotAreaLayout& layout, QSize client, const QString& name);
+// Where a plot label stands and what it shows for a text: the colour log's name as above, the
+// title (Label23) with its runs of blanks closed up and cut at its end with an ellipsis where it
+// is wider than the plot area, every other label at its place as written.
+FittedLabel FitPlotLabel(const PlotAreaLayout& layout, QSize client, int label,
+                         const QString& text);
 
 // The left edge of the chi label: 10 pixels left of the red marker of the correlation plot.
 int ChiLabelLeft(const QRect& image3, int chi);
@@ -70,7 +75,8 @@ QFont PlotLabelFont(bool bold);
 void EnsurePlotFont();
 
 // The plot area (right of the control panel) as one picture: white, the four plots at their
-// places and the visible labels' texts. texts[i] and visible[i] belong to Label(8 + i).
+// places and the visible labels' texts, fitted as FitPlotLabel fits them. texts[i] and
+// visible[i] belong to Label(8 + i).
 QImage RenderPlotArea(QSize client, const PlotAreaLayout& layout, const PlotPictures& pictures,
                       const std::array<QString, kPlotLabelCount>& texts,
                       const std::array<bool, kPlotLabelCount>& visible);

@@ -62,6 +62,10 @@ int ChiAtPlotX(int x, int width) {
     return std::clamp(ChiAtIndex(static_cast<std::size_t>(std::max(index, 0))), kChiMin, kChiMax);
 }
 
+int CorrelationLevelRow(int height, int level) {
+    return Round(height * (level > 0 ? kPlusOneLevel : level < 0 ? kMinusOneLevel : 0.5));
+}
+
 QImage DrawCorrelationPlot(QSize size, std::span<const double> chiCorr, int chi) {
     QImage image = NewPicture(size);
     Canvas canvas(image);
@@ -76,8 +80,8 @@ QImage DrawCorrelationPlot(QSize size, std::span<const double> chiCorr, int chi)
                       middle - Round(h * (chiCorr[i] / 2.2)));
     }
     canvas.SetPen(kSilver);
-    for (const double level : {kPlusOneLevel, 0.5, kMinusOneLevel}) {
-        const int y = Round(h * level);
+    for (const int level : {1, 0, -1}) {
+        const int y = CorrelationLevelRow(h, level);
         canvas.MoveTo(0, y);
         canvas.LineTo(w, y);
     }

@@ -34,6 +34,9 @@ inline double ChiFraction(int chi) {
 // The whole chi nearest to x across a correlation plot `width` pixels wide, within -90 to 90.
 int ChiAtPlotX(int x, int width);
 
+// The row of a correlation plot `height` pixels high where its +1 (level 1), 0 or -1 line runs.
+int CorrelationLevelRow(int height, int level);
+
 // The correlation against chi (-90 at the left edge, 90 at the right), the +1, 0 and -1 levels,
 // and a red marker at the selected chi.
 QImage DrawCorrelationPlot(QSize size, std::span<const double> chiCorr, int chi);

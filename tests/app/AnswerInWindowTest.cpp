@@ -91,7 +91,8 @@ TEST_F(AnswerInWindowTest, ResultsNameTheAnalysedFileAfterAnotherIsOpened) {
         << PlotLabel(23)->text().toStdString();
     Slider()->setValue(5);
     EXPECT_EQ(PlotLabel(23)->text(),
-              QStringLiteral("EEI(5) vs. ") + target + QStringLiteral(" \u2014 sample-well.las"));
+              QStringLiteral("EEI(5) vs. ") + target.simplified() +
+                  QStringLiteral(" \u2014 sample-well.las"));
     const QDir sampleFolder = QFileInfo(QString::fromLatin1(VELKARO_SAMPLE_WELL)).dir();
     prompts.SaveAnswers.push_back(std::nullopt);
     Control<QToolButton>("BitBtn2")->click();

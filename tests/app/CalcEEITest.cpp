@@ -102,7 +102,7 @@ TEST_F(CalcEEITest, AnalysisFillsStateReportAndLabels) {
         {20, QStringLiteral("VSH .V/V : Shale volume")},
         {21, QStringLiteral("0")},
         {22, QStringLiteral("0.98")},
-        {23, QStringLiteral("EEI(-90) vs. ") + Selector(4)->itemText(4)},
+        {23, QStringLiteral("EEI(-90) vs. SW .V/V : Water saturation")},
         {28, QStringLiteral("6.123E-17P-1G")},
     };
     for (const auto& [n, text] : labels) {

@@ -482,6 +482,74 @@ TEST_F(DialogTest, ColourLogNameStaysInsideTheWindow) {
     EXPECT_LE(PlotLabel(20)->geometry().right(), form.width());
 }
 
+// Every label the window shows, where it stands in the window.
+std::vector<std::pair<const QLabel*, QRect>> ShownLabels(const QWidget& form) {
+    std::vector<std::pair<const QLabel*, QRect>> shown;
+    for (const QLabel* label : form.findChildren<QLabel*>()) {
+        if (label->isVisibleTo(&form)) {
+            shown.emplace_back(label, QRect(label->mapTo(&form, QPoint(0, 0)), label->size()));
+        }
+    }
+    return shown;
+}
+
+TEST_F(DialogTest, NoLabelMeetsAnotherOrThePanelAtAnySize) {
+    form.show();
+    OpenSampleWell();
+    SelectCurves();
+    Calc();
+    for (const QSize size : {QSize(800, 631), QSize(801, 640), QSize(1159, 631), QSize(1700, 950)}) {
+        form.resize(size);
+        ASSERT_EQ(form.size(), size);
+        const QRect panel = Control("Panel1")->geometry();
+        const QRect client(QPoint(0, 0), size);
+        for (const int chi : {-90, -89, -82, -45, 0, 18, 82, 89, 90}) {
+            Control<QSlider>("TrackBar1")->setValue(chi);
+            const auto shown = ShownLabels(form);
+            ASSERT_GE(shown.size(), 21u);
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                const auto& [label, rect] = shown[i];
+                const std::string where = label->objectName().toStdString() + " at " +
+                                          std::to_string(size.width()) + " x " +
+                                          std::to_string(size.height()) + ", chi " +
+                                          std::to_string(chi);
+                for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                    EXPECT_FALSE(rect.intersects(shown[j].second))
+                        << where << " meets " << shown[j].first->objectName().toStdString();
+                }
+                if (Control("Panel1")->isAncestorOf(label)) {
+                    continue;
+                }
+                EXPECT_FALSE(rect.intersects(panel)) << where;
+                EXPECT_TRUE(client.contains(rect)) << where;
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), rect.width())
+                    << where << ": \"" << label->text().toStdString() << "\" is cut off";
+            }
+        }
+    }
+}
+
+TEST_F(DialogTest, TitleTooLongForTheWindowEndsInAnEllipsis) {
+    form.show();
+    form.resize(800, 631);
+    OpenSampleWell();
+    prompts.DialogActions.push_back([](QDialog& dialog) {
+        NameGrid(dialog)->item(4, 0)->setText(QStringLiteral("SW    ") + QString(100, QLatin1Char('w')) +
+                                              QStringLiteral("END"));
+        dialog.close();
+    });
+    Click("SpeedButton1");
+    SelectCurves();
+    Calc();
+    const QLabel* title = PlotLabel(23);
+    EXPECT_TRUE(title->text().startsWith(QStringLiteral("EEI(-90) vs. SW www"))) << "blanks closed up";
+    EXPECT_TRUE(title->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->width());
+    EXPECT_GE(title->x(), Control("Panel1")->width());
+    form.resize(1700, 631);
+    EXPECT_TRUE(title->text().endsWith(QStringLiteral("END"))) << "whole again where it fits";
+}
+
 TEST_F(DialogTest, WindowKeepsTheWholePanelVisible) {
     form.resize(300, 300);
     EXPECT_GE(form.width(), 800);

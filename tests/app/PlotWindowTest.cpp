@@ -45,8 +45,8 @@ TEST_F(PlotWindowTest, SliderMoveRedrawsAndRewritesTheAngleTexts) {
     EXPECT_EQ(PlotLabel(17)->text(), QStringLiteral("45"));
     const QRect image3 = Control("Image3")->geometry();
     EXPECT_EQ(PlotLabel(17)->x(), image3.left() + Round(135 / 180.0 * image3.width()) - 10);
-    EXPECT_EQ(PlotLabel(23)->text(), QStringLiteral("EEI(45) vs. ") + Selector(4)->currentText())
-        << "the title names the angle the crossplot shows";
+    EXPECT_EQ(PlotLabel(23)->text(), QStringLiteral("EEI(45) vs. SW .V/V : Water saturation"))
+        << "the title names the angle the crossplot shows, the curve line's padding closed up";
     EXPECT_NE(PlotLabel(23)->text(), title);
     Slider()->setValue(90);
     EXPECT_EQ(PlotLabel(28)->text(), QStringLiteral("R=6.1E-17P+1G"));

@@ -5,7 +5,7 @@
 //
 //   tools/make-window-picture     (runs this under Xvfb and writes docs/window.png)
 //
-// Usage: velkaro-window-picture WELL.las OUT.png [--dialogs FOLDER]
+// Usage: velkaro-window-picture WELL.las OUT.png [--dialogs FOLDER] [--size WIDTHxHEIGHT]
 
 #include "app/ColorScaleDialog.h"
 #include "app/MainWindow.h"
@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QSize>
 #include <QSlider>
 #include <QTableWidget>
 #include <QThread>
@@ -53,15 +54,32 @@ void Save(QWidget& window, const QString& path) {
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     const QStringList args = QApplication::arguments();
-    if (args.size() != 3 && !(args.size() == 5 && args[3] == QStringLiteral("--dialogs"))) {
-        std::fprintf(stderr, "usage: velkaro-window-picture WELL.las OUT.png [--dialogs FOLDER]\n");
+    QString folder;
+    QSize size;
+    bool usable = args.size() >= 3 && args.size() % 2 == 1;
+    for (qsizetype i = 3; usable && i + 1 < args.size(); i += 2) {
+        if (args[i] == QStringLiteral("--dialogs")) {
+            folder = args[i + 1];
+        } else if (args[i] == QStringLiteral("--size")) {
+            const QStringList parts = args[i + 1].split(QLatin1Char('x'));
+            size = parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].toInt()) : QSize();
+            usable = size.isValid() && !size.isEmpty();
+        } else {
+            usable = false;
+        }
+    }
+    if (!usable) {
+        std::fprintf(stderr, "usage: velkaro-window-picture WELL.las OUT.png [--dialogs FOLDER] "
+                             "[--size WIDTHxHEIGHT]\n");
         return 2;
     }
-    const QString folder = args.size() == 5 ? args[4] : QString();
 
     velkaro::ScriptedPrompts prompts;
     velkaro::TForm1 form(prompts);
     form.show();
+    if (size.isValid()) {
+        form.resize(size);
+    }
     Settle();
     form.OpenLogFile(args[1]);
 
