@@ -444,14 +444,19 @@ void TForm1::SpeedButton7Click() {
     DrawPlots();
 }
 
-void TForm1::DrawPlots() {
+PlotRequest TForm1::PlotRequestNow() const {
     PlotRequest request = PlotRequestFor(layout_);
     request.Result = &State;
     request.Chi = TrackBar1->value();
     request.Mode = XAxisMode();
     request.HasColorLog = ChosenColorCurve() >= 0;
     request.Format = RegionalFormat;
-    PlotPictures pictures = velkaro::DrawPlots(request, Form2->Scale.PlotPalette, legends_);
+    return request;
+}
+
+void TForm1::DrawPlots() {
+    PlotPictures pictures =
+        velkaro::DrawPlots(PlotRequestNow(), Form2->Scale.PlotPalette, legends_);
     Image1->SetPicture(std::move(pictures.Crossplot));
     Image2->SetPicture(std::move(pictures.Legend));
     Image3->SetPicture(std::move(pictures.Correlation));
@@ -542,30 +547,27 @@ void TForm1::BitBtn3Click() {
     if (!name) {
         return;
     }
-    SavePicture(PlotAreaPicture(), *name);
+    SavePlotArea(PlotAreaNow(), *name);
     prompts_.ShowMessage(this, QStringLiteral("Image saved!"));
 }
 
-QImage TForm1::PlotAreaPicture() const {
-    // The plot area as it stands: the pictures shown, and each label's text at its place,
-    // drawn off-screen as the command line draws it, so the window need not be visible.
-    PlotAreaLayout layout = layout_;
-    std::array<QString, kPlotLabelCount> texts;
-    std::array<bool, kPlotLabelCount> visible{};
+PlotAreaPage TForm1::PlotAreaNow() const {
+    // The labels as they stand, so that the picture shows what the window shows, drawn
+    // off-screen as the command line draws it, so the window need not be visible.
+    PlotAreaPage page;
+    page.Client = size();
+    page.Layout = layout_;
     const std::vector<QLabel*> labels = PlotAreaLabels();
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        layout.Labels[i].Rect = labels[i]->geometry();
-        texts[i] = labels[i] == Label20   ? colorLogName_
-                   : labels[i] == Label23 ? titleText_
-                                          : labels[i]->text();
-        visible[i] = !labels[i]->isHidden();
+        page.Layout.Labels[i].Rect = labels[i]->geometry();
+        page.Texts[i] = labels[i] == Label20   ? colorLogName_
+                        : labels[i] == Label23 ? titleText_
+                                               : labels[i]->text();
+        page.Visible[i] = !labels[i]->isHidden();
     }
-    PlotPictures pictures;
-    pictures.Crossplot = Image1->Picture();
-    pictures.Legend = Image2->Picture();
-    pictures.Correlation = Image3->Picture();
-    pictures.Rotation = Image4->Picture();
-    return RenderPlotArea(size(), layout, pictures, texts, visible);
+    page.Request = PlotRequestNow();
+    page.Colors = Form2->Scale.PlotPalette;
+    return page;
 }
 
 AnalysisOutcome TForm1::AnalyseShowingProgress(const AnalysisRequest& request) {

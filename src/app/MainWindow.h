@@ -86,9 +86,11 @@ public:
 
     // Renders the four plots for the slider's chi and publishes them with the X-axis labels.
     void DrawPlots();
+    // What the plots show now: the analysis, the slider's chi, the axis mode, the colour log.
+    PlotRequest PlotRequestNow() const;
 
-    // The plot area as displayed (pictures, labels, title), drawn off-screen.
-    QImage PlotAreaPicture() const;
+    // The plot area as displayed (plots, labels, title), for a picture drawn off-screen.
+    PlotAreaPage PlotAreaNow() const;
 
     // Opens a well-log file as if it had been chosen in the open dialog, the format taken from
     // its extension (".las" in any case: LAS; anything else: OpendTect export).

@@ -62,19 +62,18 @@ public:
     void SavePlotArea(const WindowAnalysis& analysis, int chi, const std::string& targetLine,
                       const std::string& colorLine, bool hasColorLog,
                       const std::string& path) override {
-        const QSize client(kDesignClientWidth, kDesignClientHeight);
-        const PlotAreaLayout layout = LayoutPlotArea(client);
-        PlotRequest plot = PlotRequestFor(layout);
-        plot.Result = &analysis;
-        plot.Chi = chi;
-        plot.HasColorLog = hasColorLog;
-        LegendCache legends;
-        const PlotPictures pictures = DrawPlots(plot, DefaultColorScale().PlotPalette, legends);
-        const std::array<QString, kPlotLabelCount> texts = PlotLabelTexts(TextsAfterScan(
-            analysis, chi, AxisMode::Global, targetLine, colorLine, NumberFormat::Plain()));
-        std::array<bool, kPlotLabelCount> visible;
-        visible.fill(true);
-        SavePicture(RenderPlotArea(client, layout, pictures, texts, visible), FileNameOf(path));
+        PlotAreaPage page;
+        page.Client = QSize(kDesignClientWidth, kDesignClientHeight);
+        page.Layout = LayoutPlotArea(page.Client);
+        page.Request = PlotRequestFor(page.Layout);
+        page.Request.Result = &analysis;
+        page.Request.Chi = chi;
+        page.Request.HasColorLog = hasColorLog;
+        page.Colors = DefaultColorScale().PlotPalette;
+        page.Texts = PlotLabelTexts(TextsAfterScan(analysis, chi, AxisMode::Global, targetLine,
+                                                   colorLine, NumberFormat::Plain()));
+        page.Visible.fill(true);
+        velkaro::SavePlotArea(page, FileNameOf(path));
     }
 
     void SaveFieldSummary(const std::vector<SummaryPanel>& panels,

@@ -3,7 +3,12 @@
 #include "colorscale/ColorScale.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QPolygonF>
 #include <QRgb>
+
+#include <optional>
+#include <utility>
 
 namespace velkaro {
 
@@ -55,6 +60,8 @@ public:
             Row(y)[x] = color;
         }
     }
+    // Paints columns x1..x2-1 of row y.
+    void FillRow(int y, int x1, int x2, QRgb color) { FillSpan(y, x1, x2, color); }
 
 private:
     QRgb* Row(int y) {
@@ -75,6 +82,52 @@ private:
     bool brushSolid_ = true;
     int x_ = 0;
     int y_ = 0;
+};
+
+// The same drawing calls as Canvas, made as lines, rectangles and fills on a painter, for
+// pictures that must stay sharp at any scale (PDF, SVG). Positions are the raster's pixel
+// positions, taken as units of the painter: a pixel (x, y) is the square from (x, y) to
+// (x + 1, y + 1), so that a rectangle or a line covers the squares the raster paints. The lines
+// between two MoveTo calls are drawn as one polyline, joined rather than pieced together.
+// Everything is cut to the picture's size here, not left to the painter, because an SVG
+// painter ignores clipping. The painter's state is restored when the canvas ends.
+class PainterCanvas {
+public:
+    PainterCanvas(QPainter& painter, QSize size);
+    ~PainterCanvas();
+    PainterCanvas(const PainterCanvas&) = delete;
+    PainterCanvas& operator=(const PainterCanvas&) = delete;
+
+    void SetPen(QRgb color, int width = 1);
+    void SetBrush(QRgb color) {
+        brushColor_ = color;
+        brushSolid_ = true;
+    }
+    void SetBrushClear() { brushSolid_ = false; }
+    void Rectangle(int x1, int y1, int x2, int y2);
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+    void FillRow(int y, int x1, int x2, QRgb color);
+
+private:
+    QPointF PenCentre(int x, int y) const;
+    void DrawPolyline();
+    void FillClipped(QRect rect, QRgb color);
+    void UsePen(int width); // 0: no pen
+    void UseBrush(std::optional<QRgb> color);
+
+    QPainter& painter_;
+    QRect bounds_;
+    QRgb penColor_ = kBlack;
+    int penWidth_ = 1;
+    QRgb brushColor_ = kWhite;
+    bool brushSolid_ = true;
+    QPoint at_; // the current position, where the next line starts
+    QPolygonF line_;
+    // What the painter holds now: a pen (colour, width) and a brush (none when clear).
+    std::pair<QRgb, int> painterPen_{0, -1};
+    std::optional<QRgb> painterBrush_;
+    bool painterBrushSet_ = false;
 };
 
 // A white image of the given size in the plots' pixel format.

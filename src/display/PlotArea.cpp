@@ -2,13 +2,21 @@
 
 #include "display/Canvas.h"
 #include "welllog/Errors.h"
+#include "welllog/FileText.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImageWriter>
+#include <QPageSize>
 #include <QPainter>
-#include <QSaveFile>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include <functional>
+#include <memory>
 
 namespace velkaro {
 
@@ -214,16 +222,12 @@ void EnsurePlotFont() {
     }
 }
 
-QImage RenderPlotArea(QSize client, const PlotAreaLayout& layout, const PlotPictures& pictures,
-                      const std::array<QString, kPlotLabelCount>& texts,
-                      const std::array<bool, kPlotLabelCount>& visible) {
-    QImage area = NewPicture(QSize(client.width() - kPanelWidth, client.height()));
-    QPainter painter(&area);
-    painter.translate(-kPanelWidth, 0);
-    painter.drawImage(layout.Image1.topLeft(), pictures.Crossplot);
-    painter.drawImage(layout.Image2.topLeft(), pictures.Legend);
-    painter.drawImage(layout.Image3.topLeft(), pictures.Correlation);
-    painter.drawImage(layout.Image4.topLeft(), pictures.Rotation);
+namespace {
+
+// The visible labels' texts at their places, fitted as the window fits them.
+void DrawPlotLabels(QPainter& painter, QSize client, const PlotAreaLayout& layout,
+                    const std::array<QString, kPlotLabelCount>& texts,
+                    const std::array<bool, kPlotLabelCount>& visible) {
     painter.setPen(Qt::black);
     for (std::size_t i = 0; i < kPlotLabelCount; ++i) {
         if (!visible[i]) {
@@ -235,7 +239,110 @@ QImage RenderPlotArea(QSize client, const PlotAreaLayout& layout, const PlotPict
             FitPlotLabel(layout, client, static_cast<int>(i) + kFirstPlotLabel, texts[i]);
         painter.drawText(fitted.Rect, static_cast<int>(place.Align), fitted.Shown);
     }
+}
+
+QSize AreaSize(QSize client) {
+    return QSize(client.width() - kPanelWidth, client.height()).expandedTo(QSize(1, 1));
+}
+
+[[noreturn]] void FailToWrite(const QString& fileName, const QString& reason) {
+    throw IoError("Cannot write \"" + fileName.toStdString() + "\": " + reason.toStdString() + ".");
+}
+
+// Puts the bytes of a picture in its file whole: written beside the target first and put in its
+// place only when complete, so that a failure leaves an earlier file of that name as it was.
+// The picture is made in memory first, because a painter that writes straight into a file may
+// not notice a write that failed.
+void WritePictureFile(const QString& fileName, const QByteArray& bytes) {
+    WriteWholeFile(QFile::encodeName(fileName).toStdString(),
+                   std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+// One page of `size` units (points in a PDF, CSS pixels in an SVG) that `paint` draws.
+QByteArray VectorPage(const QString& fileName, const QByteArray& format, QSize size,
+                      const std::function<void(QPainter&)>& paint) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QString title = QFileInfo(fileName).completeBaseName();
+    std::unique_ptr<QPaintDevice> page;
+    if (format == "pdf") {
+        auto pdf = std::make_unique<QPdfWriter>(&buffer);
+        // At 72 dots per inch a unit of the painter is a point: one pixel of the raster picture.
+        pdf->setResolution(72);
+        pdf->setPageSize(QPageSize(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf->setTitle(title);
+        pdf->setCreator(QStringLiteral("Velkaro"));
+        page = std::move(pdf);
+    } else {
+        auto svg = std::make_unique<QSvgGenerator>();
+        svg->setOutputDevice(&buffer);
+        // At 96 dots per inch a unit of the painter is a CSS pixel: one pixel of the raster.
+        svg->setResolution(96);
+        svg->setSize(size);
+        svg->setViewBox(QRect(QPoint(0, 0), size));
+        svg->setTitle(title);
+        svg->setDescription(QStringLiteral("EEI analysis plots, made by Velkaro"));
+        page = std::move(svg);
+    }
+    QPainter painter;
+    if (!painter.begin(page.get())) {
+        FailToWrite(fileName, QStringLiteral("the picture could not be started"));
+    }
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    paint(painter);
+    painter.end();
+    page.reset(); // a PDF is complete when its writer goes
+    return bytes;
+}
+
+bool IsVectorFormat(const QByteArray& format) {
+    return format == "pdf" || format == "svg";
+}
+
+} // namespace
+
+QImage RenderPlotArea(QSize client, const PlotAreaLayout& layout, const PlotPictures& pictures,
+                      const std::array<QString, kPlotLabelCount>& texts,
+                      const std::array<bool, kPlotLabelCount>& visible) {
+    QImage area = NewPicture(AreaSize(client));
+    QPainter painter(&area);
+    painter.translate(-kPanelWidth, 0);
+    painter.drawImage(layout.Image1.topLeft(), pictures.Crossplot);
+    painter.drawImage(layout.Image2.topLeft(), pictures.Legend);
+    painter.drawImage(layout.Image3.topLeft(), pictures.Correlation);
+    painter.drawImage(layout.Image4.topLeft(), pictures.Rotation);
+    DrawPlotLabels(painter, client, layout, texts, visible);
     return area;
+}
+
+QImage RenderPlotArea(const PlotAreaPage& page) {
+    LegendCache legends;
+    return RenderPlotArea(page.Client, page.Layout, DrawPlots(page.Request, page.Colors, legends),
+                          page.Texts, page.Visible);
+}
+
+void PaintPlotArea(QPainter& painter, const PlotAreaPage& page) {
+    painter.save();
+    painter.translate(-kPanelWidth, 0);
+    const PlotAreaLayout& layout = page.Layout;
+    PaintPlots(painter, page.Request, page.Colors,
+               {layout.Image1.topLeft(), layout.Image2.topLeft(), layout.Image3.topLeft(),
+                layout.Image4.topLeft()});
+    DrawPlotLabels(painter, page.Client, layout, page.Texts, page.Visible);
+    painter.restore();
+}
+
+void SavePlotArea(const PlotAreaPage& page, const QString& fileName) {
+    const QByteArray format = PictureFormatFor(fileName);
+    if (IsVectorFormat(format)) {
+        WritePictureFile(fileName,
+                         VectorPage(fileName, format, AreaSize(page.Client),
+                                    [&](QPainter& painter) { PaintPlotArea(painter, page); }));
+    } else {
+        SavePicture(RenderPlotArea(page), fileName);
+    }
 }
 
 QByteArray PictureFormatFor(const QString& fileName) {
@@ -243,33 +350,30 @@ QByteArray PictureFormatFor(const QString& fileName) {
     if (format.isEmpty()) {
         format = "bmp";
     }
-    if (!QImageWriter::supportedImageFormats().contains(format)) {
+    if (!IsVectorFormat(format) && !QImageWriter::supportedImageFormats().contains(format)) {
         throw IoError("Cannot write \"" + fileName.toStdString() + "\": \"" + format.toStdString() +
-                      "\" is not a picture format this program writes (try .png or .bmp).");
+                      "\" is not a picture format this program writes (try .png, .pdf or .svg).");
     }
     return format;
 }
 
 void SavePicture(const QImage& picture, const QString& fileName) {
     const QByteArray format = PictureFormatFor(fileName);
-    // Written beside the target and put in its place only when complete, so that a failure
-    // leaves an earlier picture of that name as it was.
-    QSaveFile file(fileName);
-    const auto fail = [&](const QString& reason) {
-        throw IoError("Cannot write \"" + fileName.toStdString() + "\": " + reason.toStdString() +
-                      ".");
-    };
-    if (!file.open(QIODevice::WriteOnly)) {
-        fail(file.errorString());
+    if (IsVectorFormat(format)) {
+        // A picture that exists only in pixels goes onto the page as one image.
+        WritePictureFile(fileName, VectorPage(fileName, format, picture.size(), [&](QPainter& p) {
+                             p.drawImage(QPoint(0, 0), picture);
+                         }));
+        return;
     }
-    QImageWriter writer(&file, format);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
     if (!writer.write(picture)) {
-        file.cancelWriting();
-        fail(writer.errorString());
+        FailToWrite(fileName, writer.errorString());
     }
-    if (!file.commit()) {
-        fail(file.errorString());
-    }
+    WritePictureFile(fileName, bytes);
 }
 
 } // namespace velkaro

@@ -81,9 +81,33 @@ QImage RenderPlotArea(QSize client, const PlotAreaLayout& layout, const PlotPict
                       const std::array<QString, kPlotLabelCount>& texts,
                       const std::array<bool, kPlotLabelCount>& visible);
 
+// Everything a picture of the plot area is made from: the window's client size and layout (its
+// label places as they stand), the plots' request and palette, and each label's text and whether
+// it shows. Texts[i] and Visible[i] belong to Label(8 + i).
+struct PlotAreaPage {
+    QSize Client;
+    PlotAreaLayout Layout;
+    PlotRequest Request;
+    Palette Colors{};
+    std::array<QString, kPlotLabelCount> Texts;
+    std::array<bool, kPlotLabelCount> Visible{};
+};
+
+// The page in pixels: the plots drawn for its request, then placed as above.
+QImage RenderPlotArea(const PlotAreaPage& page);
+
+// The page on a painter as lines, rectangles, fills and text, one unit of the painter for a
+// pixel of RenderPlotArea's picture, the plot area's top-left corner at the painter's origin.
+void PaintPlotArea(QPainter& painter, const PlotAreaPage& page);
+
+// Writes the page in the format its file name's extension gives: PDF and SVG as PaintPlotArea
+// draws it, on a page as large as the raster picture (points in a PDF, CSS pixels in an SVG);
+// any other as SavePicture writes RenderPlotArea's picture.
+void SavePlotArea(const PlotAreaPage& page, const QString& fileName);
+
 // Writes a picture in the format its name's extension gives (compared without case), as BMP when
-// the name has none. Throws IoError for an extension no writer knows or a file that cannot be
-// written.
+// the name has none; PDF and SVG hold it as one image on a page of its size. Throws IoError for
+// an extension no writer knows or a file that cannot be written.
 void SavePicture(const QImage& picture, const QString& fileName);
 // The format SavePicture writes a name in; throws IoError as it does for an unknown extension.
 QByteArray PictureFormatFor(const QString& fileName);

@@ -5,6 +5,8 @@
 #include "eei/ChiScan.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QPoint>
 #include <QSize>
 
 #include <span>
@@ -80,5 +82,14 @@ struct PlotPictures {
 
 // Draws the four pictures for one chi, with the X-axis labels that go with them.
 PlotPictures DrawPlots(const PlotRequest& request, const Palette& palette, LegendCache& legends);
+
+// The four plots of one request as lines, rectangles and fills on a painter (a page of a PDF or
+// SVG picture), each with its top-left corner at the given point in the painter's units: the
+// drawing DrawPlots makes in pixels, sharp at any scale.
+struct PlotCorners {
+    QPoint Crossplot, Legend, Correlation, Rotation;
+};
+void PaintPlots(QPainter& painter, const PlotRequest& request, const Palette& palette,
+                const PlotCorners& at);
 
 } // namespace velkaro

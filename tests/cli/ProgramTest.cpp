@@ -98,7 +98,7 @@ TEST(Program, RefusalsOfTheModuleComeOutInTheProgramsWords) {
     const std::string plots = folder.filePath(QStringLiteral("plots.xyz")).toStdString();
     const auto notAPicture = [](const std::string& path) {
         return "Cannot write \"" + path +
-               "\": \"xyz\" is not a picture format this program writes (try .png or .bmp).\n";
+               "\": \"xyz\" is not a picture format this program writes (try .png, .pdf or .svg).\n";
     };
     struct Case {
         std::vector<std::string> options;

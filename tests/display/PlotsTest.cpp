@@ -2,6 +2,7 @@
 #include "display/Canvas.h"
 #include "display/PlotArea.h"
 #include "display/PlotLabels.h"
+#include "display/InkRows.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +14,6 @@
 
 namespace velkaro {
 namespace {
-
-// Renders "#" for pen-coloured pixels and "." for white, to compare small pictures whole.
-std::vector<std::string> Picture(const QImage& image, QRgb ink) {
-    std::vector<std::string> rows;
-    for (int y = 0; y < image.height(); ++y) {
-        std::string row;
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            row += pixel == ink ? '#' : pixel == kWhite ? '.' : '?';
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 TEST(CanvasPrimitives, RectangleCoversItsCornersButNotTheFarEdges) {
     QImage image = NewPicture(QSize(6, 5));
