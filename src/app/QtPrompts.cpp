@@ -76,15 +76,27 @@ bool QtPrompts::ExecuteSave(QWidget* parent, FileDialogSettings& dialog) {
 }
 
 std::optional<QString> QtPrompts::SavePictureName(QWidget* parent, const QString& proposed) {
-    QStringList patterns;
+    QStringList patterns = {QStringLiteral("*.pdf"), QStringLiteral("*.svg")};
     for (const QByteArray& format : QImageWriter::supportedImageFormats()) {
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
     }
-    const QString filter =
+    // One format each for the usual choices: a report takes PDF or SVG, which stay sharp.
+    const QStringList singles = {QStringLiteral("PNG pictures (*.png)"),
+                                 QStringLiteral("PDF documents (*.pdf)"),
+                                 QStringLiteral("SVG drawings (*.svg)")};
+    const QString all =
         QStringLiteral("Pictures (") + patterns.join(QLatin1Char(' ')) + QStringLiteral(")");
-    const QString name = QFileDialog::getSaveFileName(parent, QString(), proposed, filter);
+    QString chosenFilter;
+    QString name = QFileDialog::getSaveFileName(parent, QString(), proposed,
+                                                QStringList(singles + QStringList{all}).join(
+                                                    QStringLiteral(";;")),
+                                                &chosenFilter);
     if (name.isEmpty()) {
         return std::nullopt;
+    }
+    // A name typed without an extension under a one-format filter takes that format's.
+    if (QFileInfo(name).suffix().isEmpty() && singles.contains(chosenFilter)) {
+        name += chosenFilter.mid(chosenFilter.indexOf(QLatin1String("(*")) + 2).chopped(1);
     }
     return name;
 }

@@ -499,7 +499,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         ->check(CLI::IsMember({"las", "export"}));
     app.add_option("--image", options.image,
                    "write the plot area at the selected chi as a picture, format by extension "
-                   "(BMP without one); with several files, each picture's name gets its well's "
+                   "(PDF and SVG as lines and text, PNG and the rest in pixels, BMP without "
+                   "one); with several files, each picture's name gets its well's "
                    "file name before the extension");
     app.add_option("--image-dir", options.imageDir,
                    "write each well's plot area as DIR/<well>.png");
@@ -514,7 +515,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                    "name before the extension");
     app.add_option("--summary-image", options.summaryImage,
                    "draw every well's correlation against chi in one picture, a panel per "
-                   "target, format by extension");
+                   "target, format by extension (in a PDF or SVG, as one image)");
     app.add_flag("--json", options.json, "write the results as JSON");
     app.add_flag("--csv", options.csv, "write one CSV row per well and target");
     app.add_flag("--no-header", options.noHeader,

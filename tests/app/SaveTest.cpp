@@ -1,4 +1,5 @@
 #include "WindowTestSupport.h"
+#include "support/VectorFiles.h"
 
 #include "TestFiles.h"
 #include "support/FileSizeLimit.h"
@@ -192,6 +193,37 @@ TEST_F(SaveTest, PictureOfThePlotAreaAsDisplayed) {
         }
     }
     EXPECT_EQ(differing, 0) << "the saved picture is the window's plot area, pixel for pixel";
+}
+
+TEST_F(SaveTest, PdfAndSvgPicturesHoldThePlotAreaAsTheWindowShowsIt) {
+    form.show();
+    AnalyseSampleWell();
+    Control<QSlider>("TrackBar1")->setValue(18);
+    const QString title = QStringLiteral("EEI(18) vs. SW .V/V : Water saturation");
+    SavePictureAs(InFolder("plots.pdf"));
+    SavePictureAs(InFolder("plots.svg"));
+    ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
+    EXPECT_EQ(prompts.Messages.size(), 2u);
+    const PdfFile pdf = ReadPdf(InFolder("plots.pdf"));
+    EXPECT_EQ(pdf.Pages, 1);
+    EXPECT_EQ(pdf.PageSize, QSizeF(839, 631));
+    const QString text = PdfText(InFolder("plots.pdf"));
+    for (const QString& shown : {title, QStringLiteral("Corr=0.6827"), QStringLiteral("18")}) {
+        EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << " in " << text.toStdString();
+    }
+    EXPECT_EQ(PdfImageCount(InFolder("plots.pdf")), 0);
+    const SvgFile svg = ReadSvg(InFolder("plots.svg"));
+    ASSERT_TRUE(svg.Valid) << svg.Error.toStdString();
+    EXPECT_NEAR(svg.SizeInPixels.width(), 839, 0.01);
+    EXPECT_NEAR(svg.SizeInPixels.height(), 631, 0.01);
+    EXPECT_TRUE(svg.Texts.contains(title)) << svg.Texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(svg.Images, 0);
+
+    // A window of another size gives a page of that size, the title fitted as the window fits it.
+    form.resize(800, 700);
+    SavePictureAs(InFolder("small.pdf"));
+    EXPECT_EQ(ReadPdf(InFolder("small.pdf")).PageSize, QSizeF(480, 700));
+    EXPECT_TRUE(PdfText(InFolder("small.pdf")).contains(PlotLabel(23)->text()));
 }
 
 TEST_F(SaveTest, PictureFormatsByExtension) {

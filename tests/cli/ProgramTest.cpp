@@ -1,5 +1,6 @@
 #include "TestFiles.h"
 #include "cli/CliRun.h"
+#include "support/VectorFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,6 +87,33 @@ TEST(Program, DrawsThePlotAreaThroughItsModule) {
     ASSERT_EQ(picture.size(), QSize(839, 631)) << "the window's plot area at its design size";
     // The correlation plot sits at (389 - 320, 435) and is 585 wide: chi 0's marker is at 293.
     EXPECT_EQ(picture.pixel(69 + 292, 435 + 120), qRgb(255, 0, 0));
+}
+
+TEST(Program, WritesThePlotAreaAsPdfAndSvgAndTheFieldAsPdf) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("plots.PDF"));
+    const QString svg = folder.filePath(QStringLiteral("plots.svg"));
+    const QString field = folder.filePath(QStringLiteral("field.pdf"));
+    for (const QString& picture : {pdf, svg}) {
+        const CliRun run = RunProgram(
+            kProgram, Args({kSampleWell}, {"--chi", "0", "--image", picture.toStdString()}));
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    const std::string title = "EEI(0) vs. SW .V/V : Water saturation";
+    EXPECT_EQ(ReadPdf(pdf).PageSize, QSizeF(839, 631)) << "the window's plot area at its design size";
+    EXPECT_TRUE(PdfText(pdf).contains(QString::fromStdString(title)));
+    EXPECT_EQ(PdfImageCount(pdf), 0);
+    const SvgFile drawing = ReadSvg(svg);
+    ASSERT_TRUE(drawing.Valid) << drawing.Error.toStdString();
+    EXPECT_EQ(drawing.ViewBox, QStringLiteral("0 0 839 631"));
+    EXPECT_TRUE(drawing.Texts.contains(QString::fromStdString(title)));
+
+    const CliRun run = RunProgram(
+        kProgram, Args({kSampleWell, kSampleWell}, {"--summary-image", field.toStdString()}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadPdf(field).Pages, 1);
+    EXPECT_EQ(PdfImageCount(field), 1) << "the field's picture, in pixels, on a page of its size";
 }
 
 // The module throws the program's own errors; they reach the program as such, in the same words

@@ -120,7 +120,7 @@ TEST_F(VectorPictureTest, SvgIsValidVectorWorkOfTheRasterSizeWithItsTexts) {
     EXPECT_NEAR(svg.SizeInPixels.height(), 631, 0.01);
     EXPECT_EQ(svg.ViewBox, QStringLiteral("0 0 839 631"));
     EXPECT_EQ(svg.Title, QStringLiteral("plots"));
-    EXPECT_TRUE(svg.Texts.contains(QString::fromLatin1(kTitle))) << svg.Texts.join('|').toStdString();
+    EXPECT_TRUE(svg.Texts.contains(QString::fromLatin1(kTitle))) << svg.Texts.join(QLatin1Char('|')).toStdString();
     for (const char* caption : {"EEI Crossplot", "Legend", "Cross Correlation", "Rotation Plot"}) {
         EXPECT_TRUE(svg.Texts.contains(QString::fromLatin1(caption))) << caption;
     }
