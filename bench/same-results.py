@@ -1,17 +1,23 @@
 #!/usr/bin/env python3
-"""Whether two builds of velkaro-cli give byte-identical JSON on the bundled and shared wells.
+"""Whether two builds of velkaro-cli give the same JSON on the bundled and shared wells, every
+number within the scan's stated tolerance.
 
 Usage: bench/same-results.py --before OLD_CLI [--after build/src/cli/velkaro-cli]
                              [--big FILE]
 
-A change meant only to make the analysis faster must not move a single digit of its results.
-This runs both programs on the sample well (with a colour log and a further target), on each
-real well under ../shared/data and, given --big, on a large generated file (the whole-job
-benchmark's 1,030,000-sample file, say), and compares the outputs byte for byte. Prints one line
-per well and exits 1 if any differs.
+A change meant only to make the analysis faster must not move its results beyond what the scan
+promises on any machine (kCorrelationTolerance in src/eei/ChiScan.h, taken both as a relative and
+as an absolute distance); texts, names and the shape of the output must not change at all. This
+runs both programs on the sample well (with a colour log and a further target), on each real
+well under ../shared/data and, given --big, on a large generated file (the whole-job benchmark's
+1,030,000-sample file, say). Prints one line per well, and each value that differs, and exits 1
+if any does.
 """
 import argparse
+import json
+import math
 import os
+import re
 import subprocess
 import sys
 
@@ -41,9 +47,35 @@ WELLS = [
 BIG_CURVES = ["--vp", "DT", "--vs", "DTS", "--den", "RHOB", "--target", "SW"] + SLOWNESS
 
 
+def stated_tolerance():
+    with open(os.path.join(ROOT, "src", "eei", "ChiScan.h"), encoding="utf-8") as header:
+        return float(re.search(r"kCorrelationTolerance = ([0-9.eE+-]+);", header.read()).group(1))
+
+
 def output(cli, well, curves):
     done = subprocess.run([cli, well] + curves + ["--json"], capture_output=True)
     return done.returncode, done.stdout
+
+
+def differences(before, after, tolerance, path="$"):
+    """The paths at which two JSON values differ: numbers beyond the tolerance, anything else
+    at all."""
+    if isinstance(before, bool) or isinstance(after, bool) or \
+            not isinstance(before, (int, float)) or not isinstance(after, (int, float)):
+        if isinstance(before, dict) and isinstance(after, dict):
+            if before.keys() != after.keys():
+                return [f"{path}: keys {sorted(before)} became {sorted(after)}"]
+            return [d for key in before
+                    for d in differences(before[key], after[key], tolerance, f"{path}.{key}")]
+        if isinstance(before, list) and isinstance(after, list):
+            if len(before) != len(after):
+                return [f"{path}: {len(before)} items became {len(after)}"]
+            return [d for i, (b, a) in enumerate(zip(before, after))
+                    for d in differences(b, a, tolerance, f"{path}[{i}]")]
+        return [] if before == after else [f"{path}: {before!r} became {after!r}"]
+    if math.isclose(before, after, rel_tol=tolerance, abs_tol=tolerance):
+        return []
+    return [f"{path}: {before!r} became {after!r}"]
 
 
 def main():
@@ -55,15 +87,19 @@ def main():
     wells = [w for w in WELLS if os.path.exists(w[0])]
     if args.big:
         wells.append((args.big, BIG_CURVES))
+    tolerance = stated_tolerance()
     differ = 0
     for well, curves in wells:
         before = output(args.before, well, curves)
         after = output(args.after, well, curves)
-        same = before == after
-        differ += 0 if same else 1
-        size = len(after[1])
-        print(f"{'same   ' if same else 'DIFFERS'} {os.path.basename(well)} "
-              f"(exit {after[0]}, {size} bytes of JSON)")
+        found = [f"exit {before[0]} became {after[0]}"] if before[0] != after[0] else []
+        found += differences(json.loads(before[1] or b"null"), json.loads(after[1] or b"null"),
+                             tolerance)
+        differ += 1 if found else 0
+        print(f"{'same   ' if not found else 'DIFFERS'} {os.path.basename(well)} "
+              f"(exit {after[0]}, {len(after[1])} bytes of JSON, numbers within {tolerance:g})")
+        for line in found[:20]:
+            print(f"    {line}")
     sys.exit(1 if differ else 0)
 
 

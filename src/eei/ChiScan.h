@@ -27,6 +27,13 @@ constexpr int ChiAtIndex(std::size_t index) {
     return static_cast<int>(index) + kChiMin;
 }
 
+// What the scan promises on every machine, kernel set and thread count: each mean, K, EEI value
+// and EEI range within this relative distance of the same formulas evaluated in long double, and
+// each correlation within this absolute distance. Results are not promised to the bit: the
+// exponential and the order of the sums differ between machines and libraries.
+constexpr double kEEIRelativeTolerance = 1e-13;
+constexpr double kCorrelationTolerance = 1e-12;
+
 // The exponents of the three normalised logs in EEI at one angle (Whitcombe et al., 2002):
 // EEI(chi) = (AvgVp AvgDen) (Vp/AvgVp)^p (Vs/AvgVs)^q (Den/AvgDen)^r with
 // p = cos chi + sin chi, q = -8 K sin chi, r = cos chi - 4 K sin chi. The angle is converted to

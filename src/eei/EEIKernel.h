@@ -3,15 +3,16 @@
 #include <cstddef>
 #include <span>
 
-// The inner loops of the chi scan: one exp per sample and angle, vectorised. Kept apart so that
-// they alone are built for SIMD, once per instruction set.
+// The inner loops of the chi scan: one exp per sample and angle. Kept apart so that they alone
+// are built for SIMD, once per instruction set, each set an entry of one list chosen from once.
 
 namespace velkaro {
 
-// The instruction sets the kernels are written for. The AVX2 and AVX-512 kernels give the same
-// bits; the baseline one (SSE2, for older CPUs) uses glibc's two-lane exp and two partial sums,
-// so its last digits may differ.
-enum class KernelPath { Baseline, Avx2, Avx512 };
+// The instruction sets the kernels are written for. Portable is plain C++ with the standard
+// library's exp and runs on any machine; the others are built on x86-64 only: Baseline (SSE2,
+// glibc's two-lane vector exp), Avx2 and Avx512 (the exponential inline). Every set keeps the
+// scan within the tolerances of ChiScan.h; their last digits may differ.
+enum class KernelPath { Portable, Baseline, Avx2, Avx512 };
 
 // The widest path this CPU runs; the kernels take it unless told otherwise.
 KernelPath WidestKernelPath();
@@ -60,5 +61,23 @@ void SumDeviationBlocks(const double* eei, std::size_t n, std::span<const Target
 // The EEI log itself: out[j] = scale * exp(p a + q b + r c) for every sample.
 void EEIRowKernel(const double* a, const double* b, const double* c, std::size_t n, double p,
                   double q, double r, double scale, double* out);
+
+// One instruction set's kernels: the functions above, as that set computes them (SumBlock keeps
+// the row where `row` is not null), and whether the running CPU can run them.
+struct KernelSet {
+    KernelPath Path;
+    const char* Name;
+    bool (*Runs)();
+    EEIBlockSums (*SumBlock)(const double* a, const double* b, const double* c, const double* dy,
+                             const double* weight, std::size_t n, double p, double q, double r,
+                             double scale, double shift, double* row);
+    void (*SumDeviations)(const double* eei, std::size_t n, const TargetBlock* targets,
+                          std::size_t count, EEIBlockSums* sums);
+    void (*Row)(const double* a, const double* b, const double* c, std::size_t n, double p,
+                double q, double r, double scale, double* out);
+};
+
+// The kernel sets built for this machine, narrowest first; the portable one is always there.
+std::span<const KernelSet* const> KernelSets();
 
 } // namespace velkaro

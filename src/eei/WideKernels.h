@@ -4,11 +4,10 @@
 
 #include <cstddef>
 
-// The scan's kernels written out in AVX2 and AVX-512, with the exponential taken inline. They
-// give the same bits as the compiler-vectorised AVX2 loops that call glibc's vector exp: the same
-// exp algorithm lane by lane, and the same four partial sums in the same order. Only the time
-// changes: no call and no spilling per four samples, and eight samples per instruction where the
-// CPU has AVX-512. Callers choose among them with the CPU's features (EEIKernel.cpp).
+// The scan's kernels written out in AVX2 and AVX-512, with the exponential taken inline: glibc's
+// vector exp algorithm and table lane by lane, and four partial sums as the compiler-vectorised
+// AVX2 loops keep them, without a call and spilling per four samples, and eight samples per
+// instruction where the CPU has AVX-512. They are two entries of the kernel sets (X86Kernels.cpp).
 
 namespace velkaro::wide {
 

@@ -173,7 +173,7 @@ TEST_P(ScanAgainstOracle, EveryValueAgreesWithTheExtendedPrecisionFormulas) {
     const OracleCase& c = GetParam();
     const KernelPathChoice path(c.path.value_or(WidestKernelPath()));
     if (!path.Available()) {
-        GTEST_SKIP() << "this CPU cannot run the " << PathName(*c.path) << " kernels";
+        GTEST_SKIP() << "this machine cannot run the " << PathName(*c.path) << " kernels";
     }
     const Well well =
         MakeWell(c.samples, c.seed, c.nullFraction, c.vpScale, c.denScale, c.targetOffset);
@@ -182,10 +182,10 @@ TEST_P(ScanAgainstOracle, EveryValueAgreesWithTheExtendedPrecisionFormulas) {
     const WindowAnalysis scan = ScanChiAngles(input);
     const Oracle oracle = Evaluate(well.vp, well.vs, well.den, well.target);
 
-    EXPECT_LE(RelativeError(scan.AvgVp, oracle.avgVp), 1e-13);
-    EXPECT_LE(RelativeError(scan.AvgVs, oracle.avgVs), 1e-13);
-    EXPECT_LE(RelativeError(scan.AvgDen, oracle.avgDen), 1e-13);
-    EXPECT_LE(RelativeError(scan.K, oracle.k), 1e-13);
+    EXPECT_LE(RelativeError(scan.AvgVp, oracle.avgVp), kEEIRelativeTolerance);
+    EXPECT_LE(RelativeError(scan.AvgVs, oracle.avgVs), kEEIRelativeTolerance);
+    EXPECT_LE(RelativeError(scan.AvgDen, oracle.avgDen), kEEIRelativeTolerance);
+    EXPECT_LE(RelativeError(scan.K, oracle.k), kEEIRelativeTolerance);
 
     Extended worstEEI = 0, worstCorr = 0, worstRange = 0;
     for (int chi = -90; chi <= 90; ++chi) {
@@ -204,9 +204,9 @@ TEST_P(ScanAgainstOracle, EveryValueAgreesWithTheExtendedPrecisionFormulas) {
         worstRange = std::max(worstRange, RelativeError(scan.EEIMinByChi[c90], oracle.min[c90]));
         worstRange = std::max(worstRange, RelativeError(scan.EEIMaxByChi[c90], oracle.max[c90]));
     }
-    EXPECT_LE(worstEEI, 1e-13);
-    EXPECT_LE(worstCorr, 1e-12);
-    EXPECT_LE(worstRange, 1e-13);
+    EXPECT_LE(worstEEI, kEEIRelativeTolerance);
+    EXPECT_LE(worstCorr, kCorrelationTolerance);
+    EXPECT_LE(worstRange, kEEIRelativeTolerance);
     RecordProperty("worst_eei_relative_error", ExponentText(static_cast<double>(worstEEI), 4, 1));
     RecordProperty("worst_corr_error", ExponentText(static_cast<double>(worstCorr), 4, 1));
 }
@@ -227,6 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
         OracleCase{"LongWindowSplitByTheScan", 11100, 14, 0.01, 1.0, 1.0, 0.0},
         // Each instruction set's kernels, over two stretches of the scan and a last block whose
         // length is not a multiple of four or eight.
+        OracleCase{"OddLengthPortable", 11103, 15, 0.01, 1.0, 1.0, 0.0, 0, KernelPath::Portable},
         OracleCase{"OddLengthBaseline", 11103, 15, 0.01, 1.0, 1.0, 0.0, 0, KernelPath::Baseline},
         OracleCase{"OddLengthAvx2", 11103, 15, 0.01, 1.0, 1.0, 0.0, 0, KernelPath::Avx2},
         OracleCase{"OddLengthAvx512", 11103, 15, 0.01, 1.0, 1.0, 0.0, 0, KernelPath::Avx512}),

@@ -23,16 +23,17 @@ private:
 };
 
 inline const char* PathName(KernelPath path) {
-    switch (path) {
-    case KernelPath::Baseline:
-        return "Baseline";
-    case KernelPath::Avx2:
-        return "Avx2";
-    case KernelPath::Avx512:
-        return "Avx512";
+    for (const KernelSet* set : KernelSets()) {
+        if (set->Path == path) {
+            return set->Name;
+        }
     }
-    return "?";
+    return "not built here";
 }
+
+// Every path, for tests that run each one the machine has.
+inline constexpr KernelPath kEveryKernelPath[] = {KernelPath::Portable, KernelPath::Baseline,
+                                                  KernelPath::Avx2, KernelPath::Avx512};
 
 inline void PrintTo(KernelPath path, std::ostream* os) {
     *os << PathName(path);

@@ -8,38 +8,44 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
-
-#include <immintrin.h>
-
-// glibc's own 4-lane AVX2 exp: the scan's inline exponential must give exactly its results, so
-// that the analysis gives the same digits as it did while calling it.
-extern "C" __attribute__((target("avx2"))) __m256d GlibcExp4(__m256d) __asm__("_ZGVdN4v_exp");
 
 namespace velkaro {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-[[gnu::target("avx2,fma")]] void GlibcExp(const double* x, double* out) {
-    _mm256_storeu_pd(out, GlibcExp4(_mm256_loadu_pd(x)));
+// How many doubles lie between a and b (0 when equal, and for two NaNs or two equal infinities).
+std::uint64_t UlpDistance(double a, double b) {
+    if (std::isnan(a) || std::isnan(b)) {
+        return std::isnan(a) && std::isnan(b) ? 0 : std::numeric_limits<std::uint64_t>::max();
+    }
+    // Doubles ordered as integers: negative ones mirrored below zero.
+    const auto ordered = [](double x) {
+        std::int64_t bits = 0;
+        std::memcpy(&bits, &x, sizeof bits);
+        return bits < 0 ? std::numeric_limits<std::int64_t>::min() - bits : bits;
+    };
+    const std::int64_t ia = ordered(a);
+    const std::int64_t ib = ordered(b);
+    return ia > ib ? static_cast<std::uint64_t>(ia) - static_cast<std::uint64_t>(ib)
+                   : static_cast<std::uint64_t>(ib) - static_cast<std::uint64_t>(ia);
 }
 
-bool SameBits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+class EveryPath : public ::testing::TestWithParam<KernelPath> {};
 
-class WidePath : public ::testing::TestWithParam<KernelPath> {};
-
-// The EEI row with p = 1, q = r = 0 and scale 1 is exp of the first log, taken by the inline
-// exponential of the path.
-TEST_P(WidePath, ExponentialIsGlibcsBitForBit) {
+// The EEI row with p = 1, q = r = 0 and scale 1 is exp of the first log, taken by the path's
+// exponential: within 4 ulp of the correctly rounded value (glibc's vector exp promises that
+// much; the inline exponential follows its algorithm), over the arguments EEI meets and every
+// argument exp has.
+TEST_P(EveryPath, ExponentialIsWithinFourUlpOfExtendedPrecision) {
     const KernelPathChoice path(GetParam());
     if (!path.Available()) {
-        GTEST_SKIP() << "this CPU cannot run the " << PathName(GetParam()) << " kernels";
+        GTEST_SKIP() << "this machine cannot run the " << PathName(GetParam()) << " kernels";
     }
     std::vector<double> x = {
         0.0, -0.0, 1e-300, -1e-300, 1.0, -1.0,
@@ -64,17 +70,18 @@ TEST_P(WidePath, ExponentialIsGlibcsBitForBit) {
     std::vector<double> kernel(x.size());
     EEIRowKernel(x.data(), zeros.data(), zeros.data(), x.size(), 1.0, 0.0, 0.0, 1.0, kernel.data());
     std::size_t differ = 0;
-    for (std::size_t j = 0; j < x.size(); j += 4) {
-        double glibc[4];
-        GlibcExp(&x[j], glibc);
-        for (std::size_t lane = 0; lane < 4; ++lane) {
-            if (!SameBits(kernel[j + lane], glibc[lane]) && differ++ < 5) {
-                ADD_FAILURE() << "exp(" << x[j + lane] << ") = " << kernel[j + lane]
-                              << ", glibc gives " << glibc[lane];
-            }
+    std::uint64_t worst = 0;
+    for (std::size_t j = 0; j < x.size(); ++j) {
+        const double expected = static_cast<double>(std::exp(static_cast<long double>(x[j])));
+        const std::uint64_t ulps = UlpDistance(kernel[j], expected);
+        worst = std::max(worst, ulps);
+        if (ulps > 4 && differ++ < 5) {
+            ADD_FAILURE() << "exp(" << x[j] << ") = " << kernel[j] << ", " << expected
+                          << " in extended precision, " << ulps << " ulp apart";
         }
     }
     EXPECT_EQ(differ, 0u);
+    RecordProperty("worst_ulp", static_cast<int>(std::min<std::uint64_t>(worst, 1000000)));
 }
 
 // A block of samples as the scan hands it over: logarithms of a sand-shale well, one sample in
@@ -114,9 +121,9 @@ Sums SumOn(KernelPath path, const Block& block, double p, double q, double r) {
     return out;
 }
 
-TEST(WidePaths, GiveTheSameBitsAsEachOtherAndAgreeWithExtendedPrecision) {
-    if (!KernelPathChoice(KernelPath::Avx512).Available()) {
-        GTEST_SKIP() << "this CPU cannot run the AVX-512 kernels";
+TEST_P(EveryPath, BlockSumsAgreeWithExtendedPrecision) {
+    if (!KernelPathChoice(GetParam()).Available()) {
+        GTEST_SKIP() << "this machine cannot run the " << PathName(GetParam()) << " kernels";
     }
     for (const std::size_t n :
          {0, 1, 3, 4, 5, 7, 8, 9, 12, 13, 15, 16, 17, 31, 1021, 1024, 1027, 1029, 4096}) {
@@ -125,32 +132,28 @@ TEST(WidePaths, GiveTheSameBitsAsEachOtherAndAgreeWithExtendedPrecision) {
             const EEIExponents e = ExponentsAt(chi, 0.25);
             Block block = MakeBlock(n, static_cast<unsigned>(n) + 1);
             if (n > 5) {
-                // An argument of -720, beyond the exponential's fast range: glibc's own
+                // An argument of -720, beyond the inline exponential's fast range: the library's
                 // function takes that vector, and EEI comes out subnormal.
                 block.a[n / 2] = -720.0 / e.p;
                 block.b[n / 2] = 0.0;
                 block.c[n / 2] = 0.0;
             }
-            const Sums avx2 = SumOn(KernelPath::Avx2, block, e.p, e.q, e.r);
-            const Sums avx512 = SumOn(KernelPath::Avx512, block, e.p, e.q, e.r);
-            EXPECT_TRUE(SameBits(avx2.sums.SumU, avx512.sums.SumU));
-            EXPECT_TRUE(SameBits(avx2.sums.SumUU, avx512.sums.SumUU));
-            EXPECT_TRUE(SameBits(avx2.sums.SumUDy, avx512.sums.SumUDy));
-            EXPECT_TRUE(SameBits(avx2.sums.Min, avx512.sums.Min));
-            EXPECT_TRUE(SameBits(avx2.sums.Max, avx512.sums.Max));
-            EXPECT_TRUE(std::equal(avx2.row.begin(), avx2.row.end(), avx512.row.begin(), SameBits));
+            const Sums kernel = SumOn(GetParam(), block, e.p, e.q, e.r);
 
             // The same sums in extended precision with the scalar exponential.
             long double sumU = 0, sumUU = 0, sumUDy = 0, size = 0;
             long double min = kInf, max = -kInf;
             for (std::size_t j = 0; j < n; ++j) {
-                if (block.weight[j] == 0) {
-                    continue;
-                }
                 const long double eei =
                     5000.0L * std::exp(static_cast<long double>(e.p) * block.a[j] +
                                        static_cast<long double>(e.q) * block.b[j] +
                                        static_cast<long double>(e.r) * block.c[j]);
+                // (A subnormal EEI has fewer digits than the tolerance asks of the others.)
+                EXPECT_LE(std::fabs(kernel.row[j] - eei), std::max(kEEIRelativeTolerance * eei, 1e-300L))
+                    << j;
+                if (block.weight[j] == 0) {
+                    continue;
+                }
                 const long double u = eei - 4800.0L;
                 sumU += u;
                 sumUU += u * u;
@@ -160,37 +163,66 @@ TEST(WidePaths, GiveTheSameBitsAsEachOtherAndAgreeWithExtendedPrecision) {
                 max = std::max(max, eei);
             }
             const double tolerance = static_cast<double>(size) * 1e-14;
-            EXPECT_NEAR(avx512.sums.SumU, static_cast<double>(sumU), tolerance);
-            EXPECT_NEAR(avx512.sums.SumUU, static_cast<double>(sumUU), tolerance);
-            EXPECT_NEAR(avx512.sums.SumUDy, static_cast<double>(sumUDy), tolerance);
+            EXPECT_NEAR(kernel.sums.SumU, static_cast<double>(sumU), tolerance);
+            EXPECT_NEAR(kernel.sums.SumUU, static_cast<double>(sumUU), tolerance);
+            EXPECT_NEAR(kernel.sums.SumUDy, static_cast<double>(sumUDy), tolerance);
             if (n > 0) {
-                EXPECT_NEAR(avx512.sums.Min, static_cast<double>(min), 1e-12 * 5000.0);
-                EXPECT_NEAR(avx512.sums.Max, static_cast<double>(max), 1e-12 * 5000.0);
+                EXPECT_NEAR(kernel.sums.Min, static_cast<double>(min), 1e-12 * 5000.0);
+                EXPECT_NEAR(kernel.sums.Max, static_cast<double>(max), 1e-12 * 5000.0);
             }
         }
     }
 }
 
-TEST(WidePaths, ScanAWellToTheSameCorrelations) {
-    if (!KernelPathChoice(KernelPath::Avx512).Available()) {
-        GTEST_SKIP() << "this CPU cannot run the AVX-512 kernels";
+// Each further target's sums of a block, from the EEI row: the same on every path as taken in
+// extended precision.
+TEST_P(EveryPath, DeviationSumsOfFurtherTargetsAgreeWithExtendedPrecision) {
+    if (!KernelPathChoice(GetParam()).Available()) {
+        GTEST_SKIP() << "this machine cannot run the " << PathName(GetParam()) << " kernels";
     }
-    const Well well = MakeWell(20003, 31, 0.01);
-    const auto scanOn = [&](KernelPath path) {
-        const KernelPathChoice choice(path);
-        return ScanChiAngles(ScanInputOf(well));
-    };
-    const WindowAnalysis avx2 = scanOn(KernelPath::Avx2);
-    const WindowAnalysis avx512 = scanOn(KernelPath::Avx512);
-    for (std::size_t c = 0; c < avx2.ChiCorr.size(); ++c) {
-        SCOPED_TRACE(testing::Message() << "chi " << ChiAtIndex(c));
-        EXPECT_TRUE(SameBits(avx2.ChiCorr[c], avx512.ChiCorr[c]));
-        EXPECT_TRUE(SameBits(avx2.EEIMinByChi[c], avx512.EEIMinByChi[c]));
-        EXPECT_TRUE(SameBits(avx2.EEIMaxByChi[c], avx512.EEIMaxByChi[c]));
+    const KernelPathChoice path(GetParam());
+    for (const std::size_t n : {0, 3, 4, 13, 1027}) {
+        const Block first = MakeBlock(n, 5);
+        const Block second = MakeBlock(n, 6);
+        std::vector<double> eei(n);
+        for (std::size_t j = 0; j < n; ++j) {
+            eei[j] = 5000.0 + 300.0 * first.a[j];
+        }
+        const TargetBlock targets[] = {{first.dy.data(), first.weight.data(), 4900.0},
+                                       {second.dy.data(), second.weight.data(), 5100.0}};
+        EEIBlockSums sums[2];
+        SumDeviationBlocks(eei.data(), n, targets, sums);
+        for (std::size_t t = 0; t < 2; ++t) {
+            long double sumU = 0, sumUU = 0, sumUDy = 0;
+            for (std::size_t j = 0; j < n; ++j) {
+                const long double u =
+                    (static_cast<long double>(eei[j]) - targets[t].shift) * targets[t].weight[j];
+                sumU += u;
+                sumUU += u * u;
+                sumUDy += u * targets[t].dy[j];
+            }
+            EXPECT_NEAR(sums[t].SumU, static_cast<double>(sumU), 1e-9) << n << " target " << t;
+            EXPECT_NEAR(sums[t].SumUU, static_cast<double>(sumUU), 1e-6) << n << " target " << t;
+            EXPECT_NEAR(sums[t].SumUDy, static_cast<double>(sumUDy), 1e-8) << n << " target " << t;
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, WidePath, ::testing::Values(KernelPath::Avx2, KernelPath::Avx512),
+TEST(KernelSets, PortableIsBuiltEverywhereAndTheWidestIsChosen) {
+    ASSERT_FALSE(KernelSets().empty());
+    EXPECT_EQ(KernelSets().front()->Path, KernelPath::Portable);
+    EXPECT_TRUE(KernelSets().front()->Runs());
+    KernelPath widest = KernelPath::Portable;
+    for (const KernelSet* set : KernelSets()) {
+        if (set->Runs()) {
+            widest = set->Path;
+        }
+    }
+    EXPECT_EQ(WidestKernelPath(), widest);
+    EXPECT_EQ(KernelPathInUse(), widest) << "unless a test chose another";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, EveryPath, ::testing::ValuesIn(kEveryKernelPath),
                          [](const auto& testInfo) {
                              return std::string(PathName(testInfo.param));
                          });
