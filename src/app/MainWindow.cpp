@@ -14,6 +14,7 @@
 #include "welllog/Errors.h"
 #include "welllog/FileText.h"
 #include "welllog/LogFile.h"
+#include "welllog/Workers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -573,55 +574,59 @@ PlotAreaPage TForm1::PlotAreaNow() const {
 AnalysisOutcome TForm1::AnalyseShowingProgress(const AnalysisRequest& request) {
     Progress progress;
     std::optional<AnalysisOutcome> outcome;
-    std::exception_ptr failure;
     std::atomic<bool> finished{false};
-    std::thread worker([&] {
-        try {
+    // The analysis on a worker of its own; this thread keeps the window alive meanwhile. An
+    // error of the analysis is raised here once both are done.
+    RunWorkers(2, [&](unsigned worker) {
+        if (worker == 1) {
+            const struct Finish {
+                std::atomic<bool>& finished;
+                ~Finish() { finished = true; }
+            } finish{finished};
             if (BeforeAnalysis) {
                 BeforeAnalysis();
             }
             outcome = AnalyseLogFile(request, &progress);
-        } catch (...) {
-            failure = std::current_exception(); // raised again below, on this thread
+        } else {
+            WaitShowingProgress(progress, finished);
         }
-        finished = true;
     });
+    return std::move(*outcome);
+}
+
+void TForm1::WaitShowingProgress(Progress& progress, const std::atomic<bool>& finished) {
     // Most analyses take less than a moment: the window waits for them as for any click.
     const auto start = std::chrono::steady_clock::now();
     constexpr auto kMoment = std::chrono::milliseconds(150);
     while (!finished && std::chrono::steady_clock::now() - start < kMoment) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    if (!finished) {
-        running_ = &progress;
-        Panel1->setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        LabelNote->hide();
-        ProgressBar1->show();
-        QEventLoop loop;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (finished) {
-                loop.quit();
-                return;
-            }
-            const bool reading = progress.CurrentPhase() == Progress::Phase::Reading;
-            ProgressBar1->setFormat(reading ? QStringLiteral("Reading the data\u2026 %p%")
-                                            : QStringLiteral("Scanning chi angles\u2026 %p%"));
-            ProgressBar1->setValue(static_cast<int>(progress.Fraction() * 1000));
-        });
-        poll.start(40);
-        loop.exec();
-        ProgressBar1->hide();
-        QApplication::restoreOverrideCursor();
-        Panel1->setEnabled(true);
-        running_ = nullptr;
+    if (finished) {
+        return;
     }
-    worker.join();
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
-    return std::move(*outcome);
+    running_ = &progress; // closing the window cancels through it
+    Panel1->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    LabelNote->hide();
+    ProgressBar1->show();
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (finished) {
+            loop.quit();
+            return;
+        }
+        const bool reading = progress.CurrentPhase() == Progress::Phase::Reading;
+        ProgressBar1->setFormat(reading ? QStringLiteral("Reading the data\u2026 %p%")
+                                        : QStringLiteral("Scanning chi angles\u2026 %p%"));
+        ProgressBar1->setValue(static_cast<int>(progress.Fraction() * 1000));
+    });
+    poll.start(40);
+    loop.exec();
+    ProgressBar1->hide();
+    QApplication::restoreOverrideCursor();
+    Panel1->setEnabled(true);
+    running_ = nullptr;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

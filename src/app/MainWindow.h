@@ -10,6 +10,8 @@
 
 #include <QWidget>
 
+#include <atomic>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -148,6 +150,9 @@ private:
     // Reads and scans on a thread of its own while the window goes on repainting; after a
     // moment it shows a busy cursor and how far the work has come.
     AnalysisOutcome AnalyseShowingProgress(const AnalysisRequest& request);
+    // Keeps the window alive until `finished`, showing the progress of an analysis that takes
+    // longer than a moment.
+    void WaitShowingProgress(Progress& progress, const std::atomic<bool>& finished);
     AxisMode XAxisMode() const;
     // The curve chosen for colour, -1 for none.
     int ChosenColorCurve() const;

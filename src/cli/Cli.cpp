@@ -9,6 +9,7 @@
 #include "welllog/LogFile.h"
 #include "welllog/TextLines.h"
 #include "welllog/VelocityUnits.h"
+#include "welllog/Workers.h"
 
 #include <CLI/CLI.hpp>
 
@@ -22,7 +23,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace velkaro {
@@ -558,11 +558,12 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         }
     }
 
-    // A worker per core; each well's scan then runs on its worker's core alone.
+    // A worker per core, and the cores shared among them: each well is read and scanned on its
+    // worker's share, so that a field never runs more threads than the machine has cores.
     const std::size_t wells = options.files.size();
-    run.workers = static_cast<unsigned>(
-        std::min<std::size_t>(wells, std::max(1u, std::thread::hardware_concurrency())));
-    run.choices.ScanThreads = run.workers > 1 ? 1 : 0;
+    const CoreShare share = ShareCores(wells, CoreCount());
+    run.workers = share.Workers;
+    run.choices.Threads = share.ThreadsEach;
     // Only the LAS files of the wells need the curves that are not analysed.
     run.choices.KeepAllCurves = !options.las.empty() || !options.lasDir.empty();
     if (run.choices.Norms) {

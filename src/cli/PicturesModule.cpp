@@ -10,6 +10,11 @@
 namespace velkaro {
 
 std::string PicturesModule::Path() {
+#if !defined(VELKARO_CLI_PICTURES_MODULE)
+    throw IoError("This velkaro-cli was built without Qt and has no picture module: pictures "
+                  "(--image, --image-dir, --summary-image) need a build with the window "
+                  "(-DVELKARO_GUI=ON).");
+#else
     std::error_code failed;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
     if (failed || !program.is_absolute()) {
@@ -17,6 +22,7 @@ std::string PicturesModule::Path() {
                       (failed ? failed.message() : program.string()) + ".");
     }
     return (program.parent_path() / VELKARO_CLI_PICTURES_MODULE).string();
+#endif
 }
 
 Pictures& PicturesModule::Get() {

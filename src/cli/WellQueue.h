@@ -1,12 +1,13 @@
 #pragma once
 
+#include "welllog/Workers.h"
+
 #include <atomic>
 #include <cstddef>
 #include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace velkaro {
@@ -43,14 +44,7 @@ void RunInOrder(std::size_t count, unsigned workers, const std::function<Result(
             }
         }
     };
-    std::vector<std::thread> helpers;
-    for (unsigned w = 1; w < workers; ++w) {
-        helpers.emplace_back(worker);
-    }
-    worker();
-    for (std::thread& helper : helpers) {
-        helper.join();
-    }
+    RunWorkers(workers, [&](unsigned) { worker(); });
     if (failure) {
         std::rethrow_exception(failure);
     }

@@ -199,7 +199,7 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisCho
     request.Seed = choices.Seed;
     request.Norms = choices.Norms;
     request.K = choices.K;
-    request.ScanThreads = choices.ScanThreads;
+    request.Threads = choices.Threads;
     request.KeepAllCurves = choices.KeepAllCurves;
     for (const auto& [curve, unitCode, log] : {std::tuple{request.Vp, request.VpUnit.Code, "Vp"},
                                                {request.Vs, request.VsUnit.Code, "Vs"}}) {
@@ -287,6 +287,7 @@ WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request, 
     const DecodedText text(bytes, request.Encoding);
     ReadChoices choices;
     choices.Keep = CurvesToKeep(request);
+    choices.Threads = request.Threads; // the analysis's budget covers its reading too
     if (file != nullptr) {
         choices.DoneWith = [file](std::string_view part) { file->Release(part); };
         choices.CopyOut = [file](std::string_view part, char* into) {
@@ -361,7 +362,7 @@ WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request, 
     input.MessageFormat = request.MessageFormat;
     input.Norms = request.Norms;
     input.K = request.K;
-    input.Threads = request.ScanThreads;
+    input.Threads = request.Threads;
     input.ProgressReport = progress;
     return windowed;
 }

@@ -52,8 +52,9 @@ struct AnalysisChoices {
     // Constants for every well of a field, instead of each window's own.
     std::optional<NormConstants> Norms;
     std::optional<double> K;
-    // Threads the angle scan may use; 0 lets it decide (see ScanInput).
-    unsigned ScanThreads = 0;
+    // Threads the analysis may use, for reading and for scanning alike; 0 lets each decide,
+    // within the machine's cores (see ReadChoices and ScanInput).
+    unsigned Threads = 0;
     // Whether the other curves of the file are kept (see AnalysisRequest).
     bool KeepAllCurves = true;
     // Whether samples outside the physical range of their quantity are set aside.
@@ -89,7 +90,7 @@ struct AnalysisRequest {
     std::vector<int> AlsoTargets; // columns of further targets
     std::optional<NormConstants> Norms;
     std::optional<double> K;
-    unsigned ScanThreads = 0;
+    unsigned Threads = 0; // for reading and scanning alike, as in AnalysisChoices
     // The physical ranges the logs are checked against (see ScanInput); RangeCheck false when
     // the user turned the check off.
     bool RangeCheck = true;

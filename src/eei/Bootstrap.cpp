@@ -1,6 +1,6 @@
 #include "eei/Bootstrap.h"
 
-#include "eei/Workers.h"
+#include "welllog/Workers.h"
 #include "welllog/SampleVector.h"
 
 #include <algorithm>

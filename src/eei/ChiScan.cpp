@@ -2,7 +2,7 @@
 
 #include "eei/Bootstrap.h"
 #include "eei/EEIKernel.h"
-#include "eei/Workers.h"
+#include "welllog/Workers.h"
 #include "welllog/Errors.h"
 #include "welllog/VelocityUnits.h"
 
@@ -13,7 +13,6 @@
 #include <exception>
 #include <limits>
 #include <map>
-#include <thread>
 
 namespace velkaro {
 
@@ -254,13 +253,8 @@ SampleLogs TakeSampleLogs(const WindowAnalysis& w, unsigned threads) {
         }
     };
     // Each sample's logarithms stand alone: the threads of the angle scan share them out.
-    if (threads > 1) {
-        std::thread helper(take, n / 2, n);
-        take(0, n / 2);
-        helper.join();
-    } else {
-        take(0, n);
-    }
+    const unsigned parts = threads > 1 ? 2 : 1;
+    RunWorkers(parts, [&](unsigned part) { take(n * part / parts, n * (part + 1) / parts); });
     return logs;
 }
 
@@ -477,7 +471,7 @@ unsigned ThreadsFor(const ScanInput& in) {
     if (in.Depth.size() * static_cast<std::size_t>(kChiCount) < kThreadedWork) {
         return 1;
     }
-    return std::max(1u, std::min(2u, std::thread::hardware_concurrency()));
+    return std::min(2u, CoreCount());
 }
 
 // Adds the samples from `from` to `to` to an angle's sums, a block at a time; a block of samples

@@ -3,6 +3,7 @@
 #include "welllog/Errors.h"
 #include "welllog/LasSections.h"
 #include "welllog/TextLines.h"
+#include "welllog/Workers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -283,19 +284,6 @@ PartOutcome ReadPartRecords(std::string_view part, bool firstPart, int curveCoun
     return outcome;
 }
 
-// Runs work(k) for k below `count`, each on its own thread, the first on the caller's. work()
-// must not throw.
-template <typename Work> void RunOnThreads(std::size_t count, Work work) {
-    std::vector<std::thread> helpers;
-    for (std::size_t k = 1; k < count; ++k) {
-        helpers.emplace_back(work, k);
-    }
-    work(0);
-    for (std::thread& helper : helpers) {
-        helper.join();
-    }
-}
-
 // How many bytes of a text are `c`. Counted in runs of 255 bytes into one byte each, which the
 // compiler turns into comparisons of 16 bytes at once: a 100 MB section is counted in a few
 // milliseconds.
@@ -373,14 +361,14 @@ void ReadRecordPerLine(TextLines& lines, int curveCount, const std::vector<bool>
         choices.Threads > 0 ? choices.Threads
                             : static_cast<unsigned>(std::clamp<std::size_t>(
                                   data.size() / kBytesPerThread, 1,
-                                  std::max(1u, std::min(2u, std::thread::hardware_concurrency()))));
+                                  std::min(2u, CoreCount())));
     const std::vector<std::string_view> parts = SplitAtLines(data, threads);
     // Each part's stretch of the curves holds as many records as the part has lines, so that
     // the stretches follow one another and close up only over blank lines; the lines are counted
     // by the threads that then read them.
     std::vector<std::size_t> first(parts.size() + 1, 0);
     std::vector<CopyBuffer> copies(parts.size());
-    RunOnThreads(parts.size(),
+    RunWorkers(static_cast<unsigned>(parts.size()),
                  [&](std::size_t k) { first[k + 1] = LineCount(parts[k], choices, copies[k]); });
     for (std::size_t k = 0; k < parts.size(); ++k) {
         first[k + 1] += first[k];
@@ -391,7 +379,7 @@ void ReadRecordPerLine(TextLines& lines, int curveCount, const std::vector<bool>
         }
     }
     std::vector<PartOutcome> outcomes(parts.size());
-    RunOnThreads(parts.size(), [&](std::size_t k) {
+    RunWorkers(static_cast<unsigned>(parts.size()), [&](std::size_t k) {
         outcomes[k] = ReadPartRecords(parts[k], k == 0, curveCount, first[k], curves, split,
                                       lasData, progress, choices, copies[k]);
     });

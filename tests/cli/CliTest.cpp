@@ -2,25 +2,140 @@
 
 #include "TestFiles.h"
 #include "cli/CliRun.h"
+#include "cli/TempFolder.h"
 
-#include <QFile>
-#include <QImage>
-#include <QImageReader>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QRegularExpression>
-#include <QTemporaryDir>
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace velkaro {
 namespace {
+
+using Json = nlohmann::json;
+
+// A number of a table or a report, read with the C++ library's own reader (every digit, no
+// locale) rather than the program's, which is under test. A text that is not one number, whole,
+// fails the test and reads as NaN, which equals nothing.
+double NumberOf(std::string_view text) {
+    double value = 0;
+    const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (failed != std::errc() || end != text.data() + text.size()) {
+        ADD_FAILURE() << "not a number: \"" << text << "\"";
+        return std::nan("");
+    }
+    return value;
+}
+
+// An integer of a table, read as NumberOf reads a number; a text that is not one fails the test.
+int IntegerOf(std::string_view text) {
+    int value = 0;
+    const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (failed != std::errc() || end != text.data() + text.size()) {
+        ADD_FAILURE() << "not a whole number: \"" << text << "\"";
+    }
+    return value;
+}
+
+// The report's line of the strongest angle's 90 % interval, whose figures come from random
+// resampling and so are checked for their form:
+// "90 % interval:\tchi <low> to <high>\tr 0.dddd to 0.dddd\t(1000 resamples of <n> blocks of
+// <m> samples)\n". Low and high are runs of digits and points.
+struct IntervalLine {
+    std::size_t at = 0;
+    std::size_t size = 0;
+    std::string chiLow, chiHigh;
+};
+
+// Matches the form above piece by piece from `at`, moving `at` past what matched.
+class FormMatcher {
+public:
+    FormMatcher(std::string_view text, std::size_t at) : text_(text), at_(at) {}
+    std::size_t At() const { return at_; }
+    bool Literal(std::string_view word) {
+        if (text_.substr(at_, word.size()) != word) {
+            return false;
+        }
+        at_ += word.size();
+        return true;
+    }
+    // At least `fewest` and at most `most` characters of `allowed`, as many as there are.
+    bool Run(std::string_view allowed, std::size_t fewest, std::size_t most,
+             std::string* matched = nullptr) {
+        const std::size_t start = at_;
+        while (at_ < text_.size() && at_ - start < most &&
+               allowed.find(text_[at_]) != std::string_view::npos) {
+            ++at_;
+        }
+        if (matched != nullptr) {
+            *matched = std::string(text_.substr(start, at_ - start));
+        }
+        return at_ - start >= fewest;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t at_;
+};
+
+std::optional<IntervalLine> FindIntervalLine(std::string_view text, std::size_t from = 0) {
+    constexpr std::string_view kStart = "90 % interval:\tchi ";
+    constexpr std::string_view kDigits = "0123456789";
+    constexpr std::string_view kNumber = "0123456789.";
+    constexpr std::size_t kAny = std::string_view::npos;
+    for (std::size_t at = text.find(kStart, from); at != std::string_view::npos;
+         at = text.find(kStart, at + 1)) {
+        IntervalLine line;
+        line.at = at;
+        FormMatcher m(text, at + kStart.size());
+        if (m.Run(kNumber, 1, kAny, &line.chiLow) && m.Literal(" to ") &&
+            m.Run(kNumber, 1, kAny, &line.chiHigh) && m.Literal("\tr 0.") &&
+            m.Run(kDigits, 4, 4) && m.Literal(" to 0.") && m.Run(kDigits, 4, 4) &&
+            m.Literal("\t(1000 resamples of ") && m.Run(kDigits, 1, kAny) &&
+            m.Literal(" blocks of ") && m.Run(kDigits, 1, kAny) && m.Literal(" samples)\n")) {
+            line.size = m.At() - at;
+            return line;
+        }
+    }
+    return std::nullopt;
+}
+
+// The text without any interval line.
+std::string WithoutIntervalLines(std::string text) {
+    for (auto line = FindIntervalLine(text); line; line = FindIntervalLine(text, line->at)) {
+        text.erase(line->at, line->size);
+    }
+    return text;
+}
+
+// The parts of `text` between the separators, an empty last one after a final separator.
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts(1);
+    for (const char c : text) {
+        if (c == separator) {
+            parts.emplace_back();
+        } else {
+            parts.back() += c;
+        }
+    }
+    return parts;
+}
+
+// Takes `key` out of a JSON object and gives its value.
+Json Take(Json& object, const std::string& key) {
+    Json value = object.at(key);
+    object.erase(key);
+    return value;
+}
 
 // Reference figures of the sample well with its slownesses in m/s and SW as target, from a
 // separate straightforward evaluation of the EEI formulas (tools/eei-reference.py), not from the
@@ -30,15 +145,11 @@ namespace {
 TEST(CliText, ReportsTheAnalysisOfTheSampleWell) {
     const CliRun run = RunWith(Args({kSampleWell}));
     ASSERT_EQ(run.status, 0) << run.err;
-    const QRegularExpression intervalLine(
-        QStringLiteral("90 % interval:\tchi ([0-9.]+) to ([0-9.]+)\tr 0\\.[0-9]{4} to "
-                       "0\\.[0-9]{4}\t\\(1000 resamples of [0-9]+ blocks of [0-9]+ samples\\)\n"));
-    QString out = QString::fromStdString(run.out);
-    const QRegularExpressionMatch interval = intervalLine.match(out);
-    ASSERT_TRUE(interval.hasMatch()) << run.out;
-    EXPECT_LE(interval.captured(1).toDouble(), 18.15);
-    EXPECT_GE(interval.captured(2).toDouble(), 18.15);
-    EXPECT_EQ(out.remove(intervalLine).toStdString(),
+    const std::optional<IntervalLine> interval = FindIntervalLine(run.out);
+    ASSERT_TRUE(interval.has_value()) << run.out;
+    EXPECT_LE(NumberOf(interval->chiLow), 18.15);
+    EXPECT_GE(NumberOf(interval->chiHigh), 18.15);
+    EXPECT_EQ(WithoutIntervalLines(run.out),
               kSampleWell +
                   "\nEEI parameters:\navg Vp:\t3313\navg Vs:\t1769\navg Den:\t2.322\n"
                   "Units: Vp us/ft \u2192 m/s, Vs us/ft \u2192 m/s\n"
@@ -78,13 +189,13 @@ TEST(CliJson, OneObjectPerFileWithTheFullCorrelationCurve) {
     const CliRun run = RunWith(Args({kSampleWell, kSampleWell}, {"--json", "--chi", "-30", "--top",
                                                                  "2000", "--bottom", "2300"}));
     ASSERT_EQ(run.status, 0) << run.err;
-    const QJsonArray files = ParseJson(run.out);
-    ASSERT_EQ(files.size(), 2);
-    const QJsonObject first = files[0].toObject();
-    EXPECT_EQ(first[QStringLiteral("file")].toString().toStdString(), kSampleWell);
-    EXPECT_EQ(first[QStringLiteral("chi")].toInt(), -30);
-    const QJsonArray corr = first[QStringLiteral("corr")].toArray();
-    ASSERT_EQ(corr.size(), 181);
+    const Json files = ParseJson(run.out);
+    ASSERT_EQ(files.size(), 2u);
+    const Json& first = files.at(0);
+    EXPECT_EQ(first.at("file").get<std::string>(), kSampleWell);
+    EXPECT_EQ(first.at("chi").get<int>(), -30);
+    const Json& corr = first.at("corr");
+    ASSERT_EQ(corr.size(), 181u);
     // The window snaps to the samples at 1999.9488 and 2299.872. Reference figures as above.
     const std::pair<int, double> correlations[] = {{-30, -0.3927337496620614},
                                                    {0, -0.0665114872653708},
@@ -92,41 +203,45 @@ TEST(CliJson, OneObjectPerFileWithTheFullCorrelationCurve) {
                                                    {15, 0.8470086686638268},
                                                    {-90, -0.5242834306585215}};
     for (const auto& [chi, expected] : correlations) {
-        EXPECT_NEAR(corr[chi + 90].toDouble(), expected, 1e-12) << chi;
+        EXPECT_NEAR(corr.at(static_cast<std::size_t>(chi + 90)).get<double>(), expected, 1e-12)
+            << chi;
     }
-    const auto number = [&](const char* key) { return first[QLatin1String(key)].toDouble(); };
-    EXPECT_EQ(first[QStringLiteral("samples")].toInt(), 1969);
+    const auto number = [&](const char* key) { return first.at(key).get<double>(); };
+    EXPECT_EQ(first.at("samples").get<int>(), 1969);
     EXPECT_EQ(number("top_depth"), 1999.9488);
     EXPECT_EQ(number("bottom_depth"), 2299.872);
     EXPECT_NEAR(number("avg_vp"), 3305.0205298804317, 1e-9);
     EXPECT_NEAR(number("avg_vs"), 1761.3233975371552, 1e-9);
     EXPECT_NEAR(number("avg_den"), 2.325269851052902, 1e-13);
     EXPECT_NEAR(number("k"), 0.28194168931787683, 1e-14);
-    EXPECT_EQ(first[QStringLiteral("best_chi")].toInt(), 15);
+    EXPECT_EQ(first.at("best_chi").get<int>(), 15);
     EXPECT_NEAR(number("best_corr"), 0.8470086686638268, 1e-12);
-    EXPECT_EQ(first[QStringLiteral("min_chi")].toInt(), -90);
+    EXPECT_EQ(first.at("min_chi").get<int>(), -90);
     EXPECT_NEAR(number("eei_min"), 4632.441569150633, 1e-8);
     EXPECT_NEAR(number("eei_max"), 12611.688645930415, 1e-8);
-    EXPECT_EQ(first[QStringLiteral("set_aside")].toArray().size(), 0);
+    EXPECT_EQ(first.at("set_aside").size(), 0u);
     // SW is 1 in every shale: the ranks tie there, and Spearman's correlation parts from r.
-    const QJsonArray warnings = first[QStringLiteral("warnings")].toArray();
-    ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].toString().startsWith(QStringLiteral("SW: Pearson's r at chi 15")));
-    EXPECT_EQ(files[1].toObject(), first);
+    const Json& warnings = first.at("warnings");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings.at(0).get<std::string>().starts_with("SW: Pearson's r at chi 15"));
+    EXPECT_EQ(files.at(1), first);
 }
 
 TEST(CliJson, FailedFileCarriesOnlyItsErrorAndTheOthersAreStillReported) {
     const std::string missing = TestFilePath("no_such_well.las");
     const CliRun run = RunWith(Args({missing, kSampleWell}, {"--json"}));
     EXPECT_EQ(run.status, 1);
-    const QJsonArray files = ParseJson(run.out);
-    ASSERT_EQ(files.size(), 2);
-    const QJsonObject failed = files[0].toObject();
-    EXPECT_EQ(failed.keys(), (QStringList{QStringLiteral("error"), QStringLiteral("file"),
-                                          QStringLiteral("warnings")}));
-    EXPECT_EQ(failed[QStringLiteral("error")].toString().toStdString(),
+    const Json files = ParseJson(run.out);
+    ASSERT_EQ(files.size(), 2u);
+    const Json& failed = files.at(0);
+    std::vector<std::string> keys; // in the order of their names, as JSON objects compare
+    for (const auto& item : failed.items()) {
+        keys.push_back(item.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"error", "file", "warnings"}));
+    EXPECT_EQ(failed.at("error").get<std::string>(),
               "Cannot read \"" + missing + "\": No such file or directory.");
-    EXPECT_EQ(files[1].toObject()[QStringLiteral("corr")].toArray().size(), 181);
+    EXPECT_EQ(files.at(1).at("corr").size(), 181u);
 }
 
 TEST(CliCurves, ByIndexOrByNameInAnyCase) {
@@ -136,11 +251,11 @@ TEST(CliCurves, ByIndexOrByNameInAnyCase) {
                  "5", "--vp-unit", "us/ft:m/s", "--vs-unit", "us/ft:m/s", "--json"});
     ASSERT_EQ(byName.status, 0) << byName.err;
     // The same curves, and so the same analysis; only the target's name is as typed.
-    QJsonObject named = ParseJson(byName.out)[0].toObject();
-    QJsonObject indexed = ParseJson(byIndex.out)[0].toObject();
-    EXPECT_EQ(indexed.take(QStringLiteral("target")).toString(), QStringLiteral("4"));
-    EXPECT_EQ(named.take(QStringLiteral("target")).toString(), QStringLiteral("SW"));
-    EXPECT_EQ(indexed[QStringLiteral("target_curve")].toString(), QStringLiteral("SW"));
+    Json named = ParseJson(byName.out).at(0);
+    Json indexed = ParseJson(byIndex.out).at(0);
+    EXPECT_EQ(Take(indexed, "target").get<std::string>(), "4");
+    EXPECT_EQ(Take(named, "target").get<std::string>(), "SW");
+    EXPECT_EQ(indexed.at("target_curve").get<std::string>(), "SW");
     EXPECT_EQ(indexed, named);
 
     // Export files match their column names.
@@ -168,10 +283,9 @@ TEST(CliWarnings, WhatOpeningTheFileFoundGoesToStandardErrorOrIntoTheJson) {
     const CliRun json = RunWith(args);
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_TRUE(json.err.empty()) << json.err;
-    const QJsonArray warnings =
-        ParseJson(json.out)[0].toObject()[QStringLiteral("warnings")].toArray();
-    ASSERT_EQ(warnings.size(), 1);
-    EXPECT_EQ(warnings[0].toString().toStdString(), warning);
+    const Json warnings = ParseJson(json.out).at(0).at("warnings");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings.at(0).get<std::string>(), warning);
 }
 
 // The sample well's sonic logs say US/F: by default they are converted to m/s, and "none" keeps
@@ -206,20 +320,20 @@ TEST(CliUnits, SlownessConvertedFromTheHeaderUnlessNoneIsAsked) {
         args.insert(args.end(), c.units.begin(), c.units.end());
         const CliRun run = RunWith(args);
         ASSERT_EQ(run.status, 0) << run.err;
-        const QJsonObject well = ParseJson(run.out)[0].toObject();
-        EXPECT_NEAR(well[QStringLiteral("avg_vp")].toDouble(), c.avgVp, 1e-9 * c.avgVp);
-        EXPECT_NEAR(well[QStringLiteral("avg_vs")].toDouble(), c.avgVs, 1e-9 * c.avgVs);
+        const Json well = ParseJson(run.out).at(0);
+        EXPECT_NEAR(well.at("avg_vp").get<double>(), c.avgVp, 1e-9 * c.avgVp);
+        EXPECT_NEAR(well.at("avg_vs").get<double>(), c.avgVs, 1e-9 * c.avgVs);
         for (const char* key : {"vp_unit", "vs_unit"}) {
-            const QJsonObject unit = well[QString::fromLatin1(key)].toObject();
-            EXPECT_EQ(unit[QStringLiteral("conversion")].toString().toStdString(), c.conversion);
-            EXPECT_EQ(unit[QStringLiteral("from")].toString().toStdString(), c.from);
-            EXPECT_EQ(unit[QStringLiteral("unit")].toString().toStdString(), c.unit);
+            const Json& unit = well.at(key);
+            EXPECT_EQ(unit.at("conversion").get<std::string>(), c.conversion);
+            EXPECT_EQ(unit.at("from").get<std::string>(), c.from);
+            EXPECT_EQ(unit.at("unit").get<std::string>(), c.unit);
         }
         // Taken as velocities, slownesses are flagged.
-        const QJsonArray warnings = well[QStringLiteral("warnings")].toArray();
+        const Json& warnings = well.at("warnings");
         const bool flagged =
-            !warnings.isEmpty() &&
-            warnings.first().toString().startsWith(QStringLiteral("The Vp curve DT is in US/F"));
+            !warnings.empty() &&
+            warnings.front().get<std::string>().starts_with("The Vp curve DT is in US/F");
         EXPECT_EQ(flagged, std::string(c.from) == "chosen");
     }
 }
@@ -276,18 +390,18 @@ TEST(CliErrors, PerFileProblemsExitOneUsageErrorsExitTwo) {
 
 // A message quoting a Latin-1 byte of the file is still valid UTF-8 JSON.
 TEST(CliJson, Latin1InAMessageStaysValidJson) {
-    QTemporaryDir folder;
-    const std::string path = folder.filePath(QStringLiteral("latin1.las")).toStdString();
+    const TempFolder folder;
+    const std::string path = folder.FilePath("latin1.las");
     std::string text = ReadTestFile("latin1_curve_descriptions.las");
     text.replace(text.find("3200 1700"), 4, "3\xB2"); // "3²" in Latin-1
     std::ofstream(path, std::ios::binary) << text;
     const CliRun run =
         RunWith({path, "--vp", "1", "--vs", "2", "--den", "3", "--target", "4", "--json"});
     EXPECT_EQ(run.status, 1);
-    const QJsonArray files = ParseJson(run.out);
-    ASSERT_EQ(files.size(), 1);
-    EXPECT_EQ(files[0].toObject()[QStringLiteral("error")].toString(),
-              QStringLiteral("Line 17: \"3\u00B2\" is an invalid float"));
+    const Json files = ParseJson(run.out);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files.at(0).at("error").get<std::string>(),
+              "Line 17: \"3\u00B2\" is an invalid float");
 }
 
 TEST(CliErrors, AnalysisProblemsAreReportedInWords) {
@@ -316,12 +430,12 @@ TEST(CliRealWells, AnalyseWithTheirSlownessesConverted) {
         args.insert(args.end(), units.begin(), units.end());
         const CliRun run = RunWith(args);
         ASSERT_EQ(run.status, 0) << c.file << ": " << run.out << run.err;
-        const QJsonObject result = ParseJson(run.out)[0].toObject();
-        EXPECT_GT(result[QStringLiteral("samples")].toInt(), 4000) << c.file;
+        const Json result = ParseJson(run.out).at(0);
+        EXPECT_GT(result.at("samples").get<int>(), 4000) << c.file;
         // Sandstone and shale velocities in m/s, density in g/cm3.
-        EXPECT_GT(result[QStringLiteral("avg_vp")].toDouble(), 3000) << c.file;
-        EXPECT_LT(result[QStringLiteral("avg_vp")].toDouble(), 6000) << c.file;
-        EXPECT_GT(result[QStringLiteral("avg_den")].toDouble(), 2.0) << c.file;
+        EXPECT_GT(result.at("avg_vp").get<double>(), 3000) << c.file;
+        EXPECT_LT(result.at("avg_vp").get<double>(), 6000) << c.file;
+        EXPECT_GT(result.at("avg_den").get<double>(), 2.0) << c.file;
     }
 }
 
@@ -335,22 +449,21 @@ TEST(CliRealWells, RegressionDropoutsAreSetAsideNotFatal) {
                                 "--den", "RHOB", "--target", "NPHI", "--vp-unit", "us/ft:m/s",
                                 "--vs-unit", "us/ft:m/s", "--json", "--no-range-check"});
     ASSERT_EQ(run.status, 0) << run.err;
-    const QJsonObject result = ParseJson(run.out)[0].toObject();
-    const QJsonArray setAside = result[QStringLiteral("set_aside")].toArray();
-    ASSERT_EQ(setAside.size(), 2);
-    EXPECT_EQ(setAside[0].toObject(),
-              (QJsonObject{{QStringLiteral("log"), QStringLiteral("Vs")},
-                           {QStringLiteral("count"), 1},
-                           {QStringLiteral("not_finite"), 0},
-                           {QStringLiteral("first_depth"), 9064.5},
-                           {QStringLiteral("reason"), QStringLiteral("impossible")}}));
-    EXPECT_EQ(setAside[1].toObject()[QStringLiteral("log")].toString(), QStringLiteral("Den"));
-    EXPECT_EQ(setAside[1].toObject()[QStringLiteral("first_depth")].toDouble(), 8993.5);
-    EXPECT_NEAR(result[QStringLiteral("avg_vs")].toDouble(), 2160.122121598644, 1e-9);
-    EXPECT_NEAR(result[QStringLiteral("k")].toDouble(), 0.28400903894057256, 1e-14);
-    const QJsonArray corr = result[QStringLiteral("corr")].toArray();
-    EXPECT_NEAR(corr[180].toDouble(), 0.46617324989754494, 1e-12);
-    EXPECT_NEAR(corr[54].toDouble(), -0.4981248363470766, 1e-12);
+    const Json result = ParseJson(run.out).at(0);
+    const Json& setAside = result.at("set_aside");
+    ASSERT_EQ(setAside.size(), 2u);
+    EXPECT_EQ(setAside.at(0), (Json{{"log", "Vs"},
+                                    {"count", 1},
+                                    {"not_finite", 0},
+                                    {"first_depth", 9064.5},
+                                    {"reason", "impossible"}}));
+    EXPECT_EQ(setAside.at(1).at("log").get<std::string>(), "Den");
+    EXPECT_EQ(setAside.at(1).at("first_depth").get<double>(), 8993.5);
+    EXPECT_NEAR(result.at("avg_vs").get<double>(), 2160.122121598644, 1e-9);
+    EXPECT_NEAR(result.at("k").get<double>(), 0.28400903894057256, 1e-14);
+    const Json& corr = result.at("corr");
+    EXPECT_NEAR(corr.at(180).get<double>(), 0.46617324989754494, 1e-12);
+    EXPECT_NEAR(corr.at(54).get<double>(), -0.4981248363470766, 1e-12);
 
     const CliRun text = RunWith({SharedWellPath("15_9-F-4_INPUT.las"), "--vp", "DT", "--vs", "DTS",
                                  "--den", "RHOB", "--target", "NPHI", "--vp-unit", "us/ft:m/s",
@@ -393,48 +506,43 @@ TEST(CliRealWells, ImpossiblePorositiesAreSetAsideByTheirRange) {
         }
         const CliRun run = RunWith(options);
         ASSERT_EQ(run.status, 0) << run.err;
-        const QJsonObject well = ParseJson(run.out)[0].toObject();
-        const auto number = [&](const char* key) {
-            return well[QString::fromLatin1(key)].toDouble();
-        };
-        EXPECT_EQ(well[QStringLiteral("peak_chi")].toInt(), c.chi);
+        const Json well = ParseJson(run.out).at(0);
+        const auto number = [&](const char* key) { return well.at(key).get<double>(); };
+        EXPECT_EQ(well.at("peak_chi").get<int>(), c.chi);
         EXPECT_NEAR(number("peak_corr"), c.corr, 1e-12);
         EXPECT_NEAR(number("peak_chi_fine"), c.fineChi, 1e-9);
         EXPECT_NEAR(number("peak_corr_fine"), c.fineCorr, 1e-12);
         EXPECT_NEAR(number("peak_spearman"), c.spearman, 1e-12);
-        const QJsonArray chiInterval = well[QStringLiteral("peak_chi_interval")].toArray();
-        const QJsonArray corrInterval = well[QStringLiteral("peak_corr_interval")].toArray();
-        ASSERT_EQ(chiInterval.size(), 2);
-        EXPECT_LE(chiInterval[0].toDouble(), c.fineChi);
-        EXPECT_GE(chiInterval[1].toDouble(), c.fineChi);
-        EXPECT_LE(corrInterval[0].toDouble(), c.corr);
-        EXPECT_GE(corrInterval[1].toDouble(), c.corr);
-        EXPECT_EQ(well[QStringLiteral("range_check")].toBool(), c.rangeCheck);
-        const QJsonObject vpUnit = well[QStringLiteral("vp_unit")].toObject();
-        EXPECT_EQ(vpUnit[QStringLiteral("from")].toString(), QStringLiteral("header"));
-        EXPECT_EQ(vpUnit[QStringLiteral("unit")].toString(), QStringLiteral("m/s"));
-        const QJsonArray setAside = well[QStringLiteral("set_aside")].toArray();
-        const QJsonArray warnings = well[QStringLiteral("warnings")].toArray();
-        const bool warned = !warnings.isEmpty() && warnings.last().toString().startsWith(
-                                                       QStringLiteral("NPHI: Pearson's r at chi"));
+        const Json& chiInterval = well.at("peak_chi_interval");
+        const Json& corrInterval = well.at("peak_corr_interval");
+        ASSERT_EQ(chiInterval.size(), 2u);
+        EXPECT_LE(chiInterval.at(0).get<double>(), c.fineChi);
+        EXPECT_GE(chiInterval.at(1).get<double>(), c.fineChi);
+        EXPECT_LE(corrInterval.at(0).get<double>(), c.corr);
+        EXPECT_GE(corrInterval.at(1).get<double>(), c.corr);
+        EXPECT_EQ(well.at("range_check").get<bool>(), c.rangeCheck);
+        const Json& vpUnit = well.at("vp_unit");
+        EXPECT_EQ(vpUnit.at("from").get<std::string>(), "header");
+        EXPECT_EQ(vpUnit.at("unit").get<std::string>(), "m/s");
+        const Json& setAside = well.at("set_aside");
+        const Json& warnings = well.at("warnings");
+        const bool warned = !warnings.empty() &&
+                            warnings.back().get<std::string>().starts_with("NPHI: Pearson's r at chi");
         if (c.rangeCheck) {
-            ASSERT_EQ(setAside.size(), 3);
-            EXPECT_EQ(setAside[2].toObject(),
-                      (QJsonObject{
-                          {QStringLiteral("log"), QStringLiteral("NPHI")},
-                          {QStringLiteral("count"), 9},
-                          {QStringLiteral("not_finite"), 0},
-                          {QStringLiteral("first_depth"), 8993.5},
-                          {QStringLiteral("reason"), QStringLiteral("outside range")},
-                          {QStringLiteral("range"),
-                           QJsonObject{{QStringLiteral("low"), -0.15},
-                                       {QStringLiteral("high"), 1.5},
-                                       {QStringLiteral("unit"), QStringLiteral("V/V_DECIMAL")}}}}));
+            ASSERT_EQ(setAside.size(), 3u);
+            EXPECT_EQ(setAside.at(2), (Json{{"log", "NPHI"},
+                                            {"count", 9},
+                                            {"not_finite", 0},
+                                            {"first_depth", 8993.5},
+                                            {"reason", "outside range"},
+                                            {"range", Json{{"low", -0.15},
+                                                           {"high", 1.5},
+                                                           {"unit", "V/V_DECIMAL"}}}}));
             EXPECT_FALSE(warned) << "r and Spearman's correlation agree within 0.2";
         } else {
-            EXPECT_EQ(setAside.size(), 2);
+            EXPECT_EQ(setAside.size(), 2u);
             EXPECT_TRUE(warned);
-            EXPECT_EQ(warnings.last().toString().toStdString(),
+            EXPECT_EQ(warnings.back().get<std::string>(),
                       "NPHI: Pearson's r at chi -36 is -0.498, Spearman's rank correlation -0.879: "
                       "a few extreme samples may rule the correlation. Check the target and the "
                       "elastic logs for spikes.");
@@ -444,66 +552,30 @@ TEST(CliRealWells, ImpossiblePorositiesAreSetAsideByTheirRange) {
 
 // The correlation table holds the JSON's correlations, digit for digit, a column per target.
 TEST(CliCorrelationTable, ReadsBackAsTheJsonCorrelations) {
-    QTemporaryDir folder;
-    const std::string table = folder.filePath(QStringLiteral("corr.csv")).toStdString();
+    const TempFolder folder;
+    const std::string table = folder.FilePath("corr.csv");
     const CliRun run = RunWith(Args(
         {kSampleWell}, {"--also-target", "GR", "--json", "--corr-csv", table, "--resamples", "0"}));
     ASSERT_EQ(run.status, 0) << run.err;
-    const QJsonObject well = ParseJson(run.out)[0].toObject();
-    const QJsonArray corr = well[QStringLiteral("corr")].toArray();
-    const QJsonArray grCorr = well[QStringLiteral("also_targets")]
-                                  .toArray()[0]
-                                  .toObject()[QStringLiteral("corr")]
-                                  .toArray();
-    QFile file(QString::fromStdString(table));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 183) << "a header, 181 rows and the empty rest after the last LF";
-    EXPECT_EQ(lines[0], QStringLiteral("chi,SW,GR"));
-    for (int i = 0; i < 181; ++i) {
-        const QStringList fields = lines[i + 1].split(QLatin1Char(','));
-        ASSERT_EQ(fields.size(), 3) << lines[i + 1].toStdString();
-        EXPECT_EQ(fields[0].toInt(), i - 90);
-        EXPECT_EQ(fields[1].toDouble(), corr[i].toDouble()) << i;
-        EXPECT_EQ(fields[2].toDouble(), grCorr[i].toDouble()) << i;
+    const Json well = ParseJson(run.out).at(0);
+    const Json& corr = well.at("corr");
+    const Json& grCorr = well.at("also_targets").at(0).at("corr");
+    ASSERT_TRUE(std::filesystem::exists(table)) << table;
+    const std::vector<std::string> lines = Split(ReadWholeFile(table), '\n');
+    ASSERT_EQ(lines.size(), 183u) << "a header, 181 rows and the empty rest after the last LF";
+    EXPECT_EQ(lines[0], "chi,SW,GR");
+    for (std::size_t i = 0; i < 181; ++i) {
+        const std::vector<std::string> fields = Split(lines[i + 1], ',');
+        ASSERT_EQ(fields.size(), 3u) << lines[i + 1];
+        EXPECT_EQ(IntegerOf(fields[0]), static_cast<int>(i) - 90);
+        EXPECT_EQ(NumberOf(fields[1]), corr.at(i).get<double>()) << i;
+        EXPECT_EQ(NumberOf(fields[2]), grCorr.at(i).get<double>()) << i;
     }
 }
 
-TEST(CliImage, PlotAreaAtTheSelectedChiInTheFormatOfTheName) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const std::string png = folder.filePath(QStringLiteral("plots.png")).toStdString();
-    const CliRun run = RunWith(Args({kSampleWell}, {"--chi", "0", "--image", png}));
-    ASSERT_EQ(run.status, 0) << run.err;
-    const QImage picture(QString::fromStdString(png));
-    ASSERT_EQ(picture.size(), QSize(839, 631)) << "the window's plot area at its design size";
-    // The correlation plot sits at (389 - 320, 435) and is 585 wide: chi 0's marker is at 293.
-    EXPECT_EQ(picture.pixel(69 + 292, 435 + 120), qRgb(255, 0, 0));
-    EXPECT_EQ(picture.pixel(69 + 294, 435 + 120), qRgb(255, 255, 255));
-    EXPECT_EQ(picture.pixel(69, 40 + 100), qRgb(0, 0, 0)) << "the crossplot's frame";
-
-    // No extension: BMP.
-    const std::string bare = folder.filePath(QStringLiteral("plots")).toStdString();
-    ASSERT_EQ(RunWith(Args({kSampleWell}, {"--image", bare})).status, 0);
-    QImageReader reader(QString::fromStdString(bare));
-    EXPECT_EQ(reader.format(), QByteArray("bmp"));
-
-    // An upper-case extension selects the same format; an unknown one is refused.
-    const std::string upper = folder.filePath(QStringLiteral("plots.PNG")).toStdString();
-    ASSERT_EQ(RunWith(Args({kSampleWell}, {"--image", upper})).status, 0);
-    EXPECT_EQ(QImageReader(QString::fromStdString(upper)).format(), QByteArray("png"));
-    const std::string odd = folder.filePath(QStringLiteral("plots.xyz")).toStdString();
-    const CliRun refused = RunWith(Args({kSampleWell}, {"--image", odd}));
-    EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.err.find("\"xyz\" is not a picture format this program writes"),
-              std::string::npos)
-        << refused.err;
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(odd)));
-}
-
 TEST(CliLas, LasFileAtTheSelectedChi) {
-    QTemporaryDir folder;
-    const std::string las = folder.filePath(QStringLiteral("result.las")).toStdString();
+    const TempFolder folder;
+    const std::string las = folder.FilePath("result.las");
     const CliRun run = RunWith(Args({kSampleWell}, {"--las", las}));
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string text = ReadWholeFile(las);
@@ -515,13 +587,14 @@ TEST(CliLas, LasFileAtTheSelectedChi) {
 }
 
 TEST(CliLas, SeveralWellsGetOneFileEachAndNoWellIsReplaced) {
-    QTemporaryDir folder;
-    const std::string copy = folder.filePath(QStringLiteral("second.las")).toStdString();
-    ASSERT_TRUE(QFile::copy(QString::fromStdString(kSampleWell), QString::fromStdString(copy)));
-    const std::string name = folder.filePath(QStringLiteral("eei.las")).toStdString();
+    const TempFolder folder;
+    const std::string copy = folder.FilePath("second.las");
+    std::error_code copyFailed;
+    ASSERT_TRUE(std::filesystem::copy_file(kSampleWell, copy, copyFailed)) << copyFailed.message();
+    const std::string name = folder.FilePath("eei.las");
     ASSERT_EQ(RunWith(Args({kSampleWell, copy}, {"--las", name})).status, 0);
-    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("eei-sample-well.las"))));
-    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("eei-second.las"))));
+    EXPECT_TRUE(std::filesystem::exists(folder.FilePath("eei-sample-well.las")));
+    EXPECT_TRUE(std::filesystem::exists(folder.FilePath("eei-second.las")));
 
     const std::string before = ReadWholeFile(copy);
     const CliRun refused = RunWith(Args({copy}, {"--las", copy}));
@@ -532,17 +605,6 @@ TEST(CliLas, SeveralWellsGetOneFileEachAndNoWellIsReplaced) {
               std::string::npos)
         << refused.err;
     EXPECT_EQ(ReadWholeFile(copy), before);
-}
-
-TEST(CliImage, SeveralWellsGetOnePictureEach) {
-    QTemporaryDir folder;
-    const std::string name = folder.filePath(QStringLiteral("eei.png")).toStdString();
-    const std::string copy = folder.filePath(QStringLiteral("second.las")).toStdString();
-    ASSERT_TRUE(QFile::copy(QString::fromStdString(kSampleWell), QString::fromStdString(copy)));
-    const CliRun run = RunWith(Args({kSampleWell, copy}, {"--image", name}));
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("eei-sample-well.png"))));
-    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("eei-second.png"))));
 }
 
 } // namespace

@@ -1,80 +1,26 @@
 #include "TestFiles.h"
 #include "cli/CliRun.h"
-#include "display/FieldPicture.h"
 
-#include <QDir>
-#include <QFile>
-#include <QImage>
-#include <QJsonObject>
-#include <QTemporaryDir>
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 // A field at once: many wells in one run, constants shared by the wells, further targets, the
-// strongest angle, curve names that differ from well to well, CSV and the summary picture.
+// strongest angle, curve names that differ from well to well and CSV. The wells A and B and
+// their figures worked out by hand are in CliRun.h; the pictures of a field are tested in
+// CliPicturesTest.cpp.
 
 namespace velkaro {
 namespace {
 
-// A small LAS 2.0 well of four depths, its curves named as a field's wells name them.
-std::string WellText(const std::string& vpName, const std::vector<std::string>& rows) {
-    std::string text = "~V\n VERS. 2.0 :\n WRAP. NO :\n~W\n NULL. -999.25 :\n~C\n DEPT.M :\n " +
-                       vpName + ".M/S :\n VS  .M/S :\n RHOB.G/C3 :\n SW  .V/V :\n FLAT.V/V :\n~A\n";
-    for (const std::string& row : rows) {
-        text += row + "\n";
-    }
-    return text;
-}
-
-// Well A: Vp, Vs and density chosen so that EEI is easy to work out by hand; means 3050, 1750,
-// 2.175 over 4 samples each. FLAT does not vary.
-const std::vector<std::string> kWellA = {
-    "1000.0 3000 2000 2.0 0.9 1",
-    "1000.5 3300 1800 2.2 0.5 1",
-    "1001.0 2800 1500 2.4 0.3 1",
-    "1001.5 3100 1700 2.1 0.7 1",
-};
-// Well B: one Vp absent, so its means are over 3, 4 and 4 samples: 2566.67, 1150, 2.45.
-const std::vector<std::string> kWellB = {
-    "2000.0 2400 1000 2.5 0.2 1",
-    "2000.5 2600 1300 2.3 0.6 1",
-    "2001.0 -999.25 1200 2.4 0.4 1",
-    "2001.5 2700 1100 2.6 0.8 1",
-};
-
-class FieldTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
-
-    std::string Path(const QString& name) const { return folder_.filePath(name).toStdString(); }
-    std::string Write(const QString& name, const std::string& text) const {
-        const std::string path = Path(name);
-        QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    std::string WellA() const { return Write(QStringLiteral("a.las"), WellText("VP", kWellA)); }
-    // Well B names its P-wave velocity otherwise, as wells of one field often do.
-    std::string WellB() const { return Write(QStringLiteral("b.las"), WellText("VELP", kWellB)); }
-
-    static std::vector<std::string> Curves(std::vector<std::string> files,
-                                           std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = std::move(files);
-        for (const char* arg :
-             {"--vp", "VP,VELP", "--vs", "VS", "--den", "RHOB", "--target", "SW"}) {
-            args.push_back(arg);
-        }
-        args.insert(args.end(), extra.begin(), extra.end());
-        return args;
-    }
-
-    QTemporaryDir folder_;
-};
+using Json = nlohmann::json;
 
 // The value of the last column of a LAS data line starting with the given depth.
 double LastValueAt(const std::string& las, const std::string& depth) {
@@ -124,26 +70,25 @@ std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
 TEST_F(FieldTest, WellsAreReportedInTheOrderGivenAndAFailingWellSparesTheOthers) {
     // The sample well takes far longer than the small ones, which finish first on the other
     // core; the report keeps the order of the arguments all the same.
-    const std::string missing = Path(QStringLiteral("missing.las"));
-    const std::string noSw = Write(QStringLiteral("no_sw.las"), ReadWholeFile(WellA()));
+    const std::string missing = Path("missing.las");
+    const std::string noSw = Write("no_sw.las", ReadWholeFile(WellA()));
     std::string text = ReadWholeFile(noSw);
     text.replace(text.find(" SW  .V/V"), 9, " SWX .V/V");
-    Write(QStringLiteral("no_sw.las"), text);
+    Write("no_sw.las", text);
     const std::vector<std::string> files = {kSampleWell, WellA(), missing, noSw, WellB()};
     const CliRun run = RunWith(Curves(files, {"--json", "--vp-unit", "m/s:m/s"}));
     EXPECT_EQ(run.status, 1);
-    const QJsonArray wells = ParseJson(run.out);
-    ASSERT_EQ(wells.size(), 5);
-    for (qsizetype i = 0; i < wells.size(); ++i) {
-        EXPECT_EQ(wells[i].toObject()[QStringLiteral("file")].toString().toStdString(),
-                  files[static_cast<std::size_t>(i)]);
+    const Json wells = ParseJson(run.out);
+    ASSERT_EQ(wells.size(), 5u);
+    for (std::size_t i = 0; i < wells.size(); ++i) {
+        EXPECT_EQ(wells.at(i).at("file").get<std::string>(), files[i]);
     }
-    EXPECT_TRUE(wells[2].toObject()[QStringLiteral("error")].toString().contains(
-        QStringLiteral("No such file or directory")));
-    EXPECT_TRUE(wells[3].toObject()[QStringLiteral("error")].toString().startsWith(
-        QStringLiteral("The file has no curve named \"SW\" for the target log")));
-    for (const qsizetype i : {1, 4}) {
-        EXPECT_EQ(wells[i].toObject()[QStringLiteral("samples")].toInt(), 4) << i;
+    EXPECT_NE(wells.at(2).at("error").get<std::string>().find("No such file or directory"),
+              std::string::npos);
+    EXPECT_TRUE(wells.at(3).at("error").get<std::string>().starts_with(
+        "The file has no curve named \"SW\" for the target log"));
+    for (const std::size_t i : {1u, 4u}) {
+        EXPECT_EQ(wells.at(i).at("samples").get<int>(), 4) << i;
     }
 
     // As text the failures go to standard error, in the same order.
@@ -158,21 +103,20 @@ TEST_F(FieldTest, WellsAreReportedInTheOrderGivenAndAFailingWellSparesTheOthers)
 // 2: well A's first sample (3000, 2000, 2.0) gives 4000 x 1.5 x 1/4 x 1 = 1500 and well B's
 // (2400, 1000, 2.5) gives 4000 x 1.2 x 1 x 0.8 = 3840.
 TEST_F(FieldTest, GivenConstantsNormaliseEveryWellAlike) {
-    const std::string out = Path(QStringLiteral("out"));
+    const std::string out = Path("out");
     const CliRun run =
         RunWith(Curves({WellA(), WellB()}, {"--norm", "2000,1000,2", "--k", "0.25", "--chi", "90",
                                             "--las-dir", out, "--json"}));
     ASSERT_EQ(run.status, 0) << run.err << run.out;
     EXPECT_NEAR(LastValueAt(ReadWholeFile(out + "/a.eei.las"), "1000.0000"), 1500.0, 1e-3);
     EXPECT_NEAR(LastValueAt(ReadWholeFile(out + "/b.eei.las"), "2000.0000"), 3840.0, 1e-3);
-    const QJsonObject constants =
-        ParseJson(run.out)[1].toObject()[QStringLiteral("constants")].toObject();
-    EXPECT_EQ(constants, (QJsonObject{{QStringLiteral("vp"), 2000},
-                                      {QStringLiteral("vs"), 1000},
-                                      {QStringLiteral("den"), 2},
-                                      {QStringLiteral("from"), QStringLiteral("given")},
-                                      {QStringLiteral("k"), 0.25},
-                                      {QStringLiteral("k_from"), QStringLiteral("given")}}));
+    const Json constants = ParseJson(run.out).at(1).at("constants");
+    EXPECT_EQ(constants, (Json{{"vp", 2000},
+                               {"vs", 1000},
+                               {"den", 2},
+                               {"from", "given"},
+                               {"k", 0.25},
+                               {"k_from", "given"}}));
 }
 
 TEST(FieldConstants, NormalisationLeavesTheCorrelationsAsTheyWereKDoesNot) {
@@ -180,16 +124,17 @@ TEST(FieldConstants, NormalisationLeavesTheCorrelationsAsTheyWereKDoesNot) {
         extra.push_back("--json");
         const CliRun run = RunWith(Args({kSampleWell}, extra));
         EXPECT_EQ(run.status, 0) << run.err;
-        return ParseJson(run.out)[0].toObject()[QStringLiteral("corr")].toArray();
+        return Json(ParseJson(run.out).at(0).at("corr"));
     };
-    const QJsonArray own = corr({});
-    const QJsonArray normalised = corr({"--norm", "2500,1200,2.1"});
-    const QJsonArray withK = corr({"--k", "0.25"});
-    ASSERT_EQ(normalised.size(), 181);
+    const Json own = corr({});
+    const Json normalised = corr({"--norm", "2500,1200,2.1"});
+    const Json withK = corr({"--k", "0.25"});
+    ASSERT_EQ(normalised.size(), 181u);
     double normChange = 0, kChange = 0;
-    for (qsizetype c = 0; c < 181; ++c) {
-        normChange = std::max(normChange, std::abs(normalised[c].toDouble() - own[c].toDouble()));
-        kChange = std::max(kChange, std::abs(withK[c].toDouble() - own[c].toDouble()));
+    for (std::size_t c = 0; c < 181; ++c) {
+        const double ownCorr = own.at(c).get<double>();
+        normChange = std::max(normChange, std::abs(normalised.at(c).get<double>() - ownCorr));
+        kChange = std::max(kChange, std::abs(withK.at(c).get<double>() - ownCorr));
     }
     EXPECT_LT(normChange, 1e-12);
     EXPECT_GT(kChange, 1e-3);
@@ -201,12 +146,12 @@ TEST(FieldConstants, NormalisationLeavesTheCorrelationsAsTheyWereKDoesNot) {
 TEST_F(FieldTest, NormalisationFromTheWellsWeighsEachWellByItsValidSamples) {
     const CliRun json = RunWith(Curves({WellA(), WellB()}, {"--norm-from-wells", "--json"}));
     ASSERT_EQ(json.status, 0) << json.err;
-    for (const QJsonValue& well : ParseJson(json.out)) {
-        const QJsonObject constants = well.toObject()[QStringLiteral("constants")].toObject();
-        EXPECT_NEAR(constants[QStringLiteral("vp")].toDouble(), 19900.0 / 7, 1e-9);
-        EXPECT_NEAR(constants[QStringLiteral("vs")].toDouble(), 1450.0, 1e-9);
-        EXPECT_NEAR(constants[QStringLiteral("den")].toDouble(), 2.3125, 1e-12);
-        EXPECT_EQ(constants[QStringLiteral("from")].toString(), QStringLiteral("wells"));
+    for (const Json& well : ParseJson(json.out)) {
+        const Json& constants = well.at("constants");
+        EXPECT_NEAR(constants.at("vp").get<double>(), 19900.0 / 7, 1e-9);
+        EXPECT_NEAR(constants.at("vs").get<double>(), 1450.0, 1e-9);
+        EXPECT_NEAR(constants.at("den").get<double>(), 2.3125, 1e-12);
+        EXPECT_EQ(constants.at("from").get<std::string>(), "wells");
     }
     const CliRun text = RunWith(Curves({WellA(), WellB()}, {"--norm-from-wells"}));
     ASSERT_EQ(text.status, 0) << text.err;
@@ -221,32 +166,33 @@ TEST(FieldTargets, FurtherTargetsAgreeWithRunsOfTheirOwn) {
     const CliRun together =
         RunWith(Args({kSampleWell}, {"--also-target", "VSH", "--also-target", "PHIE", "--json"}));
     ASSERT_EQ(together.status, 0) << together.err;
-    const QJsonObject well = ParseJson(together.out)[0].toObject();
-    const QJsonArray also = well[QStringLiteral("also_targets")].toArray();
-    ASSERT_EQ(also.size(), 2);
+    const Json well = ParseJson(together.out).at(0);
+    const Json& also = well.at("also_targets");
+    ASSERT_EQ(also.size(), 2u);
     const char* names[] = {"VSH", "PHIE"};
-    for (qsizetype t = 0; t < 2; ++t) {
+    for (std::size_t t = 0; t < 2; ++t) {
         std::vector<std::string> alone = {
             kSampleWell, "--vp",   "DT",        "--vs",      "DTS",       "--den",     "RHOB",
             "--target",  names[t], "--vp-unit", "us/ft:m/s", "--vs-unit", "us/ft:m/s", "--json"};
         const CliRun single = RunWith(alone);
         ASSERT_EQ(single.status, 0) << single.err;
-        const QJsonObject own = ParseJson(single.out)[0].toObject();
-        const QJsonObject further = also[t].toObject();
-        EXPECT_EQ(further[QStringLiteral("target")].toString().toStdString(), names[t]);
-        const QJsonArray a = further[QStringLiteral("corr")].toArray();
-        const QJsonArray b = own[QStringLiteral("corr")].toArray();
-        ASSERT_EQ(a.size(), 181);
-        for (qsizetype c = 0; c < 181; ++c) {
-            EXPECT_NEAR(a[c].toDouble(), b[c].toDouble(), 1e-12) << names[t] << " " << c;
+        const Json own = ParseJson(single.out).at(0);
+        const Json& further = also.at(t);
+        EXPECT_EQ(further.at("target").get<std::string>(), names[t]);
+        const Json& a = further.at("corr");
+        const Json& b = own.at("corr");
+        ASSERT_EQ(a.size(), 181u);
+        for (std::size_t c = 0; c < 181; ++c) {
+            EXPECT_NEAR(a.at(c).get<double>(), b.at(c).get<double>(), 1e-12)
+                << names[t] << " " << c;
         }
         for (const char* key : {"peak_chi", "best_chi", "min_chi"}) {
-            EXPECT_EQ(further[QLatin1String(key)], own[QLatin1String(key)]) << names[t] << key;
+            EXPECT_EQ(further.at(key), own.at(key)) << names[t] << key;
         }
     }
     // The target's own results are those of a run without further targets.
-    const QJsonObject plain = ParseJson(RunWith(Args({kSampleWell}, {"--json"})).out)[0].toObject();
-    EXPECT_EQ(well[QStringLiteral("corr")], plain[QStringLiteral("corr")]);
+    const Json plain = ParseJson(RunWith(Args({kSampleWell}, {"--json"})).out).at(0);
+    EXPECT_EQ(well.at("corr"), plain.at("corr"));
 }
 
 // Porosity falls as EEI rises at a fluid-sensitive angle: in the sample well PHIE correlates
@@ -266,24 +212,23 @@ TEST(FieldTargets, StrongestAngleMayBeANegativeCorrelation) {
     EXPECT_NE(text.out.find("selected chi:\t31\t-0.9063\n"), std::string::npos) << text.out;
     std::vector<std::string> json = args;
     json.push_back("--json");
-    const QJsonObject well = ParseJson(RunWith(json).out)[0].toObject();
-    EXPECT_EQ(well[QStringLiteral("peak_chi")].toInt(), 31);
-    EXPECT_NEAR(well[QStringLiteral("peak_corr")].toDouble(), -0.9063117207571989, 1e-12);
-    EXPECT_EQ(well[QStringLiteral("chi")].toInt(), 31);
+    const Json well = ParseJson(RunWith(json).out).at(0);
+    EXPECT_EQ(well.at("peak_chi").get<int>(), 31);
+    EXPECT_NEAR(well.at("peak_corr").get<double>(), -0.9063117207571989, 1e-12);
+    EXPECT_EQ(well.at("chi").get<int>(), 31);
 }
 
 TEST_F(FieldTest, CurveNamesAreTriedInOrder) {
     const CliRun run = RunWith(Curves({WellA(), WellB()}, {"--json"}));
     ASSERT_EQ(run.status, 0) << run.err;
-    const QJsonArray wells = ParseJson(run.out);
-    EXPECT_NEAR(wells[0].toObject()[QStringLiteral("avg_vp")].toDouble(), 3050.0, 1e-9);
-    EXPECT_NEAR(wells[1].toObject()[QStringLiteral("avg_vp")].toDouble(), 7700.0 / 3, 1e-9);
+    const Json wells = ParseJson(run.out);
+    EXPECT_NEAR(wells.at(0).at("avg_vp").get<double>(), 3050.0, 1e-9);
+    EXPECT_NEAR(wells.at(1).at("avg_vp").get<double>(), 7700.0 / 3, 1e-9);
 
     // The first name that the well has wins, whatever follows it.
     const CliRun first = RunWith(
         {WellA(), "--vp", "VELP,VP,VS", "--vs", "VS", "--den", "RHOB", "--target", "SW", "--json"});
-    EXPECT_NEAR(ParseJson(first.out)[0].toObject()[QStringLiteral("avg_vp")].toDouble(), 3050.0,
-                1e-9);
+    EXPECT_NEAR(ParseJson(first.out).at(0).at("avg_vp").get<double>(), 3050.0, 1e-9);
 
     const CliRun none =
         RunWith({WellA(), "--vp", "DTC,DT,DTCO", "--vs", "VS", "--den", "RHOB", "--target", "SW"});
@@ -293,7 +238,7 @@ TEST_F(FieldTest, CurveNamesAreTriedInOrder) {
 }
 
 TEST_F(FieldTest, CsvHasOneRowPerWellAndTarget) {
-    const std::string missing = Path(QStringLiteral("missing, with a comma.las"));
+    const std::string missing = Path("missing, with a comma.las");
     const CliRun run =
         RunWith(Curves({WellA(), missing}, {"--also-target", "FLAT", "--csv", "--k", "0.25"}));
     EXPECT_EQ(run.status, 1);
@@ -311,7 +256,7 @@ TEST_F(FieldTest, CsvHasOneRowPerWellAndTarget) {
     for (const auto& row : rows) {
         EXPECT_EQ(row.size(), 24u) << run.out;
     }
-    // Well A with SW: figures worked out by hand above.
+    // Well A with SW: figures worked out by hand beside the well (CliRun.h).
     EXPECT_EQ(std::vector<std::string>(rows[1].begin(), rows[1].begin() + 9),
               (std::vector<std::string>{WellA(), "SW", "4", "1000", "1001.5", "3050", "1750",
                                         "2.175", "0.25"}));
@@ -344,29 +289,10 @@ TEST_F(FieldTest, CsvHasOneRowPerWellAndTarget) {
     EXPECT_EQ(partRows[0][0], WellB());
 }
 
-TEST_F(FieldTest, OutputFoldersGetOneFilePerWellNamedAfterIt) {
-    const std::string las = Path(QStringLiteral("las"));
-    const std::string images = Path(QStringLiteral("pictures"));
-    // A path that wanders up and down again names the same well; its outputs still go into
-    // the folders asked for.
-    const std::string wandering = Path(QStringLiteral("sub/../b.las"));
-    WellB();
-    QDir().mkpath(QString::fromStdString(Path(QStringLiteral("sub"))));
-    const CliRun run = RunWith(
-        Curves({WellA(), wandering}, {"--las-dir", las, "--image-dir", images, "--chi", "-30"}));
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(QDir(QString::fromStdString(las)).entryList(QDir::Files),
-              (QStringList{QStringLiteral("a.eei.las"), QStringLiteral("b.eei.las")}));
-    EXPECT_EQ(QDir(QString::fromStdString(images)).entryList(QDir::Files),
-              (QStringList{QStringLiteral("a.png"), QStringLiteral("b.png")}));
-    EXPECT_NE(ReadWholeFile(las + "/b.eei.las").find("EEI(-30)"), std::string::npos);
-    EXPECT_EQ(QImage(QString::fromStdString(images + "/a.png")).size(), QSize(839, 631));
-}
-
 TEST_F(FieldTest, InputsOfOneNameAreRefusedBeforeAnythingIsWritten) {
-    const std::string first = Write(QStringLiteral("north/w.las"), WellText("VP", kWellA));
-    const std::string second = Write(QStringLiteral("south/w.las"), WellText("VP", kWellB));
-    const std::string las = Path(QStringLiteral("las"));
+    const std::string first = Write("north/w.las", WellText("VP", kWellA));
+    const std::string second = Write("south/w.las", WellText("VP", kWellB));
+    const std::string las = Path("las");
     for (const std::vector<std::string>& outputs : {std::vector<std::string>{"--las-dir", las},
                                                     {"--image-dir", las},
                                                     {"--las", las + "/eei.las"}}) {
@@ -374,7 +300,7 @@ TEST_F(FieldTest, InputsOfOneNameAreRefusedBeforeAnythingIsWritten) {
         EXPECT_EQ(run.status, 2) << outputs[0];
         EXPECT_NE(run.err.find(first + " and " + second), std::string::npos) << run.err;
         EXPECT_TRUE(run.out.empty());
-        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(las))) << outputs[0];
+        EXPECT_FALSE(std::filesystem::exists(las)) << outputs[0];
     }
     // Without outputs named after the wells, both are analysed.
     EXPECT_EQ(RunWith(Curves({first, second})).status, 0);
@@ -399,34 +325,6 @@ TEST(FieldOptions, UsageErrorsAreRefusedBeforeAnyWellIsRead) {
         EXPECT_EQ(run.status, 2) << extra[0];
         EXPECT_TRUE(run.out.empty()) << extra[0];
         EXPECT_FALSE(run.err.empty()) << extra[0];
-    }
-}
-
-// One thin curve per well in its colour, in one panel per target, and a failed well drawing
-// nothing; the drawing itself is tested with the display module.
-TEST_F(FieldTest, SummaryPictureHasAPanelPerTargetAndACurvePerWell) {
-    const std::string picture = Path(QStringLiteral("field.png"));
-    const std::string missing = Path(QStringLiteral("missing.las"));
-    const CliRun run = RunWith(
-        Curves({WellA(), missing, WellB()}, {"--also-target", "RHOB", "--summary-image", picture}));
-    EXPECT_EQ(run.status, 1);
-    const QImage image(QString::fromStdString(picture));
-    ASSERT_EQ(image.size(), QSize(960, 2 * 420));
-    const QRect plot = FieldPlotRect(QSize(960, 420));
-    for (int panel = 0; panel < 2; ++panel) {
-        const auto pixelsOf = [&](QRgb colour) {
-            int count = 0;
-            for (int y = plot.top(); y <= plot.bottom(); ++y) {
-                for (int x = plot.left(); x <= plot.right(); ++x) {
-                    count += image.pixel(x, y + panel * 420) == colour ? 1 : 0;
-                }
-            }
-            return count;
-        };
-        // A curve across the plot paints at least one pixel per column.
-        EXPECT_GE(pixelsOf(kFieldWellColors[0]), plot.width() / 2) << "well A, panel " << panel;
-        EXPECT_EQ(pixelsOf(kFieldWellColors[1]), 0) << "the missing well, panel " << panel;
-        EXPECT_GE(pixelsOf(kFieldWellColors[2]), plot.width() / 2) << "well B, panel " << panel;
     }
 }
 

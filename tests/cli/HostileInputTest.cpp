@@ -1,8 +1,7 @@
 #include "cli/CliRun.h"
+#include "cli/TempFolder.h"
 
 #include "support/HostileFiles.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -20,9 +19,8 @@ TEST_P(HostileInputCli, AnswersInWords) {
     if (file.beforeCalc) {
         GTEST_SKIP() << "a change between opening and analysing concerns the window";
     }
-    QTemporaryDir folder;
-    const std::string path =
-        folder.filePath(QStringLiteral("hostile")).toStdString() + file.extension;
+    const TempFolder folder;
+    const std::string path = folder.FilePath("hostile") + file.extension;
     std::ofstream(path, std::ios::binary) << file.content;
     const CliRun run = RunWith({path, "--vp", "1", "--vs", "2", "--den", "3", "--target", "4"});
     if (file.outcome == HostileFile::Outcome::Analysed) {

@@ -3,6 +3,7 @@
 #include "eei/EEIKernel.h"
 
 #include <ostream>
+#include <vector>
 
 namespace velkaro {
 
@@ -28,12 +29,17 @@ inline const char* PathName(KernelPath path) {
             return set->Name;
         }
     }
-    return "not built here";
+    return "NotBuiltHere";
 }
 
-// Every path, for tests that run each one the machine has.
-inline constexpr KernelPath kEveryKernelPath[] = {KernelPath::Portable, KernelPath::Baseline,
-                                                  KernelPath::Avx2, KernelPath::Avx512};
+// The paths built for this machine, for tests that run each (those the CPU cannot run skip).
+inline std::vector<KernelPath> BuiltKernelPaths() {
+    std::vector<KernelPath> paths;
+    for (const KernelSet* set : KernelSets()) {
+        paths.push_back(set->Path);
+    }
+    return paths;
+}
 
 inline void PrintTo(KernelPath path, std::ostream* os) {
     *os << PathName(path);

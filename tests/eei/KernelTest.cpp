@@ -222,7 +222,7 @@ TEST(KernelSets, PortableIsBuiltEverywhereAndTheWidestIsChosen) {
     EXPECT_EQ(KernelPathInUse(), widest) << "unless a test chose another";
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, EveryPath, ::testing::ValuesIn(kEveryKernelPath),
+INSTANTIATE_TEST_SUITE_P(Paths, EveryPath, ::testing::ValuesIn(BuiltKernelPaths()),
                          [](const auto& testInfo) {
                              return std::string(PathName(testInfo.param));
                          });

@@ -1,10 +1,33 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <thread>
 #include <vector>
 
+// Every thread of the program starts here: the reader's parts, the scan's angles, the wells of a
+// field and the window's analysis alike, so that each hands its errors back the same way.
+
 namespace velkaro {
+
+// The cores of this machine: the most threads any one job runs at once.
+inline unsigned CoreCount() {
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// How a job of `jobs` independent parts (the wells of a field) shares `cores`: a worker per part,
+// at most one per core, and the cores divided among the workers, each part using its worker's
+// share for its own threads. ThreadsEach 0 lets a lone worker's part use the whole machine.
+struct CoreShare {
+    unsigned Workers = 1;
+    unsigned ThreadsEach = 0;
+};
+inline CoreShare ShareCores(std::size_t jobs, unsigned cores) {
+    cores = std::max(1u, cores);
+    const auto workers = static_cast<unsigned>(std::clamp<std::size_t>(jobs, 1, cores));
+    return {workers, workers > 1 ? cores / workers : 0};
+}
 
 // Runs work(worker) for worker 0 to threads - 1, worker 0 on the calling thread and each other
 // on a thread of its own, and waits for all. An error of any worker is raised on the calling

@@ -1,0 +1,121 @@
+#include "TestFiles.h"
+#include "cli/CliRun.h"
+#include "display/FieldPicture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QRect>
+#include <QSize>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// The pictures velkaro-cli draws (--image, --image-dir, --summary-image), read back with Qt's
+// image readers. They need the picture module, which needs Qt; the other tests of the command
+// line run without either, on machines (clusters) that have no Qt at all.
+
+#ifndef VELKARO_HAS_PICTURES
+#error "The picture tests run the command line with its pictures: define VELKARO_HAS_PICTURES."
+#endif
+
+namespace velkaro {
+namespace {
+
+TEST(CliImage, PlotAreaAtTheSelectedChiInTheFormatOfTheName) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string png = folder.filePath(QStringLiteral("plots.png")).toStdString();
+    const CliRun run = RunWith(Args({kSampleWell}, {"--chi", "0", "--image", png}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QImage picture(QString::fromStdString(png));
+    ASSERT_EQ(picture.size(), QSize(839, 631)) << "the window's plot area at its design size";
+    // The correlation plot sits at (389 - 320, 435) and is 585 wide: chi 0's marker is at 293.
+    EXPECT_EQ(picture.pixel(69 + 292, 435 + 120), qRgb(255, 0, 0));
+    EXPECT_EQ(picture.pixel(69 + 294, 435 + 120), qRgb(255, 255, 255));
+    EXPECT_EQ(picture.pixel(69, 40 + 100), qRgb(0, 0, 0)) << "the crossplot's frame";
+
+    // No extension: BMP.
+    const std::string bare = folder.filePath(QStringLiteral("plots")).toStdString();
+    ASSERT_EQ(RunWith(Args({kSampleWell}, {"--image", bare})).status, 0);
+    QImageReader reader(QString::fromStdString(bare));
+    EXPECT_EQ(reader.format(), QByteArray("bmp"));
+
+    // An upper-case extension selects the same format; an unknown one is refused.
+    const std::string upper = folder.filePath(QStringLiteral("plots.PNG")).toStdString();
+    ASSERT_EQ(RunWith(Args({kSampleWell}, {"--image", upper})).status, 0);
+    EXPECT_EQ(QImageReader(QString::fromStdString(upper)).format(), QByteArray("png"));
+    const std::string odd = folder.filePath(QStringLiteral("plots.xyz")).toStdString();
+    const CliRun refused = RunWith(Args({kSampleWell}, {"--image", odd}));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("\"xyz\" is not a picture format this program writes"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(odd)));
+}
+
+TEST(CliImage, SeveralWellsGetOnePictureEach) {
+    QTemporaryDir folder;
+    const std::string name = folder.filePath(QStringLiteral("eei.png")).toStdString();
+    const std::string copy = folder.filePath(QStringLiteral("second.las")).toStdString();
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(kSampleWell), QString::fromStdString(copy)));
+    const CliRun run = RunWith(Args({kSampleWell, copy}, {"--image", name}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("eei-sample-well.png"))));
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("eei-second.png"))));
+}
+
+TEST_F(FieldTest, OutputFoldersGetOneFilePerWellNamedAfterIt) {
+    const std::string las = Path("las");
+    const std::string images = Path("pictures");
+    // A path that wanders up and down again names the same well; its outputs still go into
+    // the folders asked for.
+    const std::string wandering = Path("sub/../b.las");
+    WellB();
+    QDir().mkpath(QString::fromStdString(Path("sub")));
+    const CliRun run = RunWith(
+        Curves({WellA(), wandering}, {"--las-dir", las, "--image-dir", images, "--chi", "-30"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(QDir(QString::fromStdString(las)).entryList(QDir::Files),
+              (QStringList{QStringLiteral("a.eei.las"), QStringLiteral("b.eei.las")}));
+    EXPECT_EQ(QDir(QString::fromStdString(images)).entryList(QDir::Files),
+              (QStringList{QStringLiteral("a.png"), QStringLiteral("b.png")}));
+    EXPECT_NE(ReadWholeFile(las + "/b.eei.las").find("EEI(-30)"), std::string::npos);
+    EXPECT_EQ(QImage(QString::fromStdString(images + "/a.png")).size(), QSize(839, 631));
+}
+
+// One thin curve per well in its colour, in one panel per target, and a failed well drawing
+// nothing; the drawing itself is tested with the display module.
+TEST_F(FieldTest, SummaryPictureHasAPanelPerTargetAndACurvePerWell) {
+    const std::string picture = Path("field.png");
+    const std::string missing = Path("missing.las");
+    const CliRun run = RunWith(
+        Curves({WellA(), missing, WellB()}, {"--also-target", "RHOB", "--summary-image", picture}));
+    EXPECT_EQ(run.status, 1);
+    const QImage image(QString::fromStdString(picture));
+    ASSERT_EQ(image.size(), QSize(960, 2 * 420));
+    const QRect plot = FieldPlotRect(QSize(960, 420));
+    for (int panel = 0; panel < 2; ++panel) {
+        const auto pixelsOf = [&](QRgb colour) {
+            int count = 0;
+            for (int y = plot.top(); y <= plot.bottom(); ++y) {
+                for (int x = plot.left(); x <= plot.right(); ++x) {
+                    count += image.pixel(x, y + panel * 420) == colour ? 1 : 0;
+                }
+            }
+            return count;
+        };
+        // A curve across the plot paints at least one pixel per column.
+        EXPECT_GE(pixelsOf(kFieldWellColors[0]), plot.width() / 2) << "well A, panel " << panel;
+        EXPECT_EQ(pixelsOf(kFieldWellColors[1]), 0) << "the missing well, panel " << panel;
+        EXPECT_GE(pixelsOf(kFieldWellColors[2]), plot.width() / 2) << "well B, panel " << panel;
+    }
+}
+
+
+} // namespace
+} // namespace velkaro
