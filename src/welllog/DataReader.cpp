@@ -205,19 +205,28 @@ std::string_view NextStretch(std::string_view rest, const ReadChoices& choices, 
     return lastEnd == std::string_view::npos ? rest : copied.substr(0, lastEnd + 1);
 }
 
+// Where one part's records go in the curves: from index First on, Capacity of them, as many as
+// the part's lines were counted.
+struct PartSlice {
+    std::size_t First = 0;
+    std::size_t Capacity = 0;
+};
+
 // One record per line, for the lines of one part of the data section: the first curveCount
-// values; further values are ignored. Kept curves get the values from index `first` on. LAS
-// data end at the next section marker (lasData); export data run to the end of the file.
+// values; further values are ignored. Kept curves get the values in the part's slice. LAS data
+// end at the next section marker (lasData); export data run to the end of the file. A part that
+// finds more records than its slice holds (its text changed between the count and the reading)
+// fails with an IoError and writes nothing past its slice.
 template <typename Split>
 PartOutcome ReadPartRecords(std::string_view part, bool firstPart, int curveCount,
-                            std::size_t first, std::vector<SampleVector>& curves, Split split,
+                            PartSlice slice, std::vector<SampleVector>& curves, Split split,
                             bool lasData, Progress* progress, const ReadChoices& choices,
                             CopyBuffer& copy) {
     PartOutcome outcome;
     const auto count = static_cast<std::size_t>(curveCount);
     std::vector<double*> into(count, nullptr);
     for (std::size_t c = 0; c < count; ++c) {
-        into[c] = curves[c].empty() ? nullptr : curves[c].data() + first;
+        into[c] = curves[c].empty() ? nullptr : curves[c].data() + slice.First;
     }
     std::size_t offset = 0; // where the stretch being read starts in the part
     int linesBefore = 0;    // lines of the part before that stretch
@@ -255,6 +264,11 @@ PartOutcome ReadPartRecords(std::string_view part, bool firstPart, int curveCoun
                 }
                 std::size_t taken = 0;
                 const std::size_t record = outcome.records;
+                if (record == slice.Capacity) {
+                    throw IoError("The data changed while they were read: a part of them holds "
+                                  "more lines than when it was counted. Open the file again once "
+                                  "nothing writes to it.");
+                }
                 split(line, number, [&](double sample) {
                     if (into[taken] != nullptr) {
                         into[taken][record] = sample;
@@ -284,25 +298,6 @@ PartOutcome ReadPartRecords(std::string_view part, bool firstPart, int curveCoun
     return outcome;
 }
 
-// How many bytes of a text are `c`. Counted in runs of 255 bytes into one byte each, which the
-// compiler turns into comparisons of 16 bytes at once: a 100 MB section is counted in a few
-// milliseconds.
-std::size_t CountOf(char c, const char* p, std::size_t n) {
-    std::size_t count = 0;
-    std::size_t i = 0;
-    for (; i + 255 <= n; i += 255) {
-        unsigned char run = 0;
-        for (std::size_t j = 0; j < 255; ++j) {
-            run = static_cast<unsigned char>(run + (p[i + j] == c ? 1 : 0));
-        }
-        count += run;
-    }
-    for (; i < n; ++i) {
-        count += p[i] == c ? 1 : 0;
-    }
-    return count;
-}
-
 // The lines of a text, as TextLines walks them: a line ends at LF, CR or CR LF. A file's text is
 // counted from copies read out of the file a stretch at a time, without mapping its pages into
 // this program: on a virtual machine, each page touched for the first time costs more than
@@ -317,15 +312,7 @@ std::size_t LineCount(std::string_view text, const ReadChoices& choices, CopyBuf
         if (choices.CopyOut && choices.CopyOut(stretch, copy.Bytes())) {
             p = copy.Bytes();
         }
-        ends += CountOf('\n', p, length);
-        if (std::memchr(p, '\r', length) != nullptr) {
-            // CR LF ends a line once; a CR alone ends one too.
-            for (std::size_t i = 0; i < length; ++i) {
-                const bool last = start + i + 1 == n;
-                const char next = i + 1 < length ? p[i + 1] : last ? '\0' : text[start + i + 1];
-                ends += p[i] == '\r' && next != '\n' ? 1 : 0;
-            }
-        }
+        ends += CountLineEnds(p, length, start + length < n ? text[start + length] : '\0');
     }
     return ends + 1;
 }
@@ -380,7 +367,8 @@ void ReadRecordPerLine(TextLines& lines, int curveCount, const std::vector<bool>
     }
     std::vector<PartOutcome> outcomes(parts.size());
     RunWorkers(static_cast<unsigned>(parts.size()), [&](std::size_t k) {
-        outcomes[k] = ReadPartRecords(parts[k], k == 0, curveCount, first[k], curves, split,
+        outcomes[k] = ReadPartRecords(parts[k], k == 0, curveCount,
+                                      PartSlice{first[k], first[k + 1] - first[k]}, curves, split,
                                       lasData, progress, choices, copies[k]);
     });
     std::size_t records = 0;

@@ -49,11 +49,13 @@ struct ReadChoices {
     // (one for a small file, both cores for a large one). Wrapped data are read by one.
     unsigned Threads = 0;
     // Told of each stretch of the text that has been read and will not be looked at again, so
-    // that its memory can be given back while the rest is read. May be empty.
+    // that its memory can be given back while the rest is read. May be empty. Called from the
+    // reader's threads at once: it must be thread-safe.
     std::function<void(std::string_view)> DoneWith;
     // Copies a stretch of the text into a buffer of its length without bringing the text's own
     // pages into memory, such as by reading the file; false where it cannot, and the text is
-    // then read where it is. May be empty.
+    // then read where it is. May be empty. Called from the reader's threads at once, for the
+    // count of the lines and again for their reading: it must be thread-safe.
     std::function<bool(std::string_view, char*)> CopyOut;
 };
 

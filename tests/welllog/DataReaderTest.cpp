@@ -6,11 +6,13 @@
 #include "TestFiles.h"
 #include "support/Refusal.h"
 #include "welllog/LogFile.h"
+#include "welllog/TextLines.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -476,6 +478,67 @@ TEST(ReadLogDataInParts, ReadsAFileFromCopiesOfIt) {
     EXPECT_GE(copies, 6u); // counted and read, over 3.3 MB
     char byte = 0;
     EXPECT_FALSE(file.CopyOut(std::string_view(&byte, 1), &byte)) << "not the file's text";
+}
+
+// A file that changes between the count of its lines and their reading (another program still
+// writing it) gives a part more records than its slice of the curves holds: that is refused,
+// and nothing is written past the slice (AddressSanitizer watches this test in tools/sanitize-tests).
+TEST(ReadLogDataInParts, DataThatGrowLinesWhileReadAreRefusedNotWrittenPastTheirSlice) {
+    // Each record padded with blanks that a writer may fill with a further record of the same
+    // length.
+    std::string text = "~A\n";
+    std::string grown = text;
+    for (int i = 0; i < 40; ++i) {
+        const std::string record = std::to_string(1000 + i) + " 1 2";
+        text += record + "          \n";
+        grown += record + "\n9 8 7    \n";
+    }
+    ASSERT_EQ(text.size(), grown.size());
+    for (const unsigned threads : {1u, 2u, 3u}) {
+        int calls = 0;
+        ReadChoices choices;
+        choices.Threads = threads;
+        // Every copy after the count's gives the grown text.
+        choices.CopyOut = [&](std::string_view part, char* into) {
+            const std::size_t at = static_cast<std::size_t>(part.data() - text.data());
+            const std::string& now = ++calls > static_cast<int>(threads) ? grown : text;
+            std::memcpy(into, now.data() + at, part.size());
+            return true;
+        };
+        try {
+            ReadLogData(text, LogFileFormat::Las, 3, {}, nullptr, choices);
+            ADD_FAILURE() << threads << " threads: the grown data were taken";
+        } catch (const IoError& error) {
+            EXPECT_NE(std::string(error.what()).find("changed while they were read"),
+                      std::string::npos)
+                << error.what();
+        }
+    }
+}
+
+// The line rule of counting is the line rule of walking: as many lines as TextLines finds, over
+// texts of every mix of LF, CR and CR LF, also where a CR LF is cut between two stretches.
+TEST(LineRule, CountingAndWalkingAgree) {
+    std::mt19937 random(20261215);
+    const char alphabet[] = {'a', ' ', '\r', '\n'};
+    for (int trial = 0; trial < 5000; ++trial) {
+        std::string text(static_cast<std::size_t>(random() % 40), 'a');
+        for (char& c : text) {
+            c = alphabet[random() % 4];
+        }
+        std::size_t walked = 0;
+        for (TextLines lines = TextLines::Inside(text); lines.Next();) {
+            ++walked;
+        }
+        // Counted in two stretches cut anywhere, as the reader counts copies of a file.
+        const std::size_t cut = text.empty() ? 0 : random() % (text.size() + 1);
+        const std::size_t ends =
+            CountLineEnds(text.data(), cut, cut < text.size() ? text[cut] : '\0') +
+            CountLineEnds(text.data() + cut, text.size() - cut, '\0');
+        const bool lastLineOpen =
+            !text.empty() && text.back() != '\n' && text.back() != '\r';
+        EXPECT_EQ(walked, ends + (lastLineOpen ? 1 : 0)) << "\"" << text << "\"";
+    }
 }
 
 // Curves an analysis does not need are read and checked but not kept; the depth always is.
