@@ -104,23 +104,23 @@ inline void CheckWriter(const std::uint8_t* data, std::size_t size) {
     }
     const int chi = static_cast<int>(data[0] % 181) - 90;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    AnalysisState state;
+    AnalysisOutcome analysis;
     try {
-        CommitAnalysis(state, AnalyseColumns(text, LogFileFormat::Las, false, UnitCode::Unchanged,
-                                             UnitCode::Unchanged));
+        analysis = AnalyseColumns(text, LogFileFormat::Las, false, UnitCode::Unchanged,
+                                  UnitCode::Unchanged);
     } catch (const VelkaroError&) {
         return; // nothing analysed, nothing to write
     }
-    const std::string written = LasFileText(state, chi);
+    const std::string written = LasFileText(analysis, chi);
     try {
         const OpenedLogFile back = ScanLogText(written, LogFileFormat::Las);
-        const std::size_t curves = state.Analysed.CurveLines.size() + 1;
+        const std::size_t curves = analysis.Source.CurveLines.size() + 1;
         if (back.CurveLines.size() != curves || !back.Warnings.empty()) {
             throw std::logic_error("the written header does not read back");
         }
         const LogData read =
             ReadLogData(written, LogFileFormat::Las, static_cast<int>(curves), LasLayout{});
-        if (read.Curves[0].size() != state.DepthWin.size()) {
+        if (read.Curves[0].size() != analysis.Result.DepthWin.size()) {
             throw std::logic_error("the written data do not read back");
         }
     } catch (const VelkaroError& error) {

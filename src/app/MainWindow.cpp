@@ -132,10 +132,6 @@ TForm1::TForm1(Prompts& prompts, QWidget* parent) : QWidget(parent), prompts_(pr
 TForm1::~TForm1() = default;
 
 void TForm1::CreateControls() {
-    // The title sits under the control panel where the two overlap, so it is made first.
-    Label23 =
-        MakeLabel(this, "Label23", QString::fromLatin1(PlotLabelCaptions()[23 - kFirstPlotLabel]));
-
     Panel1 = Make<QWidget>(this, "Panel1");
     // The panel keeps the platform's face colour; set explicitly, or it would inherit white.
     QPalette face = QApplication::palette();
@@ -143,6 +139,16 @@ void TForm1::CreateControls() {
     Panel1->setPalette(face);
     Panel1->setAutoFillBackground(true);
 
+    CreateFileGroup();
+    CreateLogDefinitionGroup();
+    CreateWindowGroup();
+    CreateChiGroup();
+    CreateActionButtons();
+    CreateReport();
+    CreatePlotArea();
+}
+
+void TForm1::CreateFileGroup() {
     GroupBox1 = Make<QGroupBox>(Panel1, "GroupBox1");
     GroupBox1->setTitle(QStringLiteral("Load Well log file"));
     GroupBox1->setGeometry(8, 8, 305, 64);
@@ -155,6 +161,9 @@ void TForm1::CreateControls() {
                                    QStyle::SP_FileDialogDetailedView);
     PlaceInGroup(SpeedButton1, 268, 8, 28, 27);
 
+}
+
+void TForm1::CreateLogDefinitionGroup() {
     GroupBox2 = Make<QGroupBox>(Panel1, "GroupBox2");
     GroupBox2->setTitle(QStringLiteral("Log Definition"));
     GroupBox2->setGeometry(8, 80, 304, 184);
@@ -186,6 +195,10 @@ void TForm1::CreateControls() {
     SpeedButton5 = MakeGlyphButton(GroupBox2, "SpeedButton5", QStringLiteral("Change Unit"),
                                    QStyle::SP_BrowserReload);
     PlaceInGroup(SpeedButton5, 264, 38, 28, 27);
+    CreateUnitLabels();
+}
+
+void TForm1::CreateUnitLabels() {
     // The conversion in force stands between each velocity selector and its button, which
     // makes room for it: an analysis of slownesses taken as velocities looks plausible and is
     // wrong, so what the analysis will do must be visible.
@@ -203,6 +216,9 @@ void TForm1::CreateControls() {
     ComboBox1->resize(kUnitLabelLeft - 56 - 2, ComboBox1->height());
     ComboBox2->resize(kUnitLabelLeft - 56 - 2, ComboBox2->height());
 
+}
+
+void TForm1::CreateWindowGroup() {
     GroupBox3 = Make<QGroupBox>(Panel1, "GroupBox3");
     GroupBox3->setTitle(QStringLiteral("Window"));
     GroupBox3->setGeometry(9, 272, 304, 81);
@@ -226,6 +242,9 @@ void TForm1::CreateControls() {
         QStringLiteral("Set aside samples outside the physical range of their quantity"));
     PlaceInGroup(CheckBoxRanges, 112, 24, 80, 23);
 
+}
+
+void TForm1::CreateChiGroup() {
     GroupBox4 = Make<QGroupBox>(Panel1, "GroupBox4");
     GroupBox4->setTitle(QStringLiteral("Set EEI Chi angle"));
     GroupBox4->setGeometry(8, 360, 305, 56);
@@ -239,33 +258,42 @@ void TForm1::CreateControls() {
                                          "correlation plot picks the angle there."));
     PlaceInGroup(TrackBar1, -2, 8, 304, 25);
 
-    // There is nothing to save before the first analysis: the button waits for it with the
-    // slider.
-    BitBtn2 = MakeGlyphButton(Panel1, "BitBtn2", QStringLiteral("Save LAS with EEI(selected)"),
-                              QStyle::SP_DialogSaveButton);
+}
+
+void TForm1::CreateActionButtons() {
+    // The row of buttons between the slider and the report, left to right, each with its
+    // tooltip and glyph. Save LAS has nothing to save before the first analysis: it waits for
+    // it with the slider. SpeedButton7 flat (auto-raise) selects the EEI range of the selected
+    // angle, raised the global range.
+    struct ActionButton {
+        QToolButton*& button;
+        const char* name;
+        const char* tip;
+        QStyle::StandardPixmap glyph;
+        int left;
+    };
+    const ActionButton buttons[] = {
+        {BitBtn2, "BitBtn2", "Save LAS with EEI(selected)", QStyle::SP_DialogSaveButton, 8},
+        {BitBtn3, "BitBtn3", "Save Image", QStyle::SP_DesktopIcon, 40},
+        {SpeedButton3, "SpeedButton3", "Change Colorscale", QStyle::SP_DriveDVDIcon, 72},
+        {SpeedButton7, "SpeedButton7", "Switch between local/global X axis",
+         QStyle::SP_ArrowRight, 104},
+        {SpeedButton6, "SpeedButton6", "Help/About", QStyle::SP_MessageBoxQuestion, 136},
+    };
+    for (const ActionButton& b : buttons) {
+        b.button = MakeGlyphButton(Panel1, b.name, QString::fromLatin1(b.tip), b.glyph);
+        b.button->setGeometry(b.left, 424, 28, 28);
+    }
     BitBtn2->setEnabled(false);
-    BitBtn2->setGeometry(8, 424, 28, 28);
-    BitBtn3 =
-        MakeGlyphButton(Panel1, "BitBtn3", QStringLiteral("Save Image"), QStyle::SP_DesktopIcon);
-    BitBtn3->setGeometry(40, 424, 28, 28);
-    SpeedButton3 = MakeGlyphButton(Panel1, "SpeedButton3", QStringLiteral("Change Colorscale"),
-                                   QStyle::SP_DriveDVDIcon);
-    SpeedButton3->setGeometry(72, 424, 28, 28);
-    // Flat (auto-raise) selects the EEI range of the selected angle, raised the global range.
-    SpeedButton7 = MakeGlyphButton(Panel1, "SpeedButton7",
-                                   QStringLiteral("Switch between local/global X axis"),
-                                   QStyle::SP_ArrowRight);
     SpeedButton7->setAutoRaise(false);
-    SpeedButton7->setGeometry(104, 424, 28, 28);
-    SpeedButton6 = MakeGlyphButton(Panel1, "SpeedButton6", QStringLiteral("Help/About"),
-                                   QStyle::SP_MessageBoxQuestion);
-    SpeedButton6->setGeometry(136, 424, 28, 28);
     BitBtn1 = Make<QPushButton>(Panel1, "BitBtn1");
     BitBtn1->setText(QStringLiteral("Calc EEI"));
     BitBtn1->setToolTip(QStringLiteral("Calculate EEI logs on all Chi angles"));
     BitBtn1->setIcon(BitBtn1->style()->standardIcon(QStyle::SP_MediaPlay));
     BitBtn1->setGeometry(168, 424, 144, 28);
+}
 
+void TForm1::CreateReport() {
     Memo1 = Make<QPlainTextEdit>(Panel1, "Memo1");
     Memo1->setReadOnly(true);
     Memo1->setGeometry(9, 456, 303, 88);
@@ -281,6 +309,9 @@ void TForm1::CreateControls() {
     ProgressBar1->setRange(0, 1000);
     ProgressBar1->hide();
 
+}
+
+void TForm1::CreatePlotArea() {
     Image1 = Make<ImageControl>(this, "Image1");
     Image2 = Make<ImageControl>(this, "Image2");
     Image3 = Make<ImageControl>(this, "Image3");
@@ -300,10 +331,8 @@ void TForm1::CreateControls() {
                              &Label22, &Label23, &Label24, &Label25, &Label26, &Label27, &Label28};
     for (std::size_t i = 0; i < kPlotLabelCount; ++i) {
         const QByteArray name = "Label" + QByteArray::number(static_cast<int>(i) + kFirstPlotLabel);
-        if (*plotLabels[i] == nullptr) { // the title exists already
-            *plotLabels[i] =
-                MakeLabel(this, name.constData(), QString::fromLatin1(PlotLabelCaptions()[i]));
-        }
+        *plotLabels[i] =
+            MakeLabel(this, name.constData(), QString::fromLatin1(PlotLabelCaptions()[i]));
     }
     // Every plot label stays hidden until the first analysis has something to annotate.
     for (QLabel* label : PlotAreaLabels()) {
@@ -367,7 +396,7 @@ void TForm1::OnFileNameEntered() {
 
 void TForm1::GoToStrongestAngle() {
     if (TrackBar1->isEnabled()) {
-        TrackBar1->setValue(State.Peak.Chi);
+        TrackBar1->setValue(State.Last.Result.Peak.Chi);
     }
 }
 
@@ -378,19 +407,19 @@ void TForm1::OnCorrelationPlotPointed(int x) {
 }
 
 QString TForm1::AnalysedFileName() const {
-    return QFileInfo(QFile::decodeName(State.Analysed.Path.c_str())).fileName();
+    return QFileInfo(QFile::decodeName(State.Last.Source.Path.c_str())).fileName();
 }
 
 void TForm1::NameAnalysedFile() {
     // After another file is opened, the plots still show the last analysis: the title says whose.
-    if (TrackBar1->isEnabled() && State.Analysed.Path != OpenedFile.Path) {
+    if (TrackBar1->isEnabled() && State.Last.Source.Path != OpenedFile.Path) {
         titleText_ += QStringLiteral(" \u2014 ") + AnalysedFileName();
         FitLongLabels();
     }
 }
 
 QString TForm1::ProposedName(const QString& suffix) const {
-    const QFileInfo analysed(QFile::decodeName(State.Analysed.Path.c_str()));
+    const QFileInfo analysed(QFile::decodeName(State.Last.Source.Path.c_str()));
     return analysed.absoluteDir().filePath(analysed.completeBaseName() + suffix);
 }
 
@@ -408,7 +437,7 @@ void TForm1::RunHandler(const std::function<void()>& handler) {
 }
 
 void TForm1::OnFormCreate() {
-    MakeVector(State.ChiCorr, kChiCount - 1);
+    MakeVector(State.Last.Result.ChiCorr, kChiCount - 1);
     State.VpUnit = UnitCode::Unchanged;
     State.VsUnit = UnitCode::Unchanged;
 }
@@ -429,7 +458,7 @@ void TForm1::OnTrackbarChange() {
 
 void TForm1::WriteSliderLabels() {
     const int chi = TrackBar1->value();
-    const SliderLabelTexts texts = TextsAfterSlider(State, chi, analysedTarget_, RegionalFormat);
+    const SliderLabelTexts texts = TextsAfterSlider(State.Last.Result, chi, analysedTarget_, RegionalFormat);
     GroupBox4->setTitle(QString::fromStdString(texts.GroupBox4));
     Label17->move(ChiLabelLeft(Image3->geometry(), chi), Label17->y());
     WriteLabels(texts.Labels);
@@ -447,7 +476,7 @@ void TForm1::SpeedButton7Click() {
 
 PlotRequest TForm1::PlotRequestNow() const {
     PlotRequest request = PlotRequestFor(layout_);
-    request.Result = &State;
+    request.Result = &State.Last.Result;
     request.Chi = TrackBar1->value();
     request.Mode = XAxisMode();
     request.HasColorLog = ChosenColorCurve() >= 0;
@@ -513,7 +542,7 @@ std::optional<std::string> TForm1::AskSaveName(FileDialogSettings& dialog, const
         dialog.FileName += extension;
     }
     const std::string path = QFile::encodeName(dialog.FileName).toStdString();
-    RefuseToReplaceInput(path, {OpenedFile.Path, State.Analysed.Path});
+    RefuseToReplaceInput(path, {OpenedFile.Path, State.Last.Source.Path});
     return path;
 }
 
@@ -523,7 +552,7 @@ void TForm1::BitBtn2Click() {
     }
     if (const auto path =
             AskSaveName(SaveDialog1, QStringLiteral(".eei.las"), QStringLiteral(".las"))) {
-        WriteWholeFile(*path, LasFileText(State, TrackBar1->value()));
+        WriteWholeFile(*path, LasFileText(State.Last, TrackBar1->value()));
         prompts_.ShowMessage(this, QStringLiteral("LAS file created"));
     }
 }
@@ -535,7 +564,7 @@ void TForm1::SaveCorrelationsClick() {
     if (const auto path =
             AskSaveName(SaveDialog2, QStringLiteral(".corr.csv"), QStringLiteral(".csv"))) {
         WriteWholeFile(
-            *path, CorrelationCsv(State, CurveName(analysedTarget_, State.Analysed.Format), {}));
+            *path, CorrelationCsv(State.Last.Result, CurveName(analysedTarget_, State.Last.Source.Format), {}));
         prompts_.ShowMessage(this, QStringLiteral("Correlations saved"));
     }
 }
@@ -641,15 +670,15 @@ void TForm1::ShowReport() {
     Memo1->clear();
     // The answer first, and whose it is; then what it was computed with.
     Memo1->appendPlainText(QStringLiteral("Well: ") + AnalysedFileName());
-    for (const std::string& line : AnswerReport(State, RegionalFormat)) {
+    for (const std::string& line : AnswerReport(State.Last.Result, RegionalFormat)) {
         Memo1->appendPlainText(QString::fromStdString(line));
     }
-    for (const std::string& line : ParametersReport(State, RegionalFormat)) {
+    for (const std::string& line : ParametersReport(State.Last.Result, RegionalFormat)) {
         Memo1->appendPlainText(QString::fromStdString(line));
     }
     Memo1->moveCursor(QTextCursor::Start);
     QStringList notes;
-    for (const std::string& note : State.Notes) {
+    for (const std::string& note : State.Last.Result.Notes) {
         notes << ShownText(note);
     }
     LabelNote->setText(notes.join(QLatin1Char('\n')));
@@ -658,7 +687,7 @@ void TForm1::ShowReport() {
 
 void TForm1::SpeedButton1Click() {
     TForm3 form3(
-        {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5}, State.CurveLines,
+        {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5}, OpenedFile.CurveLines,
         [this] {
             // New names reach the labels through a new run of a completed analysis.
             if (TrackBar1->isEnabled()) {
@@ -723,7 +752,7 @@ AxisMode TForm1::XAxisMode() const {
 
 void TForm1::ShowScanLabels() {
     analysedTarget_ = ComboBox4->currentText().toStdString();
-    WriteLabels(TextsAfterScan(State, TrackBar1->value(), XAxisMode(), analysedTarget_,
+    WriteLabels(TextsAfterScan(State.Last.Result, TrackBar1->value(), XAxisMode(), analysedTarget_,
                                ComboBox5->currentText().toStdString(), RegionalFormat));
     for (QLabel* label : PlotAreaLabels()) {
         label->setVisible(true);
@@ -814,7 +843,6 @@ void TForm1::LoadLogFile(const FileDialogSettings& given) {
     LabeledEdit2->setText(depthText(file.Bottom));
     // The platform adds the program's name, " — Velkaro", after the file's.
     setWindowTitle(QFileInfo(chosen.FileName).fileName());
-    CommitOpenedFile(State, file);
     OpenedFile = std::move(file);
     if (TrackBar1->isEnabled()) {
         WriteSliderLabels(); // the title names the analysed file, now another is open

@@ -108,6 +108,16 @@ protected:
 
 private:
     void CreateControls();
+    // The groups of the control panel, top to bottom, and the plot area; each places its
+    // controls at their design positions.
+    void CreateFileGroup();
+    void CreateLogDefinitionGroup();
+    void CreateUnitLabels();
+    void CreateWindowGroup();
+    void CreateChiGroup();
+    void CreateActionButtons();
+    void CreateReport();
+    void CreatePlotArea();
     void WireEvents();
     void PlaceControls();
     // The chi-dependent texts a slider move or a resize writes (the X-axis limits come with the

@@ -281,9 +281,8 @@ WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request, 
     }
     WindowedData windowed;
     AnalysisOutcome& outcome = windowed.outcome;
-    outcome.Source = {request.Path,       request.Format,
-                      request.CurveLines, request.DeclaredDepthStep,
-                      request.NullValue,  request.WellItems};
+    outcome.Source = {request.Path, request.Format, request.CurveLines, request.DeclaredDepthStep,
+                      request.WellItems};
     const DecodedText text(bytes, request.Encoding);
     ReadChoices choices;
     choices.Keep = CurvesToKeep(request);
@@ -484,21 +483,8 @@ void RequireMemoryFor(std::string_view text, int curveCount, std::uint64_t freeB
                         " are free. Analyse a part of the file, or free memory first.");
 }
 
-void CommitOpenedFile(AnalysisState& state, const OpenedLogFile& file) {
-    state.CurveLines = file.CurveLines;
-    state.NullValue = file.NullValue;
-    state.DepthStep = file.DepthStep;
-    // An export file's reading does not depend on wrapping: it leaves the setting alone.
-    state.WrapMode = file.WrapMode.value_or(state.WrapMode);
-}
-
 void CommitAnalysis(AnalysisState& state, AnalysisOutcome&& outcome) {
-    state.LogData = std::move(outcome.Data.Curves);
-    state.TopIndex = outcome.Window.TopIndex;
-    state.BottomIndex = outcome.Window.BottomIndex;
-    state.DepthStep = outcome.DepthStep;
-    state.Analysed = std::move(outcome.Source);
-    static_cast<WindowAnalysis&>(state) = std::move(outcome.Result);
+    state.Last = std::move(outcome);
 }
 
 std::string SetAsideText(const SetAsideSamples& samples, const NumberFormat& format) {

@@ -110,15 +110,6 @@ struct AnalysisRequest {
 // curve that is not chosen or not in the file, and for a window end the file cannot supply.
 AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisChoices& choices);
 
-struct AnalysisOutcome {
-    AnalysedFile Source;
-    LogData Data;
-    DepthWindow Window;
-    // The header's depth step, its sign turned when the log was recorded upwards and its data
-    // have been turned round to run down the hole.
-    double DepthStep = 0.0;
-    WindowAnalysis Result;
-};
 
 // Reads the data of the file's text (its bytes, decoded as the request's Encoding says), finds
 // the depth window and scans the chi angles over it.
@@ -152,8 +143,6 @@ NormConstants FieldMeans(std::span<const WellMeans> wells);
 // length of its first lines.
 void RequireMemoryFor(std::string_view text, int curveCount, std::uint64_t freeBytes);
 
-// Puts an opened file's settings into the state; the previous analysis stays until the next.
-void CommitOpenedFile(AnalysisState& state, const OpenedLogFile& file);
 // Puts a complete analysis into the state: the file's data, the window and every result.
 void CommitAnalysis(AnalysisState& state, AnalysisOutcome&& outcome);
 

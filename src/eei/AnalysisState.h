@@ -19,33 +19,36 @@ struct AnalysedFile {
     LogFileFormat Format = LogFileFormat::Las;
     std::vector<std::string> CurveLines;
     double DeclaredDepthStep = 0.0; // as the header declares it, in the direction it was logged
-    double NullValue = 0.0;
     // The file's other ~Well items, as written: a LAS file written from the analysis keeps them,
     // so that it still says which well it is from.
     std::vector<std::string> WellItems;
 };
 
-// Everything the main window's analysis works on: the settings of the open file, its data, the
-// depth window, and what the last completed analysis computed over that window (the windowed
-// logs, their statistics and the 181 EEI results). One instance lives in the main window for the
-// whole run; a new analysis is committed to it only once it has completed.
-struct AnalysisState : WindowAnalysis {
-    // Settings of the open file, from its header.
-    double NullValue = 0.0;              // absent-sample marker; also written into EEI logs
-    bool WrapMode = false;               // LAS records spread over several lines
-    double DepthStep = 0.0;              // depth increment, positive when depth increases
-    std::vector<std::string> CurveLines; // curve lines of a LAS header, or export column names
+// One completed analysis of a file: the file as it was then, its data, the depth window, and
+// what the scan computed over that window (the windowed logs, their statistics, the 181 EEI
+// results). The same value for every front end: the window keeps the last one, the command line
+// each well's, and a LAS file is written from it.
+struct AnalysisOutcome {
+    AnalysedFile Source;
+    LogData Data;
+    DepthWindow Window;
+    // The header's depth step, its sign turned when the log was recorded upwards and its data
+    // have been turned round to run down the hole.
+    double DepthStep = 0.0;
+    // The scan's results; their null marker (WindowNullValue) is the one of every value here.
+    WindowAnalysis Result;
+};
 
-    // Unit codes of the velocity logs (see ConvertVelocity).
+// What the main window keeps between its analyses: the choices for the next one that live
+// outside its controls, and the last completed analysis, which a new one replaces only once it
+// has completed. The open file's own settings are those of the window's opened file.
+struct AnalysisState {
+    // Unit codes of the velocity logs for the next analysis (see ConvertVelocity); the last
+    // analysis's own are in Last.Result.
     std::int32_t VpUnit = 0;
     std::int32_t VsUnit = 0;
-
-    // Loaded data, [curve][sample], curve 0 the depth; the window's first and last sample.
-    std::vector<TVector> LogData;
-    std::int32_t TopIndex = 0;
-    std::int32_t BottomIndex = 0;
-    // The file LogData and the results come from.
-    AnalysedFile Analysed;
+    // The last completed analysis; empty before the first.
+    AnalysisOutcome Last;
 };
 
 } // namespace velkaro

@@ -54,9 +54,10 @@ std::string CurveLine(const std::string& text, int number) {
 // The depth increment of the written file, whose depths always increase. A LAS file declares
 // it (its sign follows the direction of logging); an export file does not, and the window's
 // spacing gives it when the samples are evenly spaced, else 0, LAS's mark for uneven sampling.
-std::string StepText(const AnalysisState& state) {
-    if (state.Analysed.Format == LogFileFormat::Las) {
-        return GeneralText(std::fabs(state.Analysed.DeclaredDepthStep), 15, kFileFormat);
+std::string StepText(const AnalysisOutcome& analysis) {
+    const WindowAnalysis& state = analysis.Result;
+    if (analysis.Source.Format == LogFileFormat::Las) {
+        return GeneralText(std::fabs(analysis.Source.DeclaredDepthStep), 15, kFileFormat);
     }
     const TVector& depth = state.DepthWin;
     if (state.WindowLast < 1) {
@@ -82,8 +83,9 @@ std::string DepthUnit(const AnalysedFile& file) {
     return Contains(line, "(ft)") ? "FT" : "M";
 }
 
-std::string LasFileText(const AnalysisState& state, int chi) {
-    const AnalysedFile& file = state.Analysed;
+std::string LasFileText(const AnalysisOutcome& analysis, int chi) {
+    const AnalysedFile& file = analysis.Source;
+    const WindowAnalysis& state = analysis.Result;
     const int n = static_cast<int>(file.CurveLines.size());
     const std::string unit = DepthUnit(file);
     // Well items as LAS 2.0 writes them, "MNEM.UNIT VALUE :", so that every LAS reader takes
@@ -112,7 +114,7 @@ std::string LasFileText(const AnalysisState& state, int chi) {
     line("#");
     line(well("STRT", unit, GeneralText(state.FirstDepth, 15, kFileFormat)));
     line(well("STOP", unit, GeneralText(state.LastDepth, 15, kFileFormat)));
-    line(well("STEP", unit, StepText(state)));
+    line(well("STEP", unit, StepText(analysis)));
     line(well("NULL", "", kNullText));
     // The well's name, company, field and the rest stand as the source wrote them, which was
     // valid LAS there.
@@ -140,11 +142,11 @@ std::string LasFileText(const AnalysisState& state, int chi) {
     };
     const TVector& eei = state.EEIRows.Row(chi);
     for (std::size_t i = 0; i < state.DepthWin.size(); ++i) {
-        const std::size_t sample = static_cast<std::size_t>(state.TopIndex) + i;
+        const std::size_t sample = static_cast<std::size_t>(analysis.Window.TopIndex) + i;
         std::string row(1, ' ');
         row += PadLeft(' ', FixedText(state.DepthWin[i], 4, kFileFormat), 8);
         for (int k = 1; k < n; ++k) {
-            row += value(state.LogData[static_cast<std::size_t>(k)][sample]);
+            row += value(analysis.Data.Curves[static_cast<std::size_t>(k)][sample]);
         }
         row += value(eei[i]);
         line(row);

@@ -11,7 +11,7 @@ namespace velkaro {
 // every number is written with "." so that any LAS reader takes the file, whatever the user's
 // regional settings. Curve definitions are those of the analysed file, never renamed ones.
 // The text is returned whole; writing it is the caller's.
-std::string LasFileText(const AnalysisState& state, int chi);
+std::string LasFileText(const AnalysisOutcome& analysis, int chi);
 
 // The unit of the written depths: a LAS depth curve's own unit ("M" when it has none), or for an
 // export column name "FT" when it holds "(ft)", else "M".

@@ -126,7 +126,7 @@ TEST_F(AnswerInWindowTest, RangeSwitchSetsSpikesAsideOrKeepsThem) {
     ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
     EXPECT_TRUE(MemoLines().contains(
         QStringLiteral("PHI: 1 sample outside -0.15 to 1.5 (V/V) set aside (first at 1502.5)")));
-    EXPECT_EQ(form.State.TargetMin, 0.13);
+    EXPECT_EQ(form.State.Last.Result.TargetMin, 0.13);
 
     ranges->setChecked(false);
     form.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
@@ -134,7 +134,7 @@ TEST_F(AnswerInWindowTest, RangeSwitchSetsSpikesAsideOrKeepsThem) {
     EXPECT_FALSE(MemoLines().join(QLatin1Char('\n')).contains(QStringLiteral("set aside")));
     EXPECT_TRUE(MemoLines().contains(QStringLiteral(
         "Physical ranges are not checked: spikes and junk values outside them count as data.")));
-    EXPECT_EQ(form.State.TargetMin, -4631.0577);
+    EXPECT_EQ(form.State.Last.Result.TargetMin, -4631.0577);
 }
 
 } // namespace

@@ -65,11 +65,11 @@ TEST_F(CalcEEITest, AnalysisFillsStateReportAndLabels) {
     Calc();
     ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
 
-    const AnalysisState& state = form.State;
+    const WindowAnalysis& state = form.State.Last.Result;
     EXPECT_EQ(state.WindowLast, 4265);
-    EXPECT_EQ(state.TopIndex, 0);
-    EXPECT_EQ(state.BottomIndex, 4265);
-    EXPECT_EQ(state.LogData.size(), 8u);
+    EXPECT_EQ(form.State.Last.Window.TopIndex, 0);
+    EXPECT_EQ(form.State.Last.Window.BottomIndex, 4265);
+    EXPECT_EQ(form.State.Last.Data.Curves.size(), 8u);
     EXPECT_NEAR(state.AvgVp, 3312.9700553564626, 1e-9);
     EXPECT_NEAR(state.AvgVs, 1769.3406780297805, 1e-9);
     EXPECT_NEAR(state.AvgDen, 2.321595421288648, 1e-13);
@@ -131,9 +131,9 @@ TEST_F(CalcEEITest, ImpossibleSamplesAreSetAsideAndReported) {
                                        "Den: 1 sample <= 0 set aside (first at 1501.5)\n"
                                        "Units: Vp no conversion (M/S, from the header), Vs no "
                                        "conversion (M/S, from the header)"));
-    EXPECT_EQ(form.State.EEIRows.Row(0)[1], -999.25);
-    EXPECT_EQ(form.State.EEIRows.Row(0)[3], -999.25);
-    EXPECT_NEAR(form.State.EEIRows.Row(0)[0], 3000.0 * 2.30, 1e-9) << "EEI(0) = Vp x density";
+    EXPECT_EQ(form.State.Last.Result.EEIRows.Row(0)[1], -999.25);
+    EXPECT_EQ(form.State.Last.Result.EEIRows.Row(0)[3], -999.25);
+    EXPECT_NEAR(form.State.Last.Result.EEIRows.Row(0)[0], 3000.0 * 2.30, 1e-9) << "EEI(0) = Vp x density";
 }
 
 TEST_F(CalcEEITest, SliderKeepsItsPlaceThroughAnotherAnalysis) {
@@ -157,7 +157,7 @@ TEST_F(CalcEEITest, NoColourLogLeavesTheColourLabelsBlank) {
     EXPECT_EQ(PlotLabel(20)->text(), QStringLiteral("No Color Log"));
     EXPECT_TRUE(PlotLabel(21)->text().isEmpty());
     EXPECT_TRUE(PlotLabel(22)->text().isEmpty());
-    EXPECT_TRUE(form.State.ColorWin.empty()) << "no colour values are carried over";
+    EXPECT_TRUE(form.State.Last.Result.ColorWin.empty()) << "no colour values are carried over";
 }
 
 TEST_F(CalcEEITest, RegressionFailedAnalysisChangesNothing) {
@@ -207,11 +207,11 @@ TEST_F(CalcEEITest, LogRecordedUpwardsIsAnalysedInDepthOrder) {
     }
     Calc();
     ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
-    EXPECT_EQ(form.State.LogData[0], (TVector{1500.0, 1500.5, 1501.0}));
-    EXPECT_EQ(form.State.LogData[1], (TVector{10, 20, 30}));
-    EXPECT_EQ(form.State.DepthStep, 0.5) << "the file's STEP -0.5, turned round with the data";
+    EXPECT_EQ(form.State.Last.Data.Curves[0], (TVector{1500.0, 1500.5, 1501.0}));
+    EXPECT_EQ(form.State.Last.Data.Curves[1], (TVector{10, 20, 30}));
+    EXPECT_EQ(form.State.Last.DepthStep, 0.5) << "the file's STEP -0.5, turned round with the data";
     Calc();
-    EXPECT_EQ(form.State.DepthStep, 0.5) << "and it stays so on the next analysis";
+    EXPECT_EQ(form.State.Last.DepthStep, 0.5) << "and it stays so on the next analysis";
 }
 
 } // namespace

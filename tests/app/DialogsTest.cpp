@@ -155,8 +155,8 @@ TEST_F(DialogTest, SampleWellWithSlownessesConvertedThroughTheDialogs) {
                                            "avg Den:\t2.322\n"
                                            "Units: Vp us/ft \u2192 m/s, Vs us/ft \u2192 m/s\n")))
         << Report().toStdString();
-    EXPECT_NEAR(form.State.ChiCorr[ChiIndex(18)], 0.6826754103133237, 1e-12);
-    EXPECT_NEAR(form.State.ChiCorr[ChiIndex(-90)], -0.4924563569048312, 1e-12);
+    EXPECT_NEAR(form.State.Last.Result.ChiCorr[ChiIndex(18)], 0.6826754103133237, 1e-12);
+    EXPECT_NEAR(form.State.Last.Result.ChiCorr[ChiIndex(-90)], -0.4924563569048312, 1e-12);
     // Nothing to warn about but the ties of SW, which is 1 in every shale.
     EXPECT_TRUE(Control<QLabel>("LabelNote")->text().startsWith(QStringLiteral("SW: Pearson's r")))
         << Control<QLabel>("LabelNote")->text().toStdString();
@@ -216,7 +216,7 @@ TEST_F(DialogTest, RenamingRowThreeRenamesEntryTwoOfEverySelector) {
     }
     EXPECT_EQ(Selector(2)->currentText(), QStringLiteral("DT")) << "the selected entry shows it";
     EXPECT_EQ(Selector(5)->itemText(8), QStringLiteral("No Color Log"));
-    EXPECT_EQ(form.State.CurveLines[2], " DTS .US/F                             : Shear slowness")
+    EXPECT_EQ(form.OpenedFile.CurveLines[2], " DTS .US/F                             : Shear slowness")
         << "the file's curve lines never change";
     EXPECT_FALSE(Control<QSlider>("TrackBar1")->isEnabled()) << "no analysis before one was run";
     EXPECT_TRUE(prompts.Messages.empty());
@@ -239,9 +239,9 @@ TEST_F(DialogTest, NamesChangeWithEveryKeystrokeAndOriginalNamesComeBack) {
         EXPECT_EQ(Selector(1)->itemText(0), QString());
 
         In<QPushButton>(dialog, "Button2")->click();
-        EXPECT_EQ(grid->item(4, 0)->text().toStdString(), form.State.CurveLines[4]);
-        EXPECT_EQ(Selector(4)->itemText(4).toStdString(), form.State.CurveLines[4]);
-        EXPECT_EQ(Selector(3)->itemText(0).toStdString(), form.State.CurveLines[0]);
+        EXPECT_EQ(grid->item(4, 0)->text().toStdString(), form.OpenedFile.CurveLines[4]);
+        EXPECT_EQ(Selector(4)->itemText(4).toStdString(), form.OpenedFile.CurveLines[4]);
+        EXPECT_EQ(Selector(3)->itemText(0).toStdString(), form.OpenedFile.CurveLines[0]);
         dialog.close();
     });
     Click("SpeedButton1");

@@ -87,7 +87,7 @@ TEST_F(LongAnalysisTest, ALongAnalysisCompletesAsAShortOneWould) {
     OpenLongLog();
     Calc();
     ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
-    EXPECT_EQ(form.State.WindowLast, 399999);
+    EXPECT_EQ(form.State.Last.Result.WindowLast, 399999);
     EXPECT_TRUE(Control<QSlider>("TrackBar1")->isEnabled());
 }
 

@@ -182,16 +182,16 @@ TEST_F(MainWindowTest, FreshWindowHasNothingToShowYet) {
 
 TEST_F(MainWindowTest, AnalysisStateStartsEmptyWithUnchangedUnits) {
     const AnalysisState& state = form.State;
-    EXPECT_EQ(state.ChiCorr, TVector(181, 0.0));
+    const WindowAnalysis& result = state.Last.Result;
+    EXPECT_EQ(result.ChiCorr, TVector(181, 0.0));
     EXPECT_EQ(state.VpUnit, 7);
     EXPECT_EQ(state.VsUnit, 7);
-    EXPECT_TRUE(state.LogData.empty());
-    EXPECT_TRUE(state.EEIRows.Row(0).empty());
-    EXPECT_TRUE(state.EEIMinByChi.empty());
-    EXPECT_TRUE(state.TargetWin.empty());
-    EXPECT_TRUE(state.CurveLines.empty());
-    EXPECT_FALSE(state.WrapMode);
-    EXPECT_EQ(state.NullValue, 0.0);
+    EXPECT_TRUE(state.Last.Data.Curves.empty());
+    EXPECT_TRUE(result.EEIRows.Row(0).empty());
+    EXPECT_TRUE(result.EEIMinByChi.empty());
+    EXPECT_TRUE(result.TargetWin.empty());
+    EXPECT_TRUE(state.Last.Source.CurveLines.empty());
+    EXPECT_TRUE(form.OpenedFile.CurveLines.empty());
 }
 
 TEST_F(MainWindowTest, HelpShowsTheWorkingStepsAndChangesNothing) {

@@ -42,13 +42,13 @@ TEST_F(OpenLogFileTest, LasFileFillsSelectorsEditsAndSettings) {
     EXPECT_EQ(EditText("LabeledEdit1"), QStringLiteral("1500"));
     EXPECT_EQ(EditText("LabeledEdit2"), QStringLiteral("1500.5"));
 
-    EXPECT_EQ(form.State.NullValue, -999.25);
-    EXPECT_TRUE(form.State.WrapMode);
-    EXPECT_EQ(form.State.DepthStep, 0.25);
-    EXPECT_EQ(form.State.CurveLines.size(), 4u);
+    EXPECT_EQ(form.OpenedFile.NullValue, -999.25);
+    EXPECT_EQ(form.OpenedFile.WrapMode, true);
+    EXPECT_EQ(form.OpenedFile.DepthStep, 0.25);
+    EXPECT_EQ(form.OpenedFile.CurveLines.size(), 4u);
     EXPECT_EQ(form.OpenDialog1.FileName, QString::fromStdString(path));
     EXPECT_EQ(form.OpenDialog1.FilterIndex, kLasFilterIndex);
-    EXPECT_TRUE(form.State.LogData.empty()) << "opening reads no data";
+    EXPECT_TRUE(form.State.Last.Data.Curves.empty()) << "opening reads no data";
 }
 
 TEST_F(OpenLogFileTest, OldVersionWarnsAndStillOpens) {
@@ -59,7 +59,7 @@ TEST_F(OpenLogFileTest, OldVersionWarnsAndStillOpens) {
         QStringLiteral("The file is not in LOG ASCII standard 2.0! It may not work correctly"));
     EXPECT_EQ(Entries(1).size(), 2);
     EXPECT_EQ(EditText("LabeledEdit1"), QStringLiteral("5000"));
-    EXPECT_EQ(form.State.NullValue, 999.25);
+    EXPECT_EQ(form.OpenedFile.NullValue, 999.25);
 }
 
 TEST_F(OpenLogFileTest, ExportFileTakesTheFilterNotTheExtension) {
@@ -68,7 +68,7 @@ TEST_F(OpenLogFileTest, ExportFileTakesTheFilterNotTheExtension) {
                                        QStringLiteral("Vs"), QStringLiteral("Rho")}));
     EXPECT_EQ(EditText("LabeledEdit1"), QStringLiteral("1500"));
     EXPECT_EQ(EditText("LabeledEdit2"), QStringLiteral("1501"));
-    EXPECT_EQ(form.State.NullValue, 1e30);
+    EXPECT_EQ(form.OpenedFile.NullValue, 1e30);
     EXPECT_EQ(form.OpenDialog1.FilterIndex, kExportFilterIndex);
 
     // The same LAS file chosen under the export filter is read as an export file and refused.
@@ -120,8 +120,8 @@ TEST_F(OpenLogFileTest, RegressionFailedOpenLeavesThePreviousFileInPlace) {
         EXPECT_EQ(EditText("Edit1"), QString::fromStdString(good));
         EXPECT_EQ(EditText("LabeledEdit2"), QStringLiteral("1500.5"));
         EXPECT_EQ(form.OpenDialog1.FileName, QString::fromStdString(good));
-        EXPECT_EQ(form.State.CurveLines.size(), 4u);
-        EXPECT_EQ(form.State.NullValue, -999.25);
+        EXPECT_EQ(form.OpenedFile.CurveLines.size(), 4u);
+        EXPECT_EQ(form.OpenedFile.NullValue, -999.25);
     }
 }
 
@@ -132,28 +132,28 @@ TEST_F(OpenLogFileTest, FileNamedAtStartTakesItsFormatFromTheExtension) {
     EXPECT_EQ(Entries(1).size(), 23);
     EXPECT_EQ(EditText("LabeledEdit1"), QStringLiteral("197.5104"));
     EXPECT_EQ(EditText("LabeledEdit2"), QStringLiteral("951.8904"));
-    EXPECT_TRUE(form.State.WrapMode);
+    EXPECT_EQ(form.OpenedFile.WrapMode, true);
 
     form.OpenLogFile(QString::fromStdString(TestFilePath("export_md_vp_vs_rho.dat")));
     EXPECT_EQ(form.OpenDialog1.FilterIndex, kExportFilterIndex);
     EXPECT_EQ(Entries(1).size(), 4);
-    EXPECT_TRUE(form.State.WrapMode) << "an export file leaves the wrap setting alone";
+    EXPECT_FALSE(form.OpenedFile.WrapMode.has_value()) << "an export file has no wrap setting";
 }
 
 TEST_F(OpenLogFileTest, RegressionMissingWellItemsTakeNothingFromThePreviousFile) {
     ChooseInDialog(TestFilePath("wrapped_depth_own_line.las"), kLasFilterIndex);
     ChooseInDialog(TestFilePath("version_1_2_comments.las"), kLasFilterIndex);
-    ASSERT_EQ(form.State.NullValue, 999.25);
-    ASSERT_EQ(form.State.DepthStep, 0.5);
+    ASSERT_EQ(form.OpenedFile.NullValue, 999.25);
+    ASSERT_EQ(form.OpenedFile.DepthStep, 0.5);
     prompts.Messages.clear();
     // No STRT, STOP, STEP, NULL nor WRAP: none of the two files before may lend its value.
     ChooseInDialog(TestFilePath("no_well_items.las"), kLasFilterIndex);
     ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
     EXPECT_EQ(EditText("LabeledEdit1"), QStringLiteral("2210"));
     EXPECT_EQ(EditText("LabeledEdit2"), QStringLiteral("2211.5"));
-    EXPECT_EQ(form.State.NullValue, -999.25) << "a zero porosity stays a value";
-    EXPECT_EQ(form.State.DepthStep, 0.0);
-    EXPECT_FALSE(form.State.WrapMode);
+    EXPECT_EQ(form.OpenedFile.NullValue, -999.25) << "a zero porosity stays a value";
+    EXPECT_EQ(form.OpenedFile.DepthStep, 0.0);
+    EXPECT_EQ(form.OpenedFile.WrapMode, false);
     EXPECT_EQ(prompts.Messages,
               std::vector<QString>{QStringLiteral(
                   "The well section (~W) of the file declares no STRT, STOP, STEP, NULL: Top and "

@@ -57,7 +57,7 @@ TEST_F(PlotWindowTest, SliderMoveRedrawsAndRewritesTheAngleTexts) {
 // them, which must be where EEI at the slider's angle puts them.
 TEST_F(PlotWindowTest, CrossplotShowsEEIAtTheSlidersAngle) {
     AnalyseSampleWell();
-    const WindowAnalysis& w = form.State;
+    const WindowAnalysis& w = form.State.Last.Result;
     const std::size_t last = static_cast<std::size_t>(w.WindowLast);
     for (const int chi : {-60, 25}) {
         Slider()->setValue(chi);

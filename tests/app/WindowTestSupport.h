@@ -54,12 +54,13 @@ protected:
     }
     QString EditText(const char* name) { return Control<QLineEdit>(name)->text(); }
     WindowSnapshot Snapshot() {
-        const AnalysisState& s = form.State;
+        const AnalysisOutcome& last = form.State.Last;
+        const WindowAnalysis& s = last.Result;
         WindowSnapshot shot;
-        shot.logData = s.LogData;
-        shot.topIndex = s.TopIndex, shot.bottomIndex = s.BottomIndex;
+        shot.logData = last.Data.Curves;
+        shot.topIndex = last.Window.TopIndex, shot.bottomIndex = last.Window.BottomIndex;
         shot.windowLast = s.WindowLast;
-        shot.analysedPath = s.Analysed.Path, shot.analysedCurves = s.Analysed.CurveLines;
+        shot.analysedPath = last.Source.Path, shot.analysedCurves = last.Source.CurveLines;
         shot.avgVp = s.AvgVp, shot.avgVs = s.AvgVs, shot.avgDen = s.AvgDen, shot.k = s.K;
         shot.targetMin = s.TargetMin, shot.targetMax = s.TargetMax;
         shot.colorMin = s.ColorMin, shot.colorMax = s.ColorMax;

@@ -3,6 +3,7 @@
 #include "TestFiles.h"
 #include "cli/CliRun.h"
 #include "cli/TempFolder.h"
+#include "support/Refusal.h"
 
 #include <nlohmann/json.hpp>
 
@@ -385,6 +386,41 @@ TEST(CliErrors, PerFileProblemsExitOneUsageErrorsExitTwo) {
         EXPECT_EQ(run.status, 2) << args.back();
         EXPECT_NE(run.err.find("Run with --help for usage."), std::string::npos) << run.err;
         EXPECT_TRUE(run.out.empty());
+    }
+}
+
+// A usage error is one of the program's own errors: caught with them, and shown in its words.
+TEST(CliErrors, UsageErrorIsOneOfTheProgramsErrors) {
+    ExpectRefusal<VelkaroError>([] { throw UsageError("--no-header goes with --csv"); },
+                                "--no-header goes with --csv");
+    EXPECT_EQ(UserMessage(UsageError("--k -1: expected a number of 0 or more")),
+              "--k -1: expected a number of 0 or more");
+}
+
+// The whole words of a refusal before any well is read: a usage error points to the usage text;
+// a folder that cannot be made is no fault of the command's form, and does not.
+TEST(CliErrors, RefusalsBeforeAnyWellAreWordedWhole) {
+    struct Case {
+        std::vector<std::string> extra;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"--json", "--csv"},
+         "velkaro-cli: --json and --csv: choose one output\nRun with --help for usage.\n"},
+        {{"--chi", "91"},
+         "velkaro-cli: --chi 91: expected a whole number from -90 to 90\n"
+         "Run with --help for usage.\n"},
+        {{"--norm", "1,2"},
+         "velkaro-cli: --norm 1,2: expected three numbers, VP,VS,DEN\n"
+         "Run with --help for usage.\n"},
+        {{"--las-dir", "/dev/null/out"},
+         "velkaro-cli: cannot make the folder /dev/null/out: Not a directory\n"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = RunWith(Args({kSampleWell}, c.extra));
+        EXPECT_EQ(run.status, 2) << c.extra[0];
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_TRUE(run.out.empty()) << c.extra[0];
     }
 }
 

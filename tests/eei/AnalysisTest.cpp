@@ -112,18 +112,20 @@ TEST(AnalyseLogTextCases, RegressionCurveOutsideTheFileIsAnAnalysisError) {
 
 TEST(CommitCases, LogRecordedUpwardsTurnsItsStepRound) {
     const OpenedLogFile file = OpenWellLogFile(TestFilePath("recorded_upwards.las"));
+    EXPECT_EQ(file.DepthStep, -0.5) << "as declared until the data are read";
     AnalysisState state;
-    CommitOpenedFile(state, file);
-    EXPECT_EQ(state.DepthStep, -0.5) << "as declared until the data are read";
-    EXPECT_EQ(state.CurveLines, file.CurveLines);
+    state.VpUnit = UnitCode::FtPerSToMPerS;
     AnalysisOutcome outcome =
         AnalyseLogFile(MakeAnalysisRequest(file, ByName("GR", "GR", "GR", "GR")));
     EXPECT_EQ(outcome.DepthStep, 0.5);
     CommitAnalysis(state, std::move(outcome));
-    EXPECT_EQ(state.DepthStep, 0.5);
-    EXPECT_EQ(state.LogData[0], (TVector{1500.0, 1500.5, 1501.0}));
-    EXPECT_EQ(state.BottomIndex, 2);
-    EXPECT_EQ(state.WindowLast, 2);
+    EXPECT_EQ(state.Last.DepthStep, 0.5);
+    EXPECT_EQ(state.Last.Source.CurveLines, file.CurveLines);
+    EXPECT_EQ(state.Last.Data.Curves[0], (TVector{1500.0, 1500.5, 1501.0}));
+    EXPECT_EQ(state.Last.Window.BottomIndex, 2);
+    EXPECT_EQ(state.Last.Result.WindowLast, 2);
+    EXPECT_EQ(state.VpUnit, UnitCode::FtPerSToMPerS) << "the choice for the next analysis stays";
+    EXPECT_EQ(state.Last.Result.VpUnit.Code, UnitCode::Unchanged) << "the last one's own";
 }
 
 // The analysis reads the data again: they must be read as opening the file found them, a

@@ -18,8 +18,8 @@ namespace {
 
 // The analysis of a test file as the window makes it: curves by column, the window, no unit
 // conversion.
-AnalysisState Analyse(const std::string& file, std::vector<int> curves, std::optional<double> top,
-                      std::optional<double> bottom) {
+AnalysisOutcome Analyse(const std::string& file, std::vector<int> curves,
+                        std::optional<double> top, std::optional<double> bottom) {
     const OpenedLogFile opened = OpenWellLogFile(TestFilePath(file));
     AnalysisChoices choices;
     choices.Vp = CurveChoice::AtColumn(curves[0]);
@@ -29,10 +29,7 @@ AnalysisState Analyse(const std::string& file, std::vector<int> curves, std::opt
     choices.Top = top;
     choices.Bottom = bottom;
     choices.VpUnit = choices.VsUnit = UnitCode::Unchanged;
-    AnalysisState state;
-    CommitOpenedFile(state, opened);
-    CommitAnalysis(state, AnalyseLogFile(MakeAnalysisRequest(opened, choices)));
-    return state;
+    return AnalyseLogFile(MakeAnalysisRequest(opened, choices));
 }
 
 struct WriterCase {
@@ -123,9 +120,8 @@ TEST(LasWriterWellItems, SourceItemsStandAfterTheDepthItems) {
         choices.Target = CurveChoice::AtColumn(c.curves[3]);
         choices.VpUnit = choices.VsUnit = UnitCode::Unchanged;
         choices.Resamples = 0;
-        AnalysisState state;
-        CommitAnalysis(state, AnalyseLogFile(MakeAnalysisRequest(opened, choices)));
-        const std::string written = LasFileText(state, 0);
+        const std::string written =
+            LasFileText(AnalyseLogFile(MakeAnalysisRequest(opened, choices)), 0);
         const std::string start = "~Well Information Section\r\n#\r\n";
         const std::size_t from = written.find(start) + start.size();
         const std::size_t to = written.find("#\r\n~Curve Information Section");
@@ -156,19 +152,20 @@ class LasWriterFile : public ::testing::TestWithParam<WriterCase> {};
 
 TEST_P(LasWriterFile, MatchesTheFileWrittenByHand) {
     const WriterCase& c = GetParam();
-    const AnalysisState state = Analyse(c.input, c.curves, c.top, c.bottom);
-    EXPECT_EQ(LasFileText(state, c.chi), ReadTestFile(std::string("expected/") + c.expected));
+    EXPECT_EQ(LasFileText(Analyse(c.input, c.curves, c.top, c.bottom), c.chi),
+              ReadTestFile(std::string("expected/") + c.expected));
 }
 
 // A written file reads back as the analysed file with one more curve, EEI, each value as
 // written to 8 significant digits.
 TEST_P(LasWriterFile, ReadsBackWithOneMoreCurve) {
     const WriterCase& c = GetParam();
-    const AnalysisState state = Analyse(c.input, c.curves, c.top, c.bottom);
-    const std::string text = LasFileText(state, c.chi);
+    const AnalysisOutcome analysis = Analyse(c.input, c.curves, c.top, c.bottom);
+    const WindowAnalysis& state = analysis.Result;
+    const std::string text = LasFileText(analysis, c.chi);
     const OpenedLogFile back = ScanLogText(text, LogFileFormat::Las);
     EXPECT_TRUE(back.Warnings.empty()) << back.Warnings.front();
-    ASSERT_EQ(back.CurveLines.size(), state.Analysed.CurveLines.size() + 1);
+    ASSERT_EQ(back.CurveLines.size(), analysis.Source.CurveLines.size() + 1);
     EXPECT_EQ(back.NullValue, -999.25);
     EXPECT_EQ(back.WrapMode, false);
     EXPECT_EQ(back.Top, state.FirstDepth);
@@ -178,11 +175,11 @@ TEST_P(LasWriterFile, ReadsBackWithOneMoreCurve) {
     EXPECT_FALSE(data.Reversed);
     const TVector eei = state.EEIRows.Row(c.chi);
     for (std::size_t i = 0; i < state.DepthWin.size(); ++i) {
-        const std::size_t sample = static_cast<std::size_t>(state.TopIndex) + i;
+        const std::size_t sample = static_cast<std::size_t>(analysis.Window.TopIndex) + i;
         EXPECT_EQ(data.Curves[0][i], state.DepthWin[i]);
         for (std::size_t k = 1; k <= back.CurveLines.size() - 1; ++k) {
             const double written =
-                k < back.CurveLines.size() - 1 ? state.LogData[k][sample] : eei[i];
+                k < back.CurveLines.size() - 1 ? analysis.Data.Curves[k][sample] : eei[i];
             const double read = data.Curves[k][i];
             if (written == state.WindowNullValue) {
                 EXPECT_EQ(read, -999.25) << "curve " << k << " row " << i;
@@ -200,16 +197,17 @@ INSTANTIATE_TEST_SUITE_P(AnalysedFiles, LasWriterFile, ::testing::ValuesIn(kCase
 // One sample, no curve but the depth, a LAS file in feet: the EEI curve is number 2 and the well
 // items carry the depth curve's unit.
 TEST(LasWriterCases, OneSampleAndTheDepthCurveOnly) {
-    AnalysisState state;
-    state.Analysed = {"well.las", LogFileFormat::Las, {" DEPT.FT : Depth"}, 0.25, -999.25, {}};
-    state.LogData = {{5000.25}};
+    AnalysisOutcome analysis;
+    analysis.Source = {"well.las", LogFileFormat::Las, {" DEPT.FT : Depth"}, 0.25, {}};
+    analysis.Data.Curves = {{5000.25}};
+    WindowAnalysis& state = analysis.Result;
     state.DepthWin = {5000.25};
     state.FirstDepth = state.LastDepth = 5000.25;
     state.WindowLast = 0;
     state.WindowNullValue = -999.25;
     // EEI is its scale where every logarithm is 0.
     state.EEIRows = EEILogs({0.0}, {0.0}, {0.0}, {1}, 1234.5678, 0.25, -999.25);
-    EXPECT_EQ(LasFileText(state, 30),
+    EXPECT_EQ(LasFileText(analysis, 30),
               ReadTestFile("expected/one_sample_depth_only_feet_chi30.las"));
 }
 

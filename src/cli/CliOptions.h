@@ -1,0 +1,87 @@
+#pragma once
+
+#include "eei/Analysis.h"
+#include "welllog/DataReader.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+} // namespace CLI
+
+// The options of velkaro-cli as typed, and the checks that refuse a command line before any well
+// is read, so that a typing error costs no analysis of a field. Every refusal is a UsageError in
+// words that name the option as it was typed.
+
+namespace velkaro {
+
+// Options as typed; numbers and names are checked per file or before any file is read.
+struct Options {
+    std::vector<std::string> files;
+    std::string vp, vs, den, target, color;
+    std::vector<std::string> alsoTargets;
+    std::string top, bottom;
+    std::string vpUnit, vsUnit;
+    std::string chi;
+    std::string k, norm;
+    bool normFromWells = false;
+    std::string format;
+    std::string image, imageDir;
+    std::string las, lasDir;
+    std::string corrCsv;
+    std::string summaryImage;
+    bool json = false;
+    bool csv = false;
+    bool noHeader = false;
+    bool noRangeCheck = false;
+    std::string resamples, seed;
+
+    bool Pictures() const { return !image.empty() || !imageDir.empty() || !summaryImage.empty(); }
+};
+
+// The command line as the program declares it: every option bound to its field of Given(), and
+// the usage text that --help shows.
+class CommandLine {
+public:
+    CommandLine();
+    ~CommandLine();
+    CommandLine(const CommandLine&) = delete;
+    CommandLine& operator=(const CommandLine&) = delete;
+
+    // Reads the command line into Given(). Returns false when it asks for help, which is then
+    // all the run does. Throws UsageError, in the option library's words, for an option that is
+    // unknown, missing or of a value it refuses.
+    bool Parse(int argc, const char* const* argv);
+    std::string Help() const;
+    const Options& Given() const { return options_; }
+
+private:
+    Options options_;
+    std::unique_ptr<CLI::App> app_; // bound to options_
+};
+
+// The options once checked: the choices every well of the run is analysed with, and the angle
+// the outputs are written at when one is given (otherwise each well's strongest).
+struct CheckedOptions {
+    AnalysisChoices choices;
+    std::optional<int> chi;
+};
+
+// Everything about the options alone that is refused: options that exclude each other, curve
+// names, numbers, units, and wells that would write outputs of the same name. Throws UsageError.
+CheckedOptions CheckOptions(const Options& options);
+
+// The items of a list separated by commas, empty ones kept ("DT,,X" has three).
+std::vector<std::string> CommaList(const std::string& text);
+
+// The file format asked for with --format; empty: by each file's extension.
+std::optional<LogFileFormat> FormatOption(const std::string& value);
+
+// The name a file's outputs are named after: its own name without its extension. One function
+// for naming the outputs and for refusing two wells that would write the same ones.
+std::string WellBaseName(const std::string& wellFile);
+
+} // namespace velkaro
