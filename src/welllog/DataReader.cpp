@@ -2,6 +2,7 @@
 
 #include "welllog/Errors.h"
 #include "welllog/LasSections.h"
+#include "welllog/NumberParse.h"
 #include "welllog/TextLines.h"
 #include "welllog/Workers.h"
 
@@ -551,6 +552,9 @@ LogFileFormat FormatForFileName(std::string_view fileName) {
 
 LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount,
                     const LasLayout& layout, Progress* progress, const ReadChoices& choices) {
+    // The file-number readers need round-to-nearest; the reader's threads start from this
+    // thread's floating-point settings, so one guard here covers them all.
+    const RoundingToNearest nearest;
     if (curveCount < 1) {
         throw FileFormatError(0, "The file defines no curves.");
     }

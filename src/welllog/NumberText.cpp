@@ -1,13 +1,10 @@
 #include "welllog/NumberText.h"
 
-#include "welllog/Errors.h"
-#include "welllog/TextLines.h"
-
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 namespace velkaro {
@@ -19,6 +16,30 @@ namespace {
 constexpr int kDoubleNudgeBits = 52;
 constexpr int kExtendedNudgeBits = 63;
 
+// Decimal places down to which the nudge cannot tip a rounding whose first dropped digit is
+// below 4: such a digit leaves a gap of more than one unit of the next place, and the nudge is
+// below 2^-52 (2.2E-16), less than one unit of the 15th place.
+constexpr std::size_t kPlacesBeyondTheNudge = 15;
+static_assert(0x1p-52 < 1e-15, "the nudge must stay below a unit of the 15th decimal place");
+
+// Significant bits of the extended format long double is on x86-64. A value's lowest bit is
+// then 2^(e-64), and that many decimals reproduce it exactly; a double widened to long double
+// carries only 53 bits, so its expansion is exact wherever long double is at least that wide.
+constexpr int kExtendedSignificantBits = 64;
+
+// log10(2), rounded up, as a fraction: bits * 30103 / 100000 bounds the decimal digits of a
+// whole number below 2^bits from above.
+constexpr int kLog10Of2Numerator = 30103;
+constexpr int kLog10Of2Denominator = 100000;
+
+// The smallest decimal exponent the general form still writes plainly, the boundary the
+// program's texts have always had: 0.00001, but 1E-6.
+constexpr int kLowestPlainExponent = -5;
+
+// The gap of FractionRoundsUp is multiplied by 2^nudgeBits this many bits a step: a digit
+// (below 10) shifted by them, plus the carry, stays below 2^28, far inside the 64-bit product.
+constexpr int kNudgeBitsPerStep = 24;
+
 // The exact decimal expansion of a finite, non-negative binary number.
 struct ExactDecimal {
     std::string integerDigits;  // no leading zeros; "0" below 1
@@ -28,11 +49,15 @@ struct ExactDecimal {
 ExactDecimal ToExactDecimal(long double magnitude) {
     int binaryExponent = 0;
     std::frexp(magnitude, &binaryExponent);
-    // A long double carries 64 significant bits, so its lowest bit is 2^(e-64): that many
-    // decimals (when positive) reproduce the value exactly.
-    const int decimals = std::max(0, 64 - binaryExponent);
-    const int integerDigits = std::max(1, binaryExponent * 30103 / 100000 + 2);
-    std::string buffer(static_cast<std::size_t>(integerDigits + decimals + 8), '\0');
+    // The lowest bit of the value is 2^(e-64): that many decimals (when positive) reproduce it
+    // exactly.
+    const int decimals = std::max(0, kExtendedSignificantBits - binaryExponent);
+    // Digits of the whole part, with one to spare for the rounding down of the bound.
+    const int integerDigits =
+        std::max(1, binaryExponent * kLog10Of2Numerator / kLog10Of2Denominator + 2);
+    // Room for the decimal point, and more to spare: the buffer only bounds the writing.
+    constexpr int kPointAndSpare = 8;
+    std::string buffer(static_cast<std::size_t>(integerDigits + decimals + kPointAndSpare), '\0');
     auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
                                    std::chars_format::fixed, decimals);
     if (ec != std::errc{}) {
@@ -60,9 +85,9 @@ bool FractionRoundsUp(const std::string& fraction, std::size_t kept, int nudgeBi
     if (firstDropped >= '5') {
         return true;
     }
-    // Below 4 in the first dropped place, h - R exceeds 10^-(kept+1); the nudge is below
-    // 2^-52 < 10^-15, so it cannot close that gap while kept + 1 <= 15.
-    if (firstDropped < '4' && kept + 1 <= 15) {
+    // Below 4 in the first dropped place, h - R exceeds 10^-(kept+1); the nudge cannot close
+    // that gap while the place kept + 1 is one it never reaches.
+    if (firstDropped < '4' && kept + 1 <= kPlacesBeyondTheNudge) {
         return false;
     }
     const std::size_t length = std::max(fraction.size(), kept + 1);
@@ -81,7 +106,7 @@ bool FractionRoundsUp(const std::string& fraction, std::size_t kept, int nudgeBi
     // Multiply the gap by 2^nudgeBits, a few bits at a time.
     int bitsLeft = nudgeBits;
     while (bitsLeft > 0) {
-        const int step = std::min(bitsLeft, 24);
+        const int step = std::min(bitsLeft, kNudgeBitsPerStep);
         bitsLeft -= step;
         std::uint64_t carry = 0;
         for (std::size_t i = length; i-- > 0;) {
@@ -185,7 +210,7 @@ std::string GeneralTextOf(long double value, int p, int nudgeBits, const NumberF
         return "0";
     }
     const int e = sig.exponent;
-    if (e >= -5 && e < p) {
+    if (e >= kLowestPlainExponent && e < p) {
         if (e >= 0) {
             const auto integerCount = static_cast<std::size_t>(e) + 1;
             text += d.substr(0, integerCount);
@@ -212,88 +237,6 @@ std::string GeneralTextOf(long double value, int p, int nudgeBits, const NumberF
         text += std::to_string(std::abs(e));
     }
     return text;
-}
-
-// Checks the number grammar: sign? digits* ('.' digits*)? with at least one digit, then
-// optionally (e|E) sign? digits+; at most 255 characters. `start` skips a leading "+", which
-// the number reader does not take.
-bool MatchesNumberGrammar(std::string_view body, std::size_t& start) {
-    if (body.size() >= 256) {
-        return false;
-    }
-    const auto isDigit = [&](std::size_t at) {
-        return at < body.size() && body[at] >= '0' && body[at] <= '9';
-    };
-    std::size_t i = 0;
-    start = 0;
-    if (i < body.size() && (body[i] == '+' || body[i] == '-')) {
-        start = body[i] == '+' ? 1 : 0;
-        ++i;
-    }
-    std::size_t digits = 0;
-    while (isDigit(i)) {
-        ++i;
-        ++digits;
-    }
-    if (i < body.size() && body[i] == '.') {
-        ++i;
-        while (isDigit(i)) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0) {
-        return false;
-    }
-    if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
-        ++i;
-        if (i < body.size() && (body[i] == '+' || body[i] == '-')) {
-            ++i;
-        }
-        if (!isDigit(i)) {
-            return false;
-        }
-        while (isDigit(i)) {
-            ++i;
-        }
-    }
-    return i == body.size();
-}
-
-enum class Trim { ControlCharactersBothEnds, LeadingBlanksOnly };
-
-bool ParseInto(std::string_view given, const NumberFormat& format, Trim trim, long double& value) {
-    const std::string& decimal = format.DecimalSeparator;
-    const std::string& thousand = format.ThousandSeparator;
-    if (!thousand.empty() && thousand != decimal &&
-        given.find(thousand) != std::string_view::npos) {
-        return false;
-    }
-    if (decimal != "." && given.find('.') != std::string_view::npos) {
-        return false;
-    }
-    std::string text(given);
-    if (decimal != ".") {
-        const auto at = text.find(decimal);
-        if (at != std::string::npos) {
-            text.erase(at, decimal.size());
-            text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), '.');
-        }
-    }
-    std::string_view body = text;
-    if (trim == Trim::ControlCharactersBothEnds) {
-        body = TrimBlanks(body);
-    } else {
-        body.remove_prefix(std::min(body.size(), body.find_first_not_of(" \t")));
-    }
-    std::size_t start = 0;
-    if (!MatchesNumberGrammar(body, start)) {
-        return false;
-    }
-    const char* begin = body.data() + start;
-    const char* end = body.data() + body.size();
-    auto [stop, ec] = std::from_chars(begin, end, value, std::chars_format::general);
-    return ec == std::errc{} && stop == end;
 }
 
 } // namespace
@@ -354,89 +297,6 @@ std::string FixedText(double value, int n, const NumberFormat& format) {
     return text;
 }
 
-long double ParseNumber(std::string_view text, const NumberFormat& format) {
-    long double value = 0;
-    if (!ParseInto(text, format, Trim::ControlCharactersBothEnds, value)) {
-        throw InvalidNumberError(std::string(text));
-    }
-    return value;
-}
-
-bool HasFileNumberForm(std::string_view word) {
-    std::size_t start = 0;
-    return MatchesNumberGrammar(word, start);
-}
-
-namespace {
-
-// Powers of ten a double holds exactly.
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-} // namespace
-
-const char* ReadPlainDecimal(const char* p, const char* end, double& value) {
-    const bool negative = p < end && *p == '-';
-    p += (p < end && (*p == '-' || *p == '+')) ? 1 : 0;
-    std::uint64_t digits = 0;
-    int count = 0;
-    int decimals = 0;
-    bool dot = false;
-    for (; p < end; ++p) {
-        const char c = *p;
-        if (c >= '0' && c <= '9') {
-            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-            ++count;
-            decimals += dot ? 1 : 0;
-        } else if (c == '.' && !dot) {
-            dot = true;
-        } else {
-            break;
-        }
-    }
-    constexpr std::uint64_t kExactWhole = std::uint64_t{1} << 53;
-    if (count == 0 || count > 19 || digits > kExactWhole ||
-        decimals >= static_cast<int>(std::size(kExactPowersOfTen))) {
-        return nullptr;
-    }
-    const double magnitude =
-        static_cast<double>(digits) / kExactPowersOfTen[static_cast<std::size_t>(decimals)];
-    value = negative ? -magnitude : magnitude;
-    return p;
-}
-
-namespace {
-
-bool ParsePlainDecimal(std::string_view word, double& value) {
-    const char* end = word.data() + word.size();
-    return ReadPlainDecimal(word.data(), end, value) == end;
-}
-
-} // namespace
-
-bool ParseFileNumber(std::string_view word, double& value) {
-    if (ParsePlainDecimal(word, value)) {
-        return true;
-    }
-    std::size_t start = 0;
-    if (!MatchesNumberGrammar(word, start)) {
-        return false;
-    }
-    const char* end = word.data() + word.size();
-    auto [stop, ec] = std::from_chars(word.data() + start, end, value, std::chars_format::general);
-    return ec == std::errc{} && stop == end;
-}
-
-bool TryParseNumber(std::string_view text, double& value, const NumberFormat& format) {
-    long double extended = 0;
-    if (!ParseInto(text, format, Trim::LeadingBlanksOnly, extended)) {
-        return false;
-    }
-    value = static_cast<double>(extended);
-    return true;
-}
-
 std::string PadLeft(char ch, std::string text, std::size_t n) {
     if (text.size() < n) {
         text.insert(0, n - text.size(), ch);
@@ -455,7 +315,9 @@ std::string ExactText(double value) {
     if (!std::isfinite(value)) {
         return {};
     }
-    char buffer[32];
+    // The longest text to_chars gives a double, "-2.2250738585072014e-308", has 24 characters.
+    constexpr std::size_t kLongestExactText = 32;
+    char buffer[kLongestExactText];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc{} ? std::string(buffer, end) : std::string();
 }
