@@ -6,8 +6,11 @@
 // converted to m/s, density, target, colour log; 0.25 % nulls), times the whole scan:
 // unit conversion, means, K, 181 angles with their EEI ranges and correlations. Prints the
 // median of 5 runs against its goal, the cost per sample and angle, and the peak resident memory.
+// Then the 1,000,000-sample scan on each kernel set this CPU runs, beside the portable one: what
+// the x86 sets, and the inline exponential of the AVX ones, are worth here.
 
 #include "eei/ChiScan.h"
+#include "eei/EEIKernel.h"
 
 #include "SyntheticWell.h"
 
@@ -64,6 +67,19 @@ int main() {
                     c.samples, seconds * 1e3, c.goalSeconds * 1e3, seconds / c.goalSeconds,
                     seconds * 1e9 / (static_cast<double>(c.samples) * velkaro::kChiCount));
     }
+    const velkaro::Well big = MakeWindow(1000000);
+    const velkaro::KernelPath widest = velkaro::KernelPathInUse();
+    double portableSeconds = 0;
+    for (const velkaro::KernelSet* set : velkaro::KernelSets()) {
+        if (!velkaro::UseKernelPath(set->Path)) {
+            continue; // this CPU cannot run it
+        }
+        const double seconds = MedianSeconds(big, 3, sink);
+        portableSeconds = set->Path == velkaro::KernelPath::Portable ? seconds : portableSeconds;
+        std::printf("1000000 samples on the %-8s kernels: %8.2f ms, %.2f of the portable set's\n",
+                    set->Name, seconds * 1e3, seconds / portableSeconds);
+    }
+    velkaro::UseKernelPath(widest);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf(
