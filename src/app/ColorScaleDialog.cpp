@@ -127,7 +127,7 @@ void TForm2::FillGrid() {
         color->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         const double value = Scale.ColorLevels[static_cast<std::size_t>(row)].Value;
         auto* text =
-            new QTableWidgetItem(QString::fromStdString(GeneralText(value, 15, RegionalFormat)));
+            new QTableWidgetItem(QString::fromStdString(GeneralText(value, kEditableDigits, RegionalFormat)));
         StringGrid1->setItem(row, kNumberColumn, number);
         StringGrid1->setItem(row, kColorColumn, color);
         StringGrid1->setItem(row, kValueColumn, text);

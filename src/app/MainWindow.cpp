@@ -837,7 +837,7 @@ void TForm1::LoadLogFile(const FileDialogSettings& given) {
     }
     ShowUnits();
     const auto depthText = [this](const std::optional<long double>& depth) {
-        return depth ? QString::fromStdString(GeneralText(*depth, 15, RegionalFormat)) : QString();
+        return depth ? QString::fromStdString(GeneralText(*depth, kEditableDigits, RegionalFormat)) : QString();
     };
     LabeledEdit1->setText(depthText(file.Top));
     LabeledEdit2->setText(depthText(file.Bottom));

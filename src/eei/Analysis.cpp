@@ -82,7 +82,7 @@ double DefaultWindowEnd(const std::optional<long double>& declared, const char* 
         throw AnalysisError(std::string("The file holds no data record to take the window's ") +
                             end + " from: give the " + end + " depth.");
     }
-    return static_cast<double>(ParseNumber(GeneralText(*declared, 15)));
+    return static_cast<double>(ParseNumber(GeneralText(*declared, kEditableDigits)));
 }
 
 // A LAS curve whose unit reads as a slowness, analysed without conversion, gives EEI of
@@ -489,7 +489,7 @@ void CommitAnalysis(AnalysisState& state, AnalysisOutcome&& outcome) {
 
 std::string SetAsideText(const SetAsideSamples& samples, const NumberFormat& format) {
     const std::string first =
-        " set aside (first at " + GeneralText(samples.FirstDepth, 15, format) + ")";
+        " set aside (first at " + GeneralText(samples.FirstDepth, kEditableDigits, format) + ")";
     if (samples.Outside) {
         const PhysicalRange& range = *samples.Outside;
         return samples.Log + ": " + CountText(samples.Count, "sample") + " outside " +
@@ -500,7 +500,7 @@ std::string SetAsideText(const SetAsideSamples& samples, const NumberFormat& for
                       : samples.NotFinite == samples.Count ? "not finite"
                                                            : "<= 0 or not finite";
     return samples.Log + ": " + CountText(samples.Count, "sample") + " " + why +
-           " set aside (first at " + GeneralText(samples.FirstDepth, 15, format) + ")";
+           " set aside (first at " + GeneralText(samples.FirstDepth, kEditableDigits, format) + ")";
 }
 
 std::vector<std::string> ParametersReport(const WindowAnalysis& result,

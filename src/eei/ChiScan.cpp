@@ -31,7 +31,7 @@ constexpr std::size_t kStretch = 8 * kBlock;
 constexpr std::size_t kThreadedWork = 2000000;
 
 std::string DepthText(double depth, const NumberFormat& format) {
-    return GeneralText(depth, 15, format);
+    return GeneralText(depth, kEditableDigits, format);
 }
 
 // Extremes of the non-null values; empty (+inf, -inf) when there are none.
@@ -182,7 +182,7 @@ void TakeMeansAndK(WindowAnalysis& w, const ScanInput& in) {
     for (const double constant : {norms.Vp, norms.Vs, norms.Den}) {
         if (!(constant > 0 && std::isfinite(constant))) {
             throw AnalysisError("The normalisation constants of EEI must be positive numbers; " +
-                                GeneralText(constant, 15) + " is not.");
+                                GeneralText(constant, kEditableDigits) + " is not.");
         }
     }
     w.AvgVp = norms.Vp;
@@ -204,7 +204,7 @@ void TakeMeansAndK(WindowAnalysis& w, const ScanInput& in) {
     w.K =
         in.K ? *in.K : static_cast<double>(sumSquaredRatio / static_cast<long double>(ratioCount));
     if (!std::isfinite(w.K)) {
-        throw AnalysisError("K must be a finite number; " + GeneralText(w.K, 15) + " is not.");
+        throw AnalysisError("K must be a finite number; " + GeneralText(w.K, kEditableDigits) + " is not.");
     }
 }
 

@@ -57,7 +57,7 @@ std::string CurveLine(const std::string& text, int number) {
 std::string StepText(const AnalysisOutcome& analysis) {
     const WindowAnalysis& state = analysis.Result;
     if (analysis.Source.Format == LogFileFormat::Las) {
-        return GeneralText(std::fabs(analysis.Source.DeclaredDepthStep), 15, kFileFormat);
+        return GeneralText(std::fabs(analysis.Source.DeclaredDepthStep), kEditableDigits, kFileFormat);
     }
     const TVector& depth = state.DepthWin;
     if (state.WindowLast < 1) {
@@ -112,8 +112,8 @@ std::string LasFileText(const AnalysisOutcome& analysis, int chi) {
     line("#");
     line("~Well Information Section");
     line("#");
-    line(well("STRT", unit, GeneralText(state.FirstDepth, 15, kFileFormat)));
-    line(well("STOP", unit, GeneralText(state.LastDepth, 15, kFileFormat)));
+    line(well("STRT", unit, GeneralText(state.FirstDepth, kEditableDigits, kFileFormat)));
+    line(well("STOP", unit, GeneralText(state.LastDepth, kEditableDigits, kFileFormat)));
     line(well("STEP", unit, StepText(analysis)));
     line(well("NULL", "", kNullText));
     // The well's name, company, field and the rest stand as the source wrote them, which was

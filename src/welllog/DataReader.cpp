@@ -459,8 +459,8 @@ bool PutDepthInOrder(std::vector<SampleVector>& curves) {
         const bool wrongWay = decreasing ? depth[i] > depth[i - 1] : depth[i] < depth[i - 1];
         if (wrongWay) {
             throw FileFormatError(0, "The depth curve is not in order: depth " +
-                                         GeneralText(depth[i], 15) + " follows " +
-                                         GeneralText(depth[i - 1], 15) + " (sample " +
+                                         GeneralText(depth[i], kEditableDigits) + " follows " +
+                                         GeneralText(depth[i - 1], kEditableDigits) + " (sample " +
                                          IntegerText(static_cast<int>(i + 1)) +
                                          "). Depths must increase or decrease throughout.");
         }
@@ -597,20 +597,20 @@ DepthWindow FindDepthWindow(std::span<const double> depth, double top, double bo
                             CountText(static_cast<std::int64_t>(n), "depth sample") +
                             "; a window needs at least two.");
     }
-    const std::string window = "The window Top " + GeneralText(top, 15, format) + " / Bottom " +
-                               GeneralText(bottom, 15, format);
+    const std::string window = "The window Top " + GeneralText(top, kEditableDigits, format) + " / Bottom " +
+                               GeneralText(bottom, kEditableDigits, format);
     if (top > bottom) {
         throw AnalysisError(window + " is empty: Top must be above Bottom.");
     }
     if (top >= depth[n - 1]) {
         throw AnalysisError(window + " lies below the log: Top must be above the last depth, " +
-                            GeneralText(depth[n - 1], 15, format) + ".");
+                            GeneralText(depth[n - 1], kEditableDigits, format) + ".");
     }
     if (bottom < depth[0]) {
         throw AnalysisError(window +
                             " lies above the log: Bottom must be at or below the first "
                             "depth, " +
-                            GeneralText(depth[0], 15, format) + ".");
+                            GeneralText(depth[0], kEditableDigits, format) + ".");
     }
     // The last sample at or above a depth: one before the first sample below it.
     const auto lastAtOrAbove = [&](double d) {
