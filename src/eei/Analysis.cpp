@@ -257,30 +257,31 @@ std::vector<bool> CurvesToKeep(const AnalysisRequest& request) {
     return keep;
 }
 
-WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request, Progress* progress,
-                        const FileText* file = nullptr) {
-    const auto outsideFile = [&](int curve) { return curve < 0 || curve >= request.CurveCount; };
-    for (const int curve : {request.Vp, request.Vs, request.Den, request.Target}) {
-        if (outsideFile(curve)) {
-            throw AnalysisError("Curve " + IntegerText(curve) +
+// Refuses a request whose curves are not all in the file, before anything is read.
+void RequireCurvesInFile(const AnalysisRequest& request) {
+    const auto refuse = [&](const std::string& what, int curve) {
+        if (curve < 0 || curve >= request.CurveCount) {
+            throw AnalysisError(what + IntegerText(curve) +
                                 " is not in the file: its curves are numbered 0 to " +
                                 IntegerText(request.CurveCount - 1) + ".");
         }
+    };
+    for (const int curve : {request.Vp, request.Vs, request.Den, request.Target}) {
+        refuse("Curve ", curve);
     }
-    if (request.Color != -1 && outsideFile(request.Color)) {
-        throw AnalysisError("The colour curve " + IntegerText(request.Color) +
-                            " is not in the file: its curves are numbered 0 to " +
-                            IntegerText(request.CurveCount - 1) + ".");
+    if (request.Color != -1) {
+        refuse("The colour curve ", request.Color);
     }
     for (const int curve : request.AlsoTargets) {
-        if (outsideFile(curve)) {
-            throw AnalysisError("The further target curve " + IntegerText(curve) +
-                                " is not in the file: its curves are numbered 0 to " +
-                                IntegerText(request.CurveCount - 1) + ".");
-        }
+        refuse("The further target curve ", curve);
     }
-    WindowedData windowed;
-    AnalysisOutcome& outcome = windowed.outcome;
+}
+
+// Reads the file's data as the request says and finds its depth window; `file`, where given, is
+// the file the bytes are, which the reader copies from and gives pages back to.
+AnalysisOutcome ReadAnalysedData(std::string_view bytes, const AnalysisRequest& request,
+                                 Progress* progress, const FileText* file) {
+    AnalysisOutcome outcome;
     outcome.Source = {request.Path, request.Format, request.CurveLines, request.DeclaredDepthStep,
                       request.WellItems};
     const DecodedText text(bytes, request.Encoding);
@@ -298,50 +299,41 @@ WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request, 
                     {request.WrapMode, request.Delimiter, request.LasVersion3}, progress, choices);
     outcome.DepthStep =
         outcome.Data.Reversed ? -request.DeclaredDepthStep : request.DeclaredDepthStep;
-    const auto& curves = outcome.Data.Curves;
-    outcome.Window = FindDepthWindow(curves[0], request.Top, request.Bottom, request.MessageFormat);
+    outcome.Window =
+        FindDepthWindow(outcome.Data.Curves[0], request.Top, request.Bottom, request.MessageFormat);
+    return outcome;
+}
+
+// Hands the scan the window of each curve that plays one part alone, moved out of the curves
+// instead of copied; a curve chosen twice (or as a further target) is copied as usual.
+void TakeSinglyUsedCurves(const AnalysisRequest& request, WindowedData& windowed) {
+    AnalysisOutcome& outcome = windowed.outcome;
     ScanInput& input = windowed.input;
-    const auto curve = [&](int index) {
-        return Cut(curves[static_cast<std::size_t>(index)], outcome.Window);
-    };
-    input.Depth = curve(0);
-    input.Vp = curve(request.Vp);
-    input.Vs = curve(request.Vs);
-    input.Den = curve(request.Den);
-    input.Target = curve(request.Target);
-    if (request.Color >= 0) {
-        input.Color = curve(request.Color);
-    }
-    if (!request.KeepAllCurves) {
-        // A curve that plays one part alone is handed to the scan; one chosen twice (or as a
-        // further target) is copied as usual.
-        std::vector<int> uses(curves.size(), 0);
-        for (const int index :
-             {0, request.Vp, request.Vs, request.Den, request.Target, request.Color}) {
-            if (index >= 0) {
-                ++uses[static_cast<std::size_t>(index)];
-            }
-        }
-        for (const int index : request.AlsoTargets) {
+    std::vector<int> uses(outcome.Data.Curves.size(), 0);
+    for (const int index : {0, request.Vp, request.Vs, request.Den, request.Target, request.Color}) {
+        if (index >= 0) {
             ++uses[static_cast<std::size_t>(index)];
         }
-        ScanInput::OwnedLogs& owned = windowed.owned;
-        for (const auto& [index, log, view] : {std::tuple{0, &owned.Depth, &input.Depth},
-                                               {request.Vp, &owned.Vp, &input.Vp},
-                                               {request.Vs, &owned.Vs, &input.Vs},
-                                               {request.Den, &owned.Den, &input.Den},
-                                               {request.Target, &owned.Target, &input.Target},
-                                               {request.Color, &owned.Color, &input.Color}}) {
-            if (index >= 0 && uses[static_cast<std::size_t>(index)] == 1) {
-                *log = TakeWindow(outcome.Data.Curves[static_cast<std::size_t>(index)],
-                                  outcome.Window);
-                *view = *log;
-            }
+    }
+    for (const int index : request.AlsoTargets) {
+        ++uses[static_cast<std::size_t>(index)];
+    }
+    ScanInput::OwnedLogs& owned = windowed.owned;
+    for (const auto& [index, log, view] : {std::tuple{0, &owned.Depth, &input.Depth},
+                                           {request.Vp, &owned.Vp, &input.Vp},
+                                           {request.Vs, &owned.Vs, &input.Vs},
+                                           {request.Den, &owned.Den, &input.Den},
+                                           {request.Target, &owned.Target, &input.Target},
+                                           {request.Color, &owned.Color, &input.Color}}) {
+        if (index >= 0 && uses[static_cast<std::size_t>(index)] == 1) {
+            *log = TakeWindow(outcome.Data.Curves[static_cast<std::size_t>(index)], outcome.Window);
+            *view = *log;
         }
     }
-    for (const int target : request.AlsoTargets) {
-        input.AlsoTargets.push_back(curve(target));
-    }
+}
+
+// What the scan is told besides the logs: units, ranges, names, bootstrap, constants, threads.
+void SetScanChoices(const AnalysisRequest& request, Progress* progress, ScanInput& input) {
     input.NullValue = request.NullValue;
     input.VpUnit = request.VpUnit.Code;
     input.VsUnit = request.VsUnit.Code;
@@ -363,6 +355,33 @@ WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request, 
     input.K = request.K;
     input.Threads = request.Threads;
     input.ProgressReport = progress;
+}
+
+WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request, Progress* progress,
+                        const FileText* file = nullptr) {
+    RequireCurvesInFile(request);
+    WindowedData windowed;
+    windowed.outcome = ReadAnalysedData(bytes, request, progress, file);
+    const AnalysisOutcome& outcome = windowed.outcome;
+    ScanInput& input = windowed.input;
+    const auto curve = [&](int index) {
+        return Cut(outcome.Data.Curves[static_cast<std::size_t>(index)], outcome.Window);
+    };
+    input.Depth = curve(0);
+    input.Vp = curve(request.Vp);
+    input.Vs = curve(request.Vs);
+    input.Den = curve(request.Den);
+    input.Target = curve(request.Target);
+    if (request.Color >= 0) {
+        input.Color = curve(request.Color);
+    }
+    if (!request.KeepAllCurves) {
+        TakeSinglyUsedCurves(request, windowed);
+    }
+    for (const int target : request.AlsoTargets) {
+        input.AlsoTargets.push_back(curve(target));
+    }
+    SetScanChoices(request, progress, input);
     return windowed;
 }
 
