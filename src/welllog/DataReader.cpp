@@ -213,91 +213,133 @@ struct PartSlice {
     std::size_t Capacity = 0;
 };
 
+// What every part of one read shares: the curves and how many the header defines, how a line
+// is split into values, whether the data are LAS (ending at the next section marker) or an
+// export file's (running to the end), and the read's progress and choices.
+template <typename Split> struct PartsReading {
+    int curveCount;
+    std::vector<SampleVector>& curves;
+    Split split;
+    bool lasData;
+    Progress* progress;
+    const ReadChoices& choices;
+};
+
 // One record per line, for the lines of one part of the data section: the first curveCount
-// values; further values are ignored. Kept curves get the values in the part's slice. LAS data
-// end at the next section marker (lasData); export data run to the end of the file. A part that
-// finds more records than its slice holds (its text changed between the count and the reading)
-// fails with an IoError and writes nothing past its slice.
-template <typename Split>
-PartOutcome ReadPartRecords(std::string_view part, bool firstPart, int curveCount,
-                            PartSlice slice, std::vector<SampleVector>& curves, Split split,
-                            bool lasData, Progress* progress, const ReadChoices& choices,
-                            CopyBuffer& copy) {
-    PartOutcome outcome;
-    const auto count = static_cast<std::size_t>(curveCount);
-    std::vector<double*> into(count, nullptr);
-    for (std::size_t c = 0; c < count; ++c) {
-        into[c] = curves[c].empty() ? nullptr : curves[c].data() + slice.First;
-    }
-    std::size_t offset = 0; // where the stretch being read starts in the part
-    int linesBefore = 0;    // lines of the part before that stretch
-    std::size_t doneWith = 0;
-    try {
-        while (offset < part.size() && !outcome.endsData) {
-            const std::string_view stretch = NextStretch(part.substr(offset), choices, copy);
-            TextLines lines = TextLines::Inside(stretch);
-            while (lines.Next()) {
-                const int number = linesBefore + lines.Number();
-                if ((number & 0xFFFF) == 0) {
-                    if (progress != nullptr && progress->Cancelled()) {
-                        throw CancelledError();
-                    }
-                    const std::size_t position = offset + stretch.size() - lines.Rest().size();
-                    // The first part stands for all: the parts are about as long.
-                    if (progress != nullptr && firstPart) {
-                        progress->Report(Progress::Phase::Reading,
-                                         static_cast<double>(position) /
-                                             static_cast<double>(part.size()));
-                    }
-                    if (choices.DoneWith && position - doneWith >= kDoneWithStep) {
-                        choices.DoneWith(part.substr(doneWith, position - doneWith));
-                        doneWith = position;
-                    }
-                }
-                const std::string_view line = lines.Line();
-                const char firstVisible = FirstVisible(line);
-                if (firstVisible == 0) {
-                    continue;
-                }
-                if (firstVisible == '~' && lasData) {
-                    outcome.endsData = true;
-                    break;
-                }
-                std::size_t taken = 0;
-                const std::size_t record = outcome.records;
-                if (record == slice.Capacity) {
-                    throw IoError("The data changed while they were read: a part of them holds "
-                                  "more lines than when it was counted. Open the file again once "
-                                  "nothing writes to it.");
-                }
-                split(line, number, [&](double sample) {
-                    if (into[taken] != nullptr) {
-                        into[taken][record] = sample;
-                    }
-                    return ++taken < count;
-                });
-                if (taken < count) {
-                    throw FileFormatError(number,
-                                          CountText(static_cast<std::int64_t>(taken), "value") +
-                                              " where the header defines " +
-                                              CountText(curveCount, "curve") + ".");
-                }
-                ++outcome.records;
-            }
-            linesBefore += lines.Number();
-            offset += stretch.size();
+// values; further values are ignored. Kept curves get the values in the part's slice. A part
+// that finds more records than its slice holds (its text changed between the count and the
+// reading) fails with an IoError and writes nothing past its slice. Faults are kept in the
+// outcome, for the caller to raise in the order of the file.
+template <typename Split> class PartReader {
+public:
+    PartReader(const PartsReading<Split>& reading, std::string_view part, bool firstPart,
+               PartSlice slice, CopyBuffer& copy)
+        : reading_(reading), part_(part), firstPart_(firstPart), slice_(slice), copy_(copy),
+          count_(static_cast<std::size_t>(reading.curveCount)), into_(count_, nullptr) {
+        for (std::size_t c = 0; c < count_; ++c) {
+            into_[c] = reading.curves[c].empty() ? nullptr : reading.curves[c].data() + slice.First;
         }
-    } catch (const FileFormatError& fault) {
-        outcome.faultLine = fault.LineNumber();
-        outcome.fault = fault.Detail();
-    } catch (...) {
-        outcome.otherFailure = std::current_exception(); // raised by the caller, in order
     }
-    if (choices.DoneWith && doneWith < part.size()) {
-        choices.DoneWith(part.substr(doneWith));
+
+    PartOutcome Read() {
+        try {
+            std::size_t offset = 0; // where the stretch being read starts in the part
+            int linesBefore = 0;    // lines of the part before that stretch
+            while (offset < part_.size() && !outcome_.endsData) {
+                const std::string_view stretch =
+                    NextStretch(part_.substr(offset), reading_.choices, copy_);
+                linesBefore += ReadStretch(stretch, offset, linesBefore);
+                offset += stretch.size();
+            }
+        } catch (const FileFormatError& fault) {
+            outcome_.faultLine = fault.LineNumber();
+            outcome_.fault = fault.Detail();
+        } catch (...) {
+            outcome_.otherFailure = std::current_exception(); // raised by the caller, in order
+        }
+        if (reading_.choices.DoneWith && doneWith_ < part_.size()) {
+            reading_.choices.DoneWith(part_.substr(doneWith_));
+        }
+        return std::move(outcome_);
     }
-    return outcome;
-}
+
+private:
+    // The records of one stretch of whole lines, `offset` bytes into the part, after
+    // `linesBefore` of its lines; returns how many lines it walked.
+    int ReadStretch(std::string_view stretch, std::size_t offset, int linesBefore) {
+        TextLines lines = TextLines::Inside(stretch);
+        while (lines.Next()) {
+            const int number = linesBefore + lines.Number();
+            if ((number & 0xFFFF) == 0) {
+                Checkpoint(offset + stretch.size() - lines.Rest().size());
+            }
+            if (!TakeLine(lines.Line(), number)) {
+                outcome_.endsData = true;
+                break;
+            }
+        }
+        return lines.Number();
+    }
+
+    // Every 65,536 lines: a stop the user asked for, how far the read has come, and the text
+    // read so far given back.
+    void Checkpoint(std::size_t position) {
+        Progress* progress = reading_.progress;
+        if (progress != nullptr && progress->Cancelled()) {
+            throw CancelledError();
+        }
+        // The first part stands for all: the parts are about as long.
+        if (progress != nullptr && firstPart_) {
+            progress->Report(Progress::Phase::Reading,
+                             static_cast<double>(position) / static_cast<double>(part_.size()));
+        }
+        if (reading_.choices.DoneWith && position - doneWith_ >= kDoneWithStep) {
+            reading_.choices.DoneWith(part_.substr(doneWith_, position - doneWith_));
+            doneWith_ = position;
+        }
+    }
+
+    // One line's record into the slice; false where the line starts the next LAS section.
+    bool TakeLine(std::string_view line, int number) {
+        const char firstVisible = FirstVisible(line);
+        if (firstVisible == 0) {
+            return true;
+        }
+        if (firstVisible == '~' && reading_.lasData) {
+            return false;
+        }
+        const std::size_t record = outcome_.records;
+        if (record == slice_.Capacity) {
+            throw IoError("The data changed while they were read: a part of them holds more "
+                          "lines than when it was counted. Open the file again once nothing "
+                          "writes to it.");
+        }
+        std::size_t taken = 0;
+        reading_.split(line, number, [&](double sample) {
+            if (into_[taken] != nullptr) {
+                into_[taken][record] = sample;
+            }
+            return ++taken < count_;
+        });
+        if (taken < count_) {
+            throw FileFormatError(number, CountText(static_cast<std::int64_t>(taken), "value") +
+                                              " where the header defines " +
+                                              CountText(reading_.curveCount, "curve") + ".");
+        }
+        ++outcome_.records;
+        return true;
+    }
+
+    const PartsReading<Split>& reading_;
+    std::string_view part_;
+    bool firstPart_;
+    PartSlice slice_;
+    CopyBuffer& copy_;
+    std::size_t count_;
+    std::vector<double*> into_;
+    std::size_t doneWith_ = 0; // how much of the part has been given back
+    PartOutcome outcome_;
+};
 
 // The lines of a text, as TextLines walks them: a line ends at LF, CR or CR LF. A file's text is
 // counted from copies read out of the file a stretch at a time, without mapping its pages into
@@ -357,7 +399,7 @@ void ReadRecordPerLine(TextLines& lines, int curveCount, const std::vector<bool>
     std::vector<std::size_t> first(parts.size() + 1, 0);
     std::vector<CopyBuffer> copies(parts.size());
     RunWorkers(static_cast<unsigned>(parts.size()),
-                 [&](std::size_t k) { first[k + 1] = LineCount(parts[k], choices, copies[k]); });
+               [&](std::size_t k) { first[k + 1] = LineCount(parts[k], choices, copies[k]); });
     for (std::size_t k = 0; k < parts.size(); ++k) {
         first[k + 1] += first[k];
     }
@@ -367,10 +409,11 @@ void ReadRecordPerLine(TextLines& lines, int curveCount, const std::vector<bool>
         }
     }
     std::vector<PartOutcome> outcomes(parts.size());
+    const PartsReading<Split> reading{curveCount, curves, split, lasData, progress, choices};
     RunWorkers(static_cast<unsigned>(parts.size()), [&](std::size_t k) {
-        outcomes[k] = ReadPartRecords(parts[k], k == 0, curveCount,
-                                      PartSlice{first[k], first[k + 1] - first[k]}, curves, split,
-                                      lasData, progress, choices, copies[k]);
+        outcomes[k] = PartReader<Split>(reading, parts[k], k == 0,
+                                        PartSlice{first[k], first[k + 1] - first[k]}, copies[k])
+                          .Read();
     });
     std::size_t records = 0;
     for (std::size_t k = 0; k < parts.size(); ++k) {
