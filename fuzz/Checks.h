@@ -48,7 +48,8 @@ inline void CheckNumbers(std::string_view text) {
             }
             const double value = static_cast<double>(parsed);
             if (std::isfinite(value) && value != 0) {
-                const long double back = ParseNumber(GeneralText(value, kEditableDigits, format), format);
+                const long double back =
+                    ParseNumber(GeneralText(value, kEditableDigits, format), format);
                 if (std::fabs(static_cast<double>(back) - value) > 1e-14 * std::fabs(value)) {
                     throw std::logic_error("a number does not read back from its text");
                 }

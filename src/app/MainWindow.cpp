@@ -160,7 +160,6 @@ void TForm1::CreateFileGroup() {
     SpeedButton1 = MakeGlyphButton(GroupBox1, "SpeedButton1", QStringLiteral("Rename Logs"),
                                    QStyle::SP_FileDialogDetailedView);
     PlaceInGroup(SpeedButton1, 268, 8, 28, 27);
-
 }
 
 void TForm1::CreateLogDefinitionGroup() {
@@ -215,7 +214,6 @@ void TForm1::CreateUnitLabels() {
     }
     ComboBox1->resize(kUnitLabelLeft - 56 - 2, ComboBox1->height());
     ComboBox2->resize(kUnitLabelLeft - 56 - 2, ComboBox2->height());
-
 }
 
 void TForm1::CreateWindowGroup() {
@@ -241,7 +239,6 @@ void TForm1::CreateWindowGroup() {
     CheckBoxRanges->setToolTip(
         QStringLiteral("Set aside samples outside the physical range of their quantity"));
     PlaceInGroup(CheckBoxRanges, 112, 24, 80, 23);
-
 }
 
 void TForm1::CreateChiGroup() {
@@ -257,7 +254,6 @@ void TForm1::CreateChiGroup() {
     TrackBar1->setToolTip(QStringLiteral("Ctrl+B: the strongest angle. A click on the "
                                          "correlation plot picks the angle there."));
     PlaceInGroup(TrackBar1, -2, 8, 304, 25);
-
 }
 
 void TForm1::CreateActionButtons() {
@@ -276,8 +272,8 @@ void TForm1::CreateActionButtons() {
         {BitBtn2, "BitBtn2", "Save LAS with EEI(selected)", QStyle::SP_DialogSaveButton, 8},
         {BitBtn3, "BitBtn3", "Save Image", QStyle::SP_DesktopIcon, 40},
         {SpeedButton3, "SpeedButton3", "Change Colorscale", QStyle::SP_DriveDVDIcon, 72},
-        {SpeedButton7, "SpeedButton7", "Switch between local/global X axis",
-         QStyle::SP_ArrowRight, 104},
+        {SpeedButton7, "SpeedButton7", "Switch between local/global X axis", QStyle::SP_ArrowRight,
+         104},
         {SpeedButton6, "SpeedButton6", "Help/About", QStyle::SP_MessageBoxQuestion, 136},
     };
     for (const ActionButton& b : buttons) {
@@ -308,7 +304,6 @@ void TForm1::CreateReport() {
     ProgressBar1->setGeometry(9, 548, 303, 22);
     ProgressBar1->setRange(0, 1000);
     ProgressBar1->hide();
-
 }
 
 void TForm1::CreatePlotArea() {
@@ -458,7 +453,8 @@ void TForm1::OnTrackbarChange() {
 
 void TForm1::WriteSliderLabels() {
     const int chi = TrackBar1->value();
-    const SliderLabelTexts texts = TextsAfterSlider(State.Last.Result, chi, analysedTarget_, RegionalFormat);
+    const SliderLabelTexts texts =
+        TextsAfterSlider(State.Last.Result, chi, analysedTarget_, RegionalFormat);
     GroupBox4->setTitle(QString::fromStdString(texts.GroupBox4));
     Label17->move(ChiLabelLeft(Image3->geometry(), chi), Label17->y());
     WriteLabels(texts.Labels);
@@ -563,8 +559,9 @@ void TForm1::SaveCorrelationsClick() {
     }
     if (const auto path =
             AskSaveName(SaveDialog2, QStringLiteral(".corr.csv"), QStringLiteral(".csv"))) {
-        WriteWholeFile(
-            *path, CorrelationCsv(State.Last.Result, CurveName(analysedTarget_, State.Last.Source.Format), {}));
+        WriteWholeFile(*path,
+                       CorrelationCsv(State.Last.Result,
+                                      CurveName(analysedTarget_, State.Last.Source.Format), {}));
         prompts_.ShowMessage(this, QStringLiteral("Correlations saved"));
     }
 }
@@ -837,7 +834,8 @@ void TForm1::LoadLogFile(const FileDialogSettings& given) {
     }
     ShowUnits();
     const auto depthText = [this](const std::optional<long double>& depth) {
-        return depth ? QString::fromStdString(GeneralText(*depth, kEditableDigits, RegionalFormat)) : QString();
+        return depth ? QString::fromStdString(GeneralText(*depth, kEditableDigits, RegionalFormat))
+                     : QString();
     };
     LabeledEdit1->setText(depthText(file.Top));
     LabeledEdit2->setText(depthText(file.Bottom));

@@ -121,7 +121,8 @@ void WriteText(const WellReport& well, std::ostream& out) {
     const Angles a = AnglesOf(target.ChiCorr);
     out << "K:\t" << GeneralText(well.K, 4) << (well.KGiven ? " (given)" : "") << "\n"
         << "window:\t" << GeneralText(well.TopDepth, kEditableDigits) << " to "
-        << GeneralText(well.BottomDepth, kEditableDigits) << ", " << CountText(well.Samples, "sample") << "\n"
+        << GeneralText(well.BottomDepth, kEditableDigits) << ", "
+        << CountText(well.Samples, "sample") << "\n"
         << "highest correlation:\tchi " << IntegerText(a.best) << "\t" << corrAt(a.best) << "\n"
         << "lowest correlation:\tchi " << IntegerText(a.lowest) << "\t" << corrAt(a.lowest) << "\n"
         << "strongest correlation:\tchi " << IntegerText(a.peak) << "\t" << corrAt(a.peak) << "\n";

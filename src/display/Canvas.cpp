@@ -181,10 +181,9 @@ void PainterCanvas::DrawPolyline() {
         drawRun();
         const QPointF along = (b - a) / std::hypot(b.x() - a.x(), b.y() - a.y()) * half;
         const QPointF across(-along.y(), along.x());
-        const QPolygonF stroke = ClipConvex(
-            QPolygonF({a - along - across, b + along - across, b + along + across,
-                       a - along + across}),
-            box);
+        const QPolygonF stroke = ClipConvex(QPolygonF({a - along - across, b + along - across,
+                                                       b + along + across, a - along + across}),
+                                            box);
         if (stroke.size() > 2) {
             UsePen(0);
             UseBrush(penColor_);

@@ -270,7 +270,8 @@ QByteArray VectorPage(const QString& fileName, const QByteArray& format, QSize s
         auto pdf = std::make_unique<QPdfWriter>(&buffer);
         // At 72 dots per inch a unit of the painter is a point: one pixel of the raster picture.
         pdf->setResolution(72);
-        pdf->setPageSize(QPageSize(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        pdf->setPageSize(
+            QPageSize(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch));
         pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf->setTitle(title);
         pdf->setCreator(QStringLiteral("Velkaro"));

@@ -99,8 +99,7 @@ std::vector<bool> CoveredMarkers(const CrossplotData& data, int w, int h) {
 }
 
 template <typename Surface>
-void PaintCorrelationPlot(Surface& canvas, int w, int h, std::span<const double> chiCorr,
-                          int chi) {
+void PaintCorrelationPlot(Surface& canvas, int w, int h, std::span<const double> chiCorr, int chi) {
     canvas.Rectangle(0, 0, w, h);
     const int middle = Round(h / 2.0);
     canvas.SetPen(kBlue);
@@ -271,7 +270,8 @@ PlotPictures DrawPlots(const PlotRequest& request, const Palette& palette, Legen
     PlotPictures pictures;
     pictures.Crossplot = DrawCrossplot(request.Crossplot, CrossplotDataOf(request), palette);
     pictures.Legend = legends.Get(request.Legend, palette);
-    pictures.Correlation = DrawCorrelationPlot(request.Correlation, ChiCorrOf(request), request.Chi);
+    pictures.Correlation =
+        DrawCorrelationPlot(request.Correlation, ChiCorrOf(request), request.Chi);
     pictures.Rotation = DrawRotationPlot(request.Rotation, request.Chi);
     static const WindowAnalysis kNoAnalysis;
     pictures.AxisLabels = AxisLabelTexts(request.Result != nullptr ? *request.Result : kNoAnalysis,

@@ -310,7 +310,8 @@ void TakeSinglyUsedCurves(const AnalysisRequest& request, WindowedData& windowed
     AnalysisOutcome& outcome = windowed.outcome;
     ScanInput& input = windowed.input;
     std::vector<int> uses(outcome.Data.Curves.size(), 0);
-    for (const int index : {0, request.Vp, request.Vs, request.Den, request.Target, request.Color}) {
+    for (const int index :
+         {0, request.Vp, request.Vs, request.Den, request.Target, request.Color}) {
         if (index >= 0) {
             ++uses[static_cast<std::size_t>(index)];
         }

@@ -2,9 +2,9 @@
 
 #include "eei/Bootstrap.h"
 #include "eei/EEIKernel.h"
-#include "welllog/Workers.h"
 #include "welllog/Errors.h"
 #include "welllog/VelocityUnits.h"
+#include "welllog/Workers.h"
 
 #include <algorithm>
 #include <array>
@@ -204,7 +204,8 @@ void TakeMeansAndK(WindowAnalysis& w, const ScanInput& in) {
     w.K =
         in.K ? *in.K : static_cast<double>(sumSquaredRatio / static_cast<long double>(ratioCount));
     if (!std::isfinite(w.K)) {
-        throw AnalysisError("K must be a finite number; " + GeneralText(w.K, kEditableDigits) + " is not.");
+        throw AnalysisError("K must be a finite number; " + GeneralText(w.K, kEditableDigits) +
+                            " is not.");
     }
 }
 

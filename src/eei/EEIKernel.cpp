@@ -61,17 +61,15 @@ void PortableRow(const double* a, const double* b, const double* c, std::size_t 
     }
 }
 
-constexpr KernelSet kPortableKernels = {KernelPath::Portable, "Portable",
-                                        [] { return true; },  PortableSumBlock,
+constexpr KernelSet kPortableKernels = {KernelPath::Portable,  "Portable",
+                                        [] { return true; },   PortableSumBlock,
                                         PortableSumDeviations, PortableRow};
 
 const auto& AllSets() {
     static const auto sets = std::to_array<const KernelSet*>({
         &kPortableKernels,
 #if defined(__x86_64__)
-        &x86::kBaselineKernels,
-        &x86::kAvx2Kernels,
-        &x86::kAvx512Kernels,
+            &x86::kBaselineKernels, &x86::kAvx2Kernels, &x86::kAvx512Kernels,
 #endif
     });
     return sets;

@@ -57,7 +57,8 @@ std::string CurveLine(const std::string& text, int number) {
 std::string StepText(const AnalysisOutcome& analysis) {
     const WindowAnalysis& state = analysis.Result;
     if (analysis.Source.Format == LogFileFormat::Las) {
-        return GeneralText(std::fabs(analysis.Source.DeclaredDepthStep), kEditableDigits, kFileFormat);
+        return GeneralText(std::fabs(analysis.Source.DeclaredDepthStep), kEditableDigits,
+                           kFileFormat);
     }
     const TVector& depth = state.DepthWin;
     if (state.WindowLast < 1) {

@@ -216,7 +216,8 @@ TEST_F(DialogTest, RenamingRowThreeRenamesEntryTwoOfEverySelector) {
     }
     EXPECT_EQ(Selector(2)->currentText(), QStringLiteral("DT")) << "the selected entry shows it";
     EXPECT_EQ(Selector(5)->itemText(8), QStringLiteral("No Color Log"));
-    EXPECT_EQ(form.OpenedFile.CurveLines[2], " DTS .US/F                             : Shear slowness")
+    EXPECT_EQ(form.OpenedFile.CurveLines[2],
+              " DTS .US/F                             : Shear slowness")
         << "the file's curve lines never change";
     EXPECT_FALSE(Control<QSlider>("TrackBar1")->isEnabled()) << "no analysis before one was run";
     EXPECT_TRUE(prompts.Messages.empty());
@@ -498,7 +499,8 @@ TEST_F(DialogTest, NoLabelMeetsAnotherOrThePanelAtAnySize) {
     OpenSampleWell();
     SelectCurves();
     Calc();
-    for (const QSize size : {QSize(800, 631), QSize(801, 640), QSize(1159, 631), QSize(1700, 950)}) {
+    for (const QSize size :
+         {QSize(800, 631), QSize(801, 640), QSize(1159, 631), QSize(1700, 950)}) {
         form.resize(size);
         ASSERT_EQ(form.size(), size);
         const QRect panel = Control("Panel1")->geometry();
@@ -509,10 +511,9 @@ TEST_F(DialogTest, NoLabelMeetsAnotherOrThePanelAtAnySize) {
             ASSERT_GE(shown.size(), 21u);
             for (std::size_t i = 0; i < shown.size(); ++i) {
                 const auto& [label, rect] = shown[i];
-                const std::string where = label->objectName().toStdString() + " at " +
-                                          std::to_string(size.width()) + " x " +
-                                          std::to_string(size.height()) + ", chi " +
-                                          std::to_string(chi);
+                const std::string where =
+                    label->objectName().toStdString() + " at " + std::to_string(size.width()) +
+                    " x " + std::to_string(size.height()) + ", chi " + std::to_string(chi);
                 for (std::size_t j = i + 1; j < shown.size(); ++j) {
                     EXPECT_FALSE(rect.intersects(shown[j].second))
                         << where << " meets " << shown[j].first->objectName().toStdString();
@@ -534,15 +535,16 @@ TEST_F(DialogTest, TitleTooLongForTheWindowEndsInAnEllipsis) {
     form.resize(800, 631);
     OpenSampleWell();
     prompts.DialogActions.push_back([](QDialog& dialog) {
-        NameGrid(dialog)->item(4, 0)->setText(QStringLiteral("SW    ") + QString(100, QLatin1Char('w')) +
-                                              QStringLiteral("END"));
+        NameGrid(dialog)->item(4, 0)->setText(
+            QStringLiteral("SW    ") + QString(100, QLatin1Char('w')) + QStringLiteral("END"));
         dialog.close();
     });
     Click("SpeedButton1");
     SelectCurves();
     Calc();
     const QLabel* title = PlotLabel(23);
-    EXPECT_TRUE(title->text().startsWith(QStringLiteral("EEI(-90) vs. SW www"))) << "blanks closed up";
+    EXPECT_TRUE(title->text().startsWith(QStringLiteral("EEI(-90) vs. SW www")))
+        << "blanks closed up";
     EXPECT_TRUE(title->text().endsWith(QChar(0x2026)));
     EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->width());
     EXPECT_GE(title->x(), Control("Panel1")->width());

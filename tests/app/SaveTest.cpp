@@ -101,7 +101,8 @@ TEST_F(SaveTest, CorrelationTableFromThePlotsAction) {
         const QStringList fields = lines[i + 1].split(QLatin1Char(','));
         ASSERT_EQ(fields.size(), 2);
         EXPECT_EQ(fields[0].toInt(), i - 90);
-        EXPECT_EQ(fields[1].toDouble(), form.State.Last.Result.ChiCorr[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(fields[1].toDouble(), form.State.Last.Result.ChiCorr[static_cast<std::size_t>(i)])
+            << i;
     }
     EXPECT_EQ(Control<QWidget>("Image3")->actions().size(), 1) << "in the plot's context menu";
 }

@@ -1,8 +1,8 @@
-#include "display/Canvas.h"
-#include "display/PlotArea.h"
-#include "display/InkRows.h"
-#include "display/PlotLabels.h"
 #include "SyntheticWell.h"
+#include "display/Canvas.h"
+#include "display/InkRows.h"
+#include "display/PlotArea.h"
+#include "display/PlotLabels.h"
 #include "support/FileSizeLimit.h"
 #include "support/VectorFiles.h"
 #include "welllog/Errors.h"
@@ -120,7 +120,8 @@ TEST_F(VectorPictureTest, SvgIsValidVectorWorkOfTheRasterSizeWithItsTexts) {
     EXPECT_NEAR(svg.SizeInPixels.height(), 631, 0.01);
     EXPECT_EQ(svg.ViewBox, QStringLiteral("0 0 839 631"));
     EXPECT_EQ(svg.Title, QStringLiteral("plots"));
-    EXPECT_TRUE(svg.Texts.contains(QString::fromLatin1(kTitle))) << svg.Texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(svg.Texts.contains(QString::fromLatin1(kTitle)))
+        << svg.Texts.join(QLatin1Char('|')).toStdString();
     for (const char* caption : {"EEI Crossplot", "Legend", "Cross Correlation", "Rotation Plot"}) {
         EXPECT_TRUE(svg.Texts.contains(QString::fromLatin1(caption))) << caption;
     }
@@ -210,8 +211,8 @@ TEST_F(VectorPictureTest, FailedWriteLeavesTheEarlierFileIntactAndSaysWhy) {
                 SavePlotArea(page, path);
                 ADD_FAILURE() << name << ": a write past the limit went unnoticed";
             } catch (const IoError& error) {
-                EXPECT_EQ(std::string(error.what()).rfind("Cannot write \"" + path.toStdString(), 0),
-                          0u)
+                EXPECT_EQ(
+                    std::string(error.what()).rfind("Cannot write \"" + path.toStdString(), 0), 0u)
                     << error.what();
             }
         }

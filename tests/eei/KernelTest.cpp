@@ -149,7 +149,8 @@ TEST_P(EveryPath, BlockSumsAgreeWithExtendedPrecision) {
                                        static_cast<long double>(e.q) * block.b[j] +
                                        static_cast<long double>(e.r) * block.c[j]);
                 // (A subnormal EEI has fewer digits than the tolerance asks of the others.)
-                EXPECT_LE(std::fabs(kernel.row[j] - eei), std::max(kEEIRelativeTolerance * eei, 1e-300L))
+                EXPECT_LE(std::fabs(kernel.row[j] - eei),
+                          std::max(kEEIRelativeTolerance * eei, 1e-300L))
                     << j;
                 if (block.weight[j] == 0) {
                     continue;

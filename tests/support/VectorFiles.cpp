@@ -75,8 +75,8 @@ SvgFile ReadSvg(const QString& path) {
         }
     }
     if (xml.hasError()) {
-        svg.Error = xml.errorString() + QStringLiteral(" at line ") +
-                    QString::number(xml.lineNumber());
+        svg.Error =
+            xml.errorString() + QStringLiteral(" at line ") + QString::number(xml.lineNumber());
         return svg;
     }
     svg.Valid = !root;
@@ -101,9 +101,8 @@ PdfFile ReadPdf(const QString& path) {
     const QString info = RunPoppler(QStringLiteral("pdfinfo"), {path});
     static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)$"),
                                           QRegularExpression::MultilineOption);
-    static const QRegularExpression size(
-        QStringLiteral("^Page size:\\s+([0-9.]+) x ([0-9.]+) pts"),
-        QRegularExpression::MultilineOption);
+    static const QRegularExpression size(QStringLiteral("^Page size:\\s+([0-9.]+) x ([0-9.]+) pts"),
+                                         QRegularExpression::MultilineOption);
     const QRegularExpressionMatch pagesMatch = pages.match(info);
     const QRegularExpressionMatch sizeMatch = size.match(info);
     if (pagesMatch.hasMatch() && sizeMatch.hasMatch()) {
@@ -114,14 +113,15 @@ PdfFile ReadPdf(const QString& path) {
 }
 
 QString PdfText(const QString& path) {
-    return RunPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                                   path, QStringLiteral("-")});
+    return RunPoppler(QStringLiteral("pdftotext"),
+                      {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
 }
 
 int PdfImageCount(const QString& path) {
     // A heading of two lines, then a line per image.
-    const QStringList lines = RunPoppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        RunPoppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return static_cast<int>(std::max<qsizetype>(lines.size() - 2, 0));
 }
 
@@ -129,9 +129,9 @@ QImage RenderPdf(const QString& path) {
     QTemporaryDir folder;
     const QString prefix = folder.filePath(QStringLiteral("page"));
     RunPoppler(QStringLiteral("pdftoppm"),
-               {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-aa"), QStringLiteral("no"),
-                QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-png"),
-                QStringLiteral("-singlefile"), path, prefix});
+               {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-aa"),
+                QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
+                QStringLiteral("-png"), QStringLiteral("-singlefile"), path, prefix});
     return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 

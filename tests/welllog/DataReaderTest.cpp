@@ -482,7 +482,8 @@ TEST(ReadLogDataInParts, ReadsAFileFromCopiesOfIt) {
 
 // A file that changes between the count of its lines and their reading (another program still
 // writing it) gives a part more records than its slice of the curves holds: that is refused,
-// and nothing is written past the slice (AddressSanitizer watches this test in tools/sanitize-tests).
+// and nothing is written past the slice (AddressSanitizer watches this test in
+// tools/sanitize-tests).
 TEST(ReadLogDataInParts, DataThatGrowLinesWhileReadAreRefusedNotWrittenPastTheirSlice) {
     // Each record padded with blanks that a writer may fill with a further record of the same
     // length.
@@ -535,8 +536,7 @@ TEST(LineRule, CountingAndWalkingAgree) {
         const std::size_t ends =
             CountLineEnds(text.data(), cut, cut < text.size() ? text[cut] : '\0') +
             CountLineEnds(text.data() + cut, text.size() - cut, '\0');
-        const bool lastLineOpen =
-            !text.empty() && text.back() != '\n' && text.back() != '\r';
+        const bool lastLineOpen = !text.empty() && text.back() != '\n' && text.back() != '\r';
         EXPECT_EQ(walked, ends + (lastLineOpen ? 1 : 0)) << "\"" << text << "\"";
     }
 }
