@@ -202,6 +202,8 @@ void WriteCsvRows(const WellReport& well, std::ostream& out) {
     }
 }
 
+// The fields in the order the JSON object gives them, one after the other: a flat list, longer
+// than most functions on purpose.
 std::string JsonOf(const WellReport& well) {
     nlohmann::ordered_json object = {{"file", AsUtf8(well.File)}};
     nlohmann::ordered_json warnings = nlohmann::ordered_json::array();

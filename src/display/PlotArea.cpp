@@ -33,6 +33,8 @@ constexpr int kTitleTop = 3;
 constexpr int kChiEndWidth = 24;
 } // namespace
 
+// One place per label, in one list, so that labels placed against each other are seen side by
+// side: longer than most functions, on purpose.
 PlotAreaLayout LayoutPlotArea(QSize client) {
     const int dx = client.width() - kDesignClientWidth;
     const int dy = client.height() - kDesignClientHeight;

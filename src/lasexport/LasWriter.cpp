@@ -84,74 +84,99 @@ std::string DepthUnit(const AnalysedFile& file) {
     return Contains(line, "(ft)") ? "FT" : "M";
 }
 
-std::string LasFileText(const AnalysisOutcome& analysis, int chi) {
-    const AnalysedFile& file = analysis.Source;
-    const WindowAnalysis& state = analysis.Result;
-    const int n = static_cast<int>(file.CurveLines.size());
-    const std::string unit = DepthUnit(file);
-    // Well items as LAS 2.0 writes them, "MNEM.UNIT VALUE :", so that every LAS reader takes
-    // the depth range, the step and the null marker (the null marker has no unit).
-    const auto well = [&](const char* mnemonic, const std::string& itemUnit,
-                          const std::string& value) {
-        std::string item = " ";
-        // Values end in one column, that of the depth items. A value as long as the column or
-        // longer (sixteen characters of a depth such as 1500.05555555556) still stands apart
-        // from the unit, or a reader would take it for part of the unit.
-        const std::size_t width = 15 + unit.size() - itemUnit.size();
-        std::string padded = PadLeft(' ', value, width);
-        if (padded.front() != ' ') {
-            padded.insert(padded.begin(), ' ');
-        }
-        item.append(mnemonic).append(" .").append(itemUnit).append(padded);
-        return item.append(" :");
-    };
-    std::string text;
-    const auto line = [&text](const std::string& content) { text += content + kLineEnd; };
-    line("~Version Information Section");
-    line(" VERS.          2.0: CWLS log ASCII Standard -VERSION 2.0");
-    line(" WRAP.          NO : One line per depth step");
-    line("#");
-    line("~Well Information Section");
-    line("#");
-    line(well("STRT", unit, GeneralText(state.FirstDepth, kEditableDigits, kFileFormat)));
-    line(well("STOP", unit, GeneralText(state.LastDepth, kEditableDigits, kFileFormat)));
-    line(well("STEP", unit, StepText(analysis)));
-    line(well("NULL", "", kNullText));
-    // The well's name, company, field and the rest stand as the source wrote them, which was
-    // valid LAS there.
-    for (const std::string& item : file.WellItems) {
-        line(item);
-    }
-    line("#");
-    line("~Curve Information Section");
-    line("#");
-    line(DepthCurveLine(n > 0 ? file.CurveLines[0] : std::string()));
-    for (int k = 1; k < n; ++k) {
-        line(CurveLine(file.CurveLines[static_cast<std::size_t>(k)], k + 1));
-    }
-    line(PadRight(' ', "EEI(" + IntegerText(chi) + ")", 30) +
-         ".UNKNOWN             : " + PadRight(' ', IntegerText(n + 1), 6) + "Name = EEI" +
-         IntegerText(chi) + " - Type = Extended Elastic Impedance");
-    line("#");
-    line("~A");
+namespace {
 
+// A well item as LAS 2.0 writes it, "MNEM.UNIT VALUE :", so that every LAS reader takes the
+// depth range, the step and the null marker (the null marker has no unit). Values end in one
+// column, that of the depth items, whose unit is depthUnit. A value as long as the column or
+// longer (sixteen characters of a depth such as 1500.05555555556) still stands apart from the
+// unit, or a reader would take it for part of the unit.
+std::string WellItem(const char* mnemonic, const std::string& itemUnit, const std::string& value,
+                     const std::string& depthUnit) {
+    std::string item = " ";
+    const std::size_t width = 15 + depthUnit.size() - itemUnit.size();
+    std::string padded = PadLeft(' ', value, width);
+    if (padded.front() != ' ') {
+        padded.insert(padded.begin(), ' ');
+    }
+    item.append(mnemonic).append(" .").append(itemUnit).append(padded);
+    return item.append(" :");
+}
+
+void AppendLine(std::string& text, const std::string& content) {
+    text += content;
+    text += kLineEnd;
+}
+
+// The ~Version and ~Well sections: the window's depth range, step and null marker, then the
+// well's name, company, field and the rest as the source wrote them, which was valid LAS there.
+void AppendWellSections(std::string& text, const AnalysisOutcome& analysis) {
+    const std::string unit = DepthUnit(analysis.Source);
+    const WindowAnalysis& result = analysis.Result;
+    for (const char* content :
+         {"~Version Information Section",
+          " VERS.          2.0: CWLS log ASCII Standard -VERSION 2.0",
+          " WRAP.          NO : One line per depth step", "#", "~Well Information Section", "#"}) {
+        AppendLine(text, content);
+    }
+    AppendLine(text, WellItem("STRT", unit,
+                              GeneralText(result.FirstDepth, kEditableDigits, kFileFormat), unit));
+    AppendLine(text, WellItem("STOP", unit,
+                              GeneralText(result.LastDepth, kEditableDigits, kFileFormat), unit));
+    AppendLine(text, WellItem("STEP", unit, StepText(analysis), unit));
+    AppendLine(text, WellItem("NULL", "", kNullText, unit));
+    for (const std::string& item : analysis.Source.WellItems) {
+        AppendLine(text, item);
+    }
+    AppendLine(text, "#");
+}
+
+// The ~Curve section: the analysed file's curves as it defined them, then EEI at chi.
+void AppendCurveSection(std::string& text, const AnalysedFile& file, int chi) {
+    const int n = static_cast<int>(file.CurveLines.size());
+    AppendLine(text, "~Curve Information Section");
+    AppendLine(text, "#");
+    AppendLine(text, DepthCurveLine(n > 0 ? file.CurveLines[0] : std::string()));
+    for (int k = 1; k < n; ++k) {
+        AppendLine(text, CurveLine(file.CurveLines[static_cast<std::size_t>(k)], k + 1));
+    }
+    AppendLine(text, PadRight(' ', "EEI(" + IntegerText(chi) + ")", 30) +
+                         ".UNKNOWN             : " + PadRight(' ', IntegerText(n + 1), 6) +
+                         "Name = EEI" + IntegerText(chi) + " - Type = Extended Elastic Impedance");
+    AppendLine(text, "#");
+}
+
+// The ~A section: a row per depth of the window, every curve of the file, then EEI at chi.
+void AppendDataSection(std::string& text, const AnalysisOutcome& analysis, int chi) {
+    const WindowAnalysis& result = analysis.Result;
+    const int n = static_cast<int>(analysis.Source.CurveLines.size());
+    AppendLine(text, "~A");
     const auto value = [&](double x) {
         return PadLeft(' ',
-                       x == state.WindowNullValue ? std::string(kNullText)
-                                                  : GeneralText(x, 8, kFileFormat),
+                       x == result.WindowNullValue ? std::string(kNullText)
+                                                   : GeneralText(x, 8, kFileFormat),
                        16);
     };
-    const TVector& eei = state.EEIRows.Row(chi);
-    for (std::size_t i = 0; i < state.DepthWin.size(); ++i) {
+    const TVector& eei = result.EEIRows.Row(chi);
+    for (std::size_t i = 0; i < result.DepthWin.size(); ++i) {
         const std::size_t sample = static_cast<std::size_t>(analysis.Window.TopIndex) + i;
         std::string row(1, ' ');
-        row += PadLeft(' ', FixedText(state.DepthWin[i], 4, kFileFormat), 8);
+        row += PadLeft(' ', FixedText(result.DepthWin[i], 4, kFileFormat), 8);
         for (int k = 1; k < n; ++k) {
             row += value(analysis.Data.Curves[static_cast<std::size_t>(k)][sample]);
         }
         row += value(eei[i]);
-        line(row);
+        AppendLine(text, row);
     }
+}
+
+} // namespace
+
+std::string LasFileText(const AnalysisOutcome& analysis, int chi) {
+    std::string text;
+    AppendWellSections(text, analysis);
+    AppendCurveSection(text, analysis.Source, chi);
+    AppendDataSection(text, analysis, chi);
     return text;
 }
 

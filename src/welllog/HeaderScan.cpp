@@ -138,14 +138,88 @@ std::string HeaderValue(std::string_view line) {
     return item ? item->Value : std::string();
 }
 
+namespace {
+
+// The version items that decide how LAS 3.0 data are read, with their lines for a message.
+struct LasReadingItems {
+    std::string delimiter;
+    int delimiterLine = 0;
+    int wrapLine = 0;
+};
+
+// An item of the ~Version section. Version items have no unit, and some writers glue the value
+// to the dot (" WRAP.YES :", " VERS.2.0 :"): the text after the dot is then the value.
+void TakeVersionItem(const HeaderItem& item, const std::string& mnemonic, int lineNumber,
+                     LogFileHeader& header, LasReadingItems& reading) {
+    const std::string& value = item.Value.empty() ? item.Unit : item.Value;
+    if (mnemonic == "VERS") {
+        double version = 0;
+        const bool isNumber = TryParseNumber(value, version);
+        header.NotVersion2 = !isNumber || version != 2.0;
+        header.Version3 = isNumber && version == 3.0;
+    } else if (mnemonic == "WRAP") {
+        header.WrapMode = AsciiUpper(value) == "YES";
+        reading.wrapLine = lineNumber;
+    } else if (mnemonic == "DLM") {
+        reading.delimiter = AsciiUpper(value);
+        reading.delimiterLine = lineNumber;
+    }
+}
+
+// An item of the ~Well section: the depth range, step and null marker, or one of the well's
+// other items, kept as written.
+void TakeWellItem(const HeaderItem& item, const std::string& mnemonic, std::string_view line,
+                  const TextLines& lines, LogFileHeader& header) {
+    if (mnemonic == "STRT") {
+        header.Start = ItemNumber(item, lines);
+    } else if (mnemonic == "STOP") {
+        header.Stop = ItemNumber(item, lines);
+    } else if (mnemonic == "STEP") {
+        header.DepthStep = static_cast<double>(ItemNumber(item, lines));
+    } else if (mnemonic == "NULL") {
+        header.NullValue = static_cast<double>(ItemNumber(item, lines));
+    } else {
+        header.WellItems.emplace_back(line);
+    }
+}
+
+// Refuses a LAS header that lacks a section the reading needs, and a LAS 3.0 one whose data
+// this reader does not take; sets the LAS 3.0 delimiter.
+void CheckLasHeader(LogFileHeader& header, bool sawCurves, bool sawData,
+                    const LasReadingItems& reading, TextLines& lines) {
+    const std::string curveSection = CurveSectionName(header.Version3);
+    if (!sawCurves) {
+        throw FileFormatError(0, "The file has no " + curveSection +
+                                     " (curve information) section, so its curves are unknown. "
+                                     "Is it a LAS file?");
+    }
+    if (!sawData) {
+        throw FileFormatError(0, "The file has no " + DataSectionName(header.Version3) +
+                                     " (log data) section.");
+    }
+    if (header.CurveLines.empty()) {
+        throw FileFormatError(0, "The " + curveSection + " section of the file defines no curves.");
+    }
+    if (header.Version3) {
+        if (header.WrapMode.value_or(false)) {
+            throw FileFormatError(reading.wrapLine,
+                                  "this LAS 3.0 file wraps its data records (WRAP YES), which is "
+                                  "not read: LAS 3.0 data are read with one depth record per "
+                                  "line.");
+        }
+        header.Delimiter = Version3Delimiter(reading.delimiter, reading.delimiterLine);
+        RefuseLogDataSetAfter(lines);
+    }
+}
+
+} // namespace
+
 LogFileHeader ScanLasHeader(std::string_view text) {
     LogFileHeader header;
     bool sawCurves = false;
     bool sawData = false;
     std::optional<LasSection> section;
-    // The version items that decide how LAS 3.0 data are read, with their lines for a message.
-    std::string delimiter;
-    int delimiterLine = 0, wrapLine = 0;
+    LasReadingItems reading;
     TextLines lines(text);
     while (!sawData && lines.Next()) {
         const std::string_view line = lines.Line();
@@ -172,123 +246,73 @@ LogFileHeader ScanLasHeader(std::string_view text) {
         if (section != LasSection::Version && section != LasSection::Well) {
             continue;
         }
-        const auto item = ParseHeaderLine(line);
-        if (!item) {
-            continue;
-        }
-        const std::string mnemonic = AsciiUpper(item->Mnemonic);
-        if (section == LasSection::Version) {
-            // Version items have no unit, and some writers glue the value to the dot
-            // (" WRAP.YES :", " VERS.2.0 :"): the text after the dot is then the value.
-            const std::string& value = item->Value.empty() ? item->Unit : item->Value;
-            if (mnemonic == "VERS") {
-                double version = 0;
-                const bool isNumber = TryParseNumber(value, version);
-                header.NotVersion2 = !isNumber || version != 2.0;
-                header.Version3 = isNumber && version == 3.0;
-            } else if (mnemonic == "WRAP") {
-                header.WrapMode = AsciiUpper(value) == "YES";
-                wrapLine = lines.Number();
-            } else if (mnemonic == "DLM") {
-                delimiter = AsciiUpper(value);
-                delimiterLine = lines.Number();
+        if (const auto item = ParseHeaderLine(line)) {
+            const std::string mnemonic = AsciiUpper(item->Mnemonic);
+            if (section == LasSection::Version) {
+                TakeVersionItem(*item, mnemonic, lines.Number(), header, reading);
+            } else {
+                TakeWellItem(*item, mnemonic, line, lines, header);
             }
-        } else if (mnemonic == "STRT") {
-            header.Start = ItemNumber(*item, lines);
-        } else if (mnemonic == "STOP") {
-            header.Stop = ItemNumber(*item, lines);
-        } else if (mnemonic == "STEP") {
-            header.DepthStep = static_cast<double>(ItemNumber(*item, lines));
-        } else if (mnemonic == "NULL") {
-            header.NullValue = static_cast<double>(ItemNumber(*item, lines));
-        } else {
-            header.WellItems.emplace_back(line);
         }
     }
-    const std::string curveSection = CurveSectionName(header.Version3);
-    if (!sawCurves) {
-        throw FileFormatError(0, "The file has no " + curveSection +
-                                     " (curve information) section, so its curves are unknown. "
-                                     "Is it a LAS file?");
-    }
-    if (!sawData) {
-        throw FileFormatError(0, "The file has no " + DataSectionName(header.Version3) +
-                                     " (log data) section.");
-    }
-    if (header.CurveLines.empty()) {
-        throw FileFormatError(0, "The " + curveSection + " section of the file defines no curves.");
-    }
-    if (header.Version3) {
-        if (header.WrapMode.value_or(false)) {
-            throw FileFormatError(wrapLine,
-                                  "this LAS 3.0 file wraps its data records (WRAP YES), which is "
-                                  "not read: LAS 3.0 data are read with one depth record per "
-                                  "line.");
-        }
-        header.Delimiter = Version3Delimiter(delimiter, delimiterLine);
-        RefuseLogDataSetAfter(lines);
-    }
+    CheckLasHeader(header, sawCurves, sawData, reading, lines);
     return header;
 }
 
-LogFileHeader ScanExportHeader(std::string_view text) {
-    LogFileHeader header;
-    header.NullValue = kExportNullValue;
-    TextLines lines(text);
-    if (!lines.Next()) {
-        throw FileFormatError(0, "The file is empty.");
-    }
-    std::string_view names = lines.Line();
+namespace {
+
+// The column names of an export file's first line, one per tab-separated field.
+std::vector<std::string> ExportColumnNames(std::string_view names) {
+    std::vector<std::string> columns;
     std::size_t pos = 0;
     while (pos < names.size()) {
         const auto tab = std::min(names.find('\t', pos), names.size());
         if (tab > pos) {
-            header.CurveLines.emplace_back(names.substr(pos, tab - pos));
+            columns.emplace_back(names.substr(pos, tab - pos));
         }
         pos = tab + 1;
     }
-    if (header.CurveLines.empty() || IsBlankLine(names)) {
+    if (columns.empty() || IsBlankLine(names)) {
         throw FileFormatError(1, "The first line holds no column names.");
     }
+    return columns;
+}
 
-    // The depth of a data line is its first tab-separated field.
-    const auto firstField = [](std::string_view line) {
-        const auto begin = line.find_first_not_of('\t');
-        if (begin == std::string_view::npos) {
-            return std::string_view();
-        }
-        const auto end = line.find('\t', begin);
-        return line.substr(begin, end == std::string_view::npos ? end : end - begin);
-    };
-    const auto depthOf = [&](std::string_view line, int number) {
-        const std::string_view field = firstField(line);
-        try {
-            return ParseNumber(field);
-        } catch (const InvalidNumberError& error) {
-            throw FileFormatError(number, error.what());
-        }
-    };
+// The first tab-separated field of a data line: its depth.
+std::string_view FirstField(std::string_view line) {
+    const auto begin = line.find_first_not_of('\t');
+    if (begin == std::string_view::npos) {
+        return std::string_view();
+    }
+    const auto end = line.find('\t', begin);
+    return line.substr(begin, end == std::string_view::npos ? end : end - begin);
+}
 
-    std::optional<long double> first;
-    while (!first && lines.Next()) {
+// The depth of the first data line below the column names.
+long double FirstExportDepth(TextLines& lines) {
+    while (lines.Next()) {
         if (!IsBlankLine(lines.Line())) {
-            first = depthOf(lines.Line(), lines.Number());
+            try {
+                return ParseNumber(FirstField(lines.Line()));
+            } catch (const InvalidNumberError& error) {
+                throw FileFormatError(lines.Number(), error.what());
+            }
         }
     }
-    if (!first) {
-        throw FileFormatError(0, "The file has no data line below its column names.");
-    }
-    // The last data line is found from the end, without walking the data.
+    throw FileFormatError(0, "The file has no data line below its column names.");
+}
+
+// The depth of the last data line, found from the end without walking the data; its line
+// number is needed only for a message, and counted only then.
+long double LastExportDepth(std::string_view text) {
     std::string_view rest = WithoutByteOrderMark(text);
     while (!rest.empty()) {
         const auto lineStart = rest.find_last_of("\r\n", rest.size() - 1);
         const std::string_view last =
             lineStart == std::string_view::npos ? rest : rest.substr(lineStart + 1);
         if (!IsBlankLine(last)) {
-            // Its line number is needed only for a message; it is counted only then.
-            long double lastDepth = 0;
             try {
-                lastDepth = ParseNumber(firstField(last));
+                return ParseNumber(FirstField(last));
             } catch (const InvalidNumberError& error) {
                 int number = 0;
                 for (TextLines counter(text); counter.Next();) {
@@ -298,12 +322,25 @@ LogFileHeader ScanExportHeader(std::string_view text) {
                 }
                 throw FileFormatError(number, error.what());
             }
-            header.Start = *first;
-            header.Stop = lastDepth;
-            break;
         }
         rest = lineStart == std::string_view::npos ? std::string_view() : rest.substr(0, lineStart);
     }
+    // Only a text without a data line gets here, which FirstExportDepth refuses first.
+    throw FileFormatError(0, "The file has no data line below its column names.");
+}
+
+} // namespace
+
+LogFileHeader ScanExportHeader(std::string_view text) {
+    LogFileHeader header;
+    header.NullValue = kExportNullValue;
+    TextLines lines(text);
+    if (!lines.Next()) {
+        throw FileFormatError(0, "The file is empty.");
+    }
+    header.CurveLines = ExportColumnNames(lines.Line());
+    header.Start = FirstExportDepth(lines);
+    header.Stop = LastExportDepth(text);
     return header;
 }
 
