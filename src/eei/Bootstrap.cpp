@@ -67,8 +67,9 @@ std::size_t PolitisWhiteBlockLength(std::span<const double> series) {
     return PolitisWhiteBlockLength(series.subspan((series.size() - m) / 2, m), series.size());
 }
 
-// The estimate in the order of the paper's steps (the flat-top window's cut-off, the spectral
-// sums, the block length), kept in one piece so that it reads against the paper.
+// The estimate in the order of the paper's steps (the autocovariances, the cut-off lag, the sums
+// under the flat-top window, the block length), kept in one piece so that it reads against the
+// paper.
 std::size_t PolitisWhiteBlockLength(std::span<const double> taken, std::size_t n) {
     const std::size_t m = taken.size();
     if (m < 16) {
