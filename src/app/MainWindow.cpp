@@ -70,11 +70,6 @@ constexpr int kUnitLabelLeft = 204;
 constexpr int kMinimumClientWidth = 800;
 constexpr int kMinimumClientHeight = 631;
 
-// Places a control inside a group box at its position in the box's client area.
-void PlaceInGroup(QWidget* control, int left, int top, int width, int height) {
-    control->setGeometry(left, top + kGroupBoxClientTop, width, height);
-}
-
 QToolButton* MakeGlyphButton(QWidget* parent, const char* name, const QString& hint,
                              QStyle::StandardPixmap glyph) {
     auto* button = Make<QToolButton>(parent, name);
@@ -146,54 +141,101 @@ void TForm1::CreateControls() {
     CreateActionButtons();
     CreateReport();
     CreatePlotArea();
+    PlacePanelControls();
+}
+
+void TForm1::PlacePanelControls() {
+    // Every control of the panel and its place at the design size, top to bottom. A control in
+    // a group box is placed from the box's client area, under its title.
+    struct Place {
+        QWidget* control;
+        QRect rect;
+        bool inGroup;
+    };
+    // The conversion in force stands between each velocity selector and its button, in three
+    // short lines ("us/ft → m/s, / from the / header"); the selectors give it room.
+    constexpr int kUnitWidth = 264 - kUnitLabelLeft - 1;
+    constexpr int kVelocitySelectorWidth = kUnitLabelLeft - 56 - 2;
+    const Place places[] = {
+        {GroupBox1, {8, 8, 305, 64}, false},
+        {Edit1, {6, 8, 224, 23}, true},
+        {SpeedButton2, {235, 8, 28, 27}, true},
+        {SpeedButton1, {268, 8, 28, 27}, true},
+        {GroupBox2, {8, 80, 304, 184}, false},
+        {Label1, {8, 8, 44, 23}, true},
+        {ComboBox1, {56, 8, kVelocitySelectorWidth, 23}, true},
+        {LabelVpUnit, {kUnitLabelLeft, 4, kUnitWidth, 31}, true},
+        {SpeedButton4, {264, 6, 28, 27}, true},
+        {Label2, {8, 40, 44, 23}, true},
+        {ComboBox2, {56, 40, kVelocitySelectorWidth, 23}, true},
+        {LabelVsUnit, {kUnitLabelLeft, 36, kUnitWidth, 31}, true},
+        {SpeedButton5, {264, 38, 28, 27}, true},
+        {Label3, {8, 72, 44, 23}, true},
+        {ComboBox3, {56, 72, 202, 23}, true},
+        {Label4, {8, 104, 44, 23}, true},
+        {ComboBox4, {56, 104, 202, 23}, true},
+        {Label5, {8, 135, 44, 23}, true},
+        {ComboBox5, {56, 135, 202, 23}, true},
+        {GroupBox3, {9, 272, 304, 81}, false},
+        {LabeledEdit1Label, {6, 6, 96, 16}, true},
+        {LabeledEdit1, {6, 24, 96, 23}, true},
+        {CheckBoxRanges, {112, 24, 80, 23}, true},
+        {LabeledEdit2Label, {198, 6, 96, 16}, true},
+        {LabeledEdit2, {198, 24, 96, 23}, true},
+        {GroupBox4, {8, 360, 305, 56}, false},
+        {TrackBar1, {-2, 8, 304, 25}, true},
+        {BitBtn2, {8, 424, 28, 28}, false},
+        {BitBtn3, {40, 424, 28, 28}, false},
+        {SpeedButton3, {72, 424, 28, 28}, false},
+        {SpeedButton7, {104, 424, 28, 28}, false},
+        {SpeedButton6, {136, 424, 28, 28}, false},
+        {BitBtn1, {168, 424, 144, 28}, false},
+        {Memo1, {9, 456, 303, 88}, false},
+        {LabelNote, {9, 548, 303, 78}, false},
+        {ProgressBar1, {9, 548, 303, 22}, false},
+    };
+    for (const Place& place : places) {
+        place.control->setGeometry(
+            place.rect.translated(0, place.inGroup ? kGroupBoxClientTop : 0));
+    }
 }
 
 void TForm1::CreateFileGroup() {
     GroupBox1 = Make<QGroupBox>(Panel1, "GroupBox1");
     GroupBox1->setTitle(QStringLiteral("Load Well log file"));
-    GroupBox1->setGeometry(8, 8, 305, 64);
     Edit1 = Make<QLineEdit>(GroupBox1, "Edit1");
-    PlaceInGroup(Edit1, 6, 8, 224, 23);
     SpeedButton2 = MakeGlyphButton(GroupBox1, "SpeedButton2", QStringLiteral("Load Well Log File"),
                                    QStyle::SP_DialogOpenButton);
-    PlaceInGroup(SpeedButton2, 235, 8, 28, 27);
     SpeedButton1 = MakeGlyphButton(GroupBox1, "SpeedButton1", QStringLiteral("Rename Logs"),
                                    QStyle::SP_FileDialogDetailedView);
-    PlaceInGroup(SpeedButton1, 268, 8, 28, 27);
 }
 
 void TForm1::CreateLogDefinitionGroup() {
     GroupBox2 = Make<QGroupBox>(Panel1, "GroupBox2");
     GroupBox2->setTitle(QStringLiteral("Log Definition"));
-    GroupBox2->setGeometry(8, 80, 304, 184);
     struct SelectorRow {
         QLabel*& label;
         const char* labelName;
         const char* caption;
         QComboBox*& selector;
         const char* selectorName;
-        int top;
     };
     const SelectorRow rows[] = {
-        {Label1, "Label1", "Vp", ComboBox1, "ComboBox1", 8},
-        {Label2, "Label2", "Vs", ComboBox2, "ComboBox2", 40},
-        {Label3, "Label3", "Den", ComboBox3, "ComboBox3", 72},
-        {Label4, "Label4", "Target", ComboBox4, "ComboBox4", 104},
-        {Label5, "Label5", "Color", ComboBox5, "ComboBox5", 135},
+        {Label1, "Label1", "Vp", ComboBox1, "ComboBox1"},
+        {Label2, "Label2", "Vs", ComboBox2, "ComboBox2"},
+        {Label3, "Label3", "Den", ComboBox3, "ComboBox3"},
+        {Label4, "Label4", "Target", ComboBox4, "ComboBox4"},
+        {Label5, "Label5", "Color", ComboBox5, "ComboBox5"},
     };
     for (const SelectorRow& row : rows) {
         row.label = MakeLabel(GroupBox2, row.labelName, QString::fromLatin1(row.caption));
-        PlaceInGroup(row.label, 8, row.top, 44, 23);
         row.selector = Make<CurveSelector>(GroupBox2, row.selectorName);
         row.selector->setEditable(false);
-        PlaceInGroup(row.selector, 56, row.top, 202, 23);
     }
     SpeedButton4 = MakeGlyphButton(GroupBox2, "SpeedButton4", QStringLiteral("Change Unit"),
                                    QStyle::SP_BrowserReload);
-    PlaceInGroup(SpeedButton4, 264, 6, 28, 27);
     SpeedButton5 = MakeGlyphButton(GroupBox2, "SpeedButton5", QStringLiteral("Change Unit"),
                                    QStyle::SP_BrowserReload);
-    PlaceInGroup(SpeedButton5, 264, 38, 28, 27);
     CreateUnitLabels();
 }
 
@@ -201,36 +243,29 @@ void TForm1::CreateUnitLabels() {
     // The conversion in force stands between each velocity selector and its button, which
     // makes room for it: an analysis of slownesses taken as velocities looks plausible and is
     // wrong, so what the analysis will do must be visible.
-    for (auto [label, name, top] :
-         {std::tuple{&LabelVpUnit, "LabelVpUnit", 8}, {&LabelVsUnit, "LabelVsUnit", 40}}) {
+    for (auto [label, name] :
+         {std::pair{&LabelVpUnit, "LabelVpUnit"}, std::pair{&LabelVsUnit, "LabelVsUnit"}}) {
         *label = Make<QLabel>(GroupBox2, name);
         (*label)->setWordWrap(true);
         (*label)->setAlignment(Qt::AlignCenter);
         QFont small = (*label)->font();
         small.setPixelSize(8);
         (*label)->setFont(small);
-        // Three short lines, "us/ft → m/s, / from the / header", in the room between rows.
-        PlaceInGroup(*label, kUnitLabelLeft, top - 4, 264 - kUnitLabelLeft - 1, 31);
     }
-    ComboBox1->resize(kUnitLabelLeft - 56 - 2, ComboBox1->height());
-    ComboBox2->resize(kUnitLabelLeft - 56 - 2, ComboBox2->height());
 }
 
 void TForm1::CreateWindowGroup() {
     GroupBox3 = Make<QGroupBox>(Panel1, "GroupBox3");
     GroupBox3->setTitle(QStringLiteral("Window"));
-    GroupBox3->setGeometry(9, 272, 304, 81);
-    const auto makeLabeledEdit = [this](QLineEdit*& edit, const char* name, const char* caption,
-                                        int left) {
+    const auto makeLabeledEdit = [this](QLineEdit*& edit, QLabel*& label, const char* name,
+                                        const char* caption) {
         edit = Make<QLineEdit>(GroupBox3, name);
-        PlaceInGroup(edit, left, 24, 96, 23);
-        auto* label = MakeLabel(GroupBox3, "", QString::fromLatin1(caption));
+        label = MakeLabel(GroupBox3, "", QString::fromLatin1(caption));
         label->setObjectName(QString::fromLatin1(name) + QStringLiteral("Label"));
         label->setBuddy(edit);
-        PlaceInGroup(label, left, 6, 96, 16);
     };
-    makeLabeledEdit(LabeledEdit1, "LabeledEdit1", "Top", 6);
-    makeLabeledEdit(LabeledEdit2, "LabeledEdit2", "Bottom", 198);
+    makeLabeledEdit(LabeledEdit1, LabeledEdit1Label, "LabeledEdit1", "Top");
+    makeLabeledEdit(LabeledEdit2, LabeledEdit2Label, "LabeledEdit2", "Bottom");
     // Between the window's ends: whether samples outside their quantity's physical range (a
     // porosity of -4,631) are set aside.
     CheckBoxRanges = Make<QCheckBox>(GroupBox3, "CheckBoxRanges");
@@ -238,13 +273,11 @@ void TForm1::CreateWindowGroup() {
     CheckBoxRanges->setChecked(true);
     CheckBoxRanges->setToolTip(
         QStringLiteral("Set aside samples outside the physical range of their quantity"));
-    PlaceInGroup(CheckBoxRanges, 112, 24, 80, 23);
 }
 
 void TForm1::CreateChiGroup() {
     GroupBox4 = Make<QGroupBox>(Panel1, "GroupBox4");
     GroupBox4->setTitle(QStringLiteral("Set EEI Chi angle"));
-    GroupBox4->setGeometry(8, 360, 305, 56);
     TrackBar1 = Make<QSlider>(GroupBox4, "TrackBar1");
     TrackBar1->setOrientation(Qt::Horizontal);
     TrackBar1->setRange(kChiMin, kChiMax);
@@ -253,7 +286,6 @@ void TForm1::CreateChiGroup() {
     TrackBar1->setEnabled(false);
     TrackBar1->setToolTip(QStringLiteral("Ctrl+B: the strongest angle. A click on the "
                                          "correlation plot picks the angle there."));
-    PlaceInGroup(TrackBar1, -2, 8, 304, 25);
 }
 
 void TForm1::CreateActionButtons() {
@@ -286,22 +318,18 @@ void TForm1::CreateActionButtons() {
     BitBtn1->setText(QStringLiteral("Calc EEI"));
     BitBtn1->setToolTip(QStringLiteral("Calculate EEI logs on all Chi angles"));
     BitBtn1->setIcon(BitBtn1->style()->standardIcon(QStyle::SP_MediaPlay));
-    BitBtn1->setGeometry(168, 424, 144, 28);
 }
 
 void TForm1::CreateReport() {
     Memo1 = Make<QPlainTextEdit>(Panel1, "Memo1");
     Memo1->setReadOnly(true);
-    Memo1->setGeometry(9, 456, 303, 88);
     // What the user should know about the last analysis, without a box to dismiss.
     LabelNote = Make<QLabel>(Panel1, "LabelNote");
     LabelNote->setWordWrap(true);
     LabelNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelNote->setStyleSheet(QStringLiteral("color: #a04000; font-size: 10px;"));
-    LabelNote->setGeometry(9, 548, 303, 78);
     LabelNote->hide();
     ProgressBar1 = Make<QProgressBar>(Panel1, "ProgressBar1");
-    ProgressBar1->setGeometry(9, 548, 303, 22);
     ProgressBar1->setRange(0, 1000);
     ProgressBar1->hide();
 }

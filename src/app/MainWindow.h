@@ -118,6 +118,7 @@ private:
     void CreateActionButtons();
     void CreateReport();
     void CreatePlotArea();
+    void PlacePanelControls();
     void WireEvents();
     void PlaceControls();
     // The chi-dependent texts a slider move or a resize writes (the X-axis limits come with the
@@ -207,6 +208,9 @@ private:
     QGroupBox* GroupBox3 = nullptr;
     QLineEdit* LabeledEdit1 = nullptr;
     QLineEdit* LabeledEdit2 = nullptr;
+    // The captions above the two edits ("Top", "Bottom").
+    QLabel* LabeledEdit1Label = nullptr;
+    QLabel* LabeledEdit2Label = nullptr;
     QCheckBox* CheckBoxRanges = nullptr;
     QAction* ActionSaveCorrelations = nullptr;
     QGroupBox* GroupBox4 = nullptr;
