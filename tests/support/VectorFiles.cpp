@@ -15,7 +15,7 @@ namespace {
 // A length of SVG's width or height attribute in CSS pixels.
 double CssPixels(QStringView length) {
     static const QRegularExpression form(QStringLiteral("^([0-9.]+)(mm|cm|in|pt|px)?$"));
-    const QRegularExpressionMatch match = form.match(length);
+    const QRegularExpressionMatch match = form.match(length.toString());
     if (!match.hasMatch()) {
         return -1;
     }
