@@ -786,6 +786,7 @@ void TForm1::ShowScanLabels() {
 
 void TForm1::WriteLabels(const LabelTexts& texts) {
     const std::vector<QLabel*> labels = PlotAreaLabels();
+    bool longLabelWritten = false;
     for (const LabelText& text : texts) {
         QLabel* label = labels[static_cast<std::size_t>(text.Label - kFirstPlotLabel)];
         const QString written = QString::fromStdString(text.Text);
@@ -796,8 +797,12 @@ void TForm1::WriteLabels(const LabelTexts& texts) {
         } else {
             label->setText(written);
         }
+        longLabelWritten = longLabelWritten || label == Label20 || label == Label23;
     }
-    FitLongLabels();
+    // The axis labels of every redraw leave the title and the colour log's name as they stand.
+    if (longLabelWritten) {
+        FitLongLabels();
+    }
 }
 
 void TForm1::FitLongLabels() {

@@ -172,10 +172,15 @@ void PaintLegend(Surface& canvas, int w, int h, const Palette& palette) {
     canvas.Rectangle(0, 0, w, h);
 }
 
+// The analysis a request draws; an empty one before the first.
+const WindowAnalysis& ResultOf(const PlotRequest& request) {
+    static const WindowAnalysis kNoAnalysis;
+    return request.Result != nullptr ? *request.Result : kNoAnalysis;
+}
+
 // The crossplot's samples and ranges for the request's chi and axis mode.
 CrossplotData CrossplotDataOf(const PlotRequest& request) {
-    static const WindowAnalysis kNoAnalysis;
-    const WindowAnalysis& result = request.Result != nullptr ? *request.Result : kNoAnalysis;
+    const WindowAnalysis& result = ResultOf(request);
     const TVector& eei = result.EEIRows.Row(request.Chi);
     CrossplotData data;
     data.Eei = eei;
@@ -273,9 +278,8 @@ PlotPictures DrawPlots(const PlotRequest& request, const Palette& palette, Legen
     pictures.Correlation =
         DrawCorrelationPlot(request.Correlation, ChiCorrOf(request), request.Chi);
     pictures.Rotation = DrawRotationPlot(request.Rotation, request.Chi);
-    static const WindowAnalysis kNoAnalysis;
-    pictures.AxisLabels = AxisLabelTexts(request.Result != nullptr ? *request.Result : kNoAnalysis,
-                                         request.Chi, request.Mode, request.Format);
+    pictures.AxisLabels =
+        AxisLabelTexts(ResultOf(request), request.Chi, request.Mode, request.Format);
     return pictures;
 }
 

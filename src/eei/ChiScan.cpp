@@ -472,7 +472,7 @@ unsigned ThreadsFor(const ScanInput& in) {
     if (in.Depth.size() * static_cast<std::size_t>(kChiCount) < kThreadedWork) {
         return 1;
     }
-    return std::min(2u, CoreCount());
+    return ThreadsForOneJob();
 }
 
 // Adds the samples from `from` to `to` to an angle's sums, a block at a time; a block of samples

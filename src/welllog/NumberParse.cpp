@@ -172,11 +172,9 @@ std::from_chars_result ReadGeneral(const char* first, const char* stop, bool neg
         PointText({first, static_cast<std::size_t>(stop - first)}, separator, buffer);
     const char* const textEnd = text.data() + text.size();
     double read = 0;
-    std::from_chars_result result{};
-    {
-        const RoundingToNearest nearest;
-        result = std::from_chars(text.data(), textEnd, read, std::chars_format::general);
-    }
+    // Under round-to-nearest, which the caller holds: the standard reader follows the mode.
+    const std::from_chars_result result =
+        std::from_chars(text.data(), textEnd, read, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         // The standard reader leaves the value as it was. Without its exponent, a number that
         // short lies between 1E-254 and 1E255, so only the exponent takes it beyond a double's
@@ -289,7 +287,6 @@ std::from_chars_result ReadNumber(const char* first, const char* last, double& v
 }
 
 long double ParseNumber(std::string_view text, const NumberFormat& format) {
-    const RoundingToNearest nearest;
     double value = 0;
     long double extended = 0;
     if (!ReadTyped(text, format, Blanks::IgnoredAround, value, extended)) {
@@ -299,7 +296,6 @@ long double ParseNumber(std::string_view text, const NumberFormat& format) {
 }
 
 bool TryParseNumber(std::string_view text, double& value, const NumberFormat& format) {
-    const RoundingToNearest nearest;
     long double extended = 0;
     return ReadTyped(text, format, Blanks::LeadingSkipped, value, extended);
 }

@@ -179,10 +179,10 @@ void ReadRecordPerLine(TextLines& lines, int curveCount, const std::vector<bool>
                        Progress* progress, const ReadChoices& choices) {
     const std::string_view data = lines.Rest();
     const int linesBefore = lines.Number();
-    const unsigned threads =
-        choices.Threads > 0 ? choices.Threads
-                            : static_cast<unsigned>(std::clamp<std::size_t>(
-                                  data.size() / kBytesPerThread, 1, std::min(2u, CoreCount())));
+    const unsigned threads = choices.Threads > 0
+                                 ? choices.Threads
+                                 : static_cast<unsigned>(std::clamp<std::size_t>(
+                                       data.size() / kBytesPerThread, 1, ThreadsForOneJob()));
     const std::vector<std::string_view> parts = SplitAtLines(data, threads);
     // Each part's stretch of the curves holds as many records as the part has lines, so that
     // the stretches follow one another and close up only over blank lines; the lines are counted

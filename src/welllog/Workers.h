@@ -16,6 +16,12 @@ inline unsigned CoreCount() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// The most threads one job (a file's reading, a window's scan) splits into when it has the
+// machine to itself: two, the cores they were tuned and measured on.
+inline unsigned ThreadsForOneJob() {
+    return std::min(2u, CoreCount());
+}
+
 // How a job of `jobs` independent parts (the wells of a field) shares `cores`: a worker per part,
 // at most one per core, and the cores divided among the workers, each part using its worker's
 // share for its own threads. ThreadsEach 0 lets a lone worker's part use the whole machine.
