@@ -1,0 +1,79 @@
+#pragma once
+
+#include "welllog/LogFile.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Formation tops: the depths where each zone (reservoir, overburden, each sand) begins in each
+// well, as a tops table exported from an interpretation project gives them. A well is analysed
+// zone by zone because the best angle differs from zone to zone.
+
+namespace velkaro {
+
+// One zone of one well as the tops file lists it, in the well's own depth unit.
+struct ZoneTop {
+    std::string Zone;
+    double Top = 0.0;
+    std::optional<double> Base; // only the deepest zone's is used
+    int LineNumber = 0;         // where the file lists it
+};
+
+// A well's zones, ordered by top (zones of equal top in the order the file lists them).
+struct TopsWell {
+    std::string Name; // as the file first writes it, blanks around it trimmed
+    std::vector<ZoneTop> Zones;
+};
+
+// The depth window of one zone: from its top to the next zone's top; the deepest zone runs to
+// its base, or without one to the end of the data (Bottom empty).
+struct ZoneWindow {
+    std::string Zone;
+    double Top = 0.0;
+    std::optional<double> Bottom;
+};
+
+// A tops file read: a CSV file with a header line naming the columns well, zone and top (any
+// case), and optionally base; other columns are ignored; fields may be quoted as RFC 4180 quotes
+// them. Wells and zones are told apart without regard to case or surrounding blanks.
+class FormationTops {
+public:
+    // Reads the text of a tops file. Throws FileFormatError naming the line and what is wrong: a
+    // missing column, a missing well or zone name, a depth that is not a number, a base above its
+    // top, or a zone listed twice for one well.
+    static FormationTops Parse(std::string_view text);
+    // Reads a tops file; IoError when it cannot be read, FileFormatError as Parse, with the
+    // file's name before the message.
+    static FormationTops Read(const std::string& path);
+
+    const std::vector<TopsWell>& Wells() const { return wells_; }
+    // The well named so, or null.
+    const TopsWell* Find(std::string_view wellName) const;
+    // Every zone name, each once, in the order the file first lists it.
+    const std::vector<std::string>& ZoneNames() const { return zoneNames_; }
+
+private:
+    std::vector<TopsWell> wells_;
+    std::vector<std::string> zoneNames_;
+};
+
+// The tops of an opened well: matched by the file's WELL item, else its UWI item, else its name
+// without folder and extension. The name that matched is returned in `matchedName`; null when
+// none does.
+const TopsWell* MatchTops(const FormationTops& tops, const OpenedLogFile& file,
+                          std::string* matchedName = nullptr);
+
+// The depth windows of a well's zones, deepest last.
+std::vector<ZoneWindow> ZoneWindows(const TopsWell& well);
+
+// Whether two well or zone names are the same: case and blanks around them aside.
+bool SameTopsName(std::string_view a, std::string_view b);
+
+// A zone or well name made fit to be part of a file name: characters other than letters, digits,
+// "-" and "_" written as %XX, so that no name can reach outside the folder (no "/", no "..") and
+// two different names never give one file.
+std::string FileNamePart(std::string_view name);
+
+} // namespace velkaro
