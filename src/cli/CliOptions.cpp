@@ -83,6 +83,13 @@ CommandLine::CommandLine()
     app.add_option("--summary-image", options.summaryImage,
                    "draw every well's correlation against chi in one picture, a panel per "
                    "target, format by extension (in a PDF or SVG, as one image)");
+    app.add_option("--tops", options.tops,
+                   "a CSV file of formation tops (columns well, zone, top and optionally base): "
+                   "analyse every zone of every well, from its top to the next zone's top; a "
+                   "well is found by its WELL item, else its UWI, else its file name");
+    app.add_option("--zone", options.zones, "with --tops: analyse only this zone (repeatable)");
+    app.add_flag("--pool", options.pool,
+                 "with --tops: also analyse each zone's samples of all the wells as one well");
     app.add_flag("--json", options.json, "write the results as JSON");
     app.add_flag("--csv", options.csv, "write one CSV row per well and target");
     app.add_flag("--no-header", options.noHeader,
@@ -286,6 +293,14 @@ void RefuseClashingOptions(const Options& options) {
         {!options.norm.empty() && options.normFromWells,
          "--norm and --norm-from-wells: choose one"},
         {options.noHeader && !options.csv, "--no-header goes with --csv"},
+        {options.Zoned() && (!options.top.empty() || !options.bottom.empty()),
+         "--tops sets each zone's window: leave out --top and --bottom"},
+        {options.Zoned() && (!options.las.empty() || !options.image.empty() ||
+                             !options.corrCsv.empty()),
+         "--tops writes a file per well and zone: give --las-dir or --image-dir instead of --las "
+         "or --image (--corr-csv has no folder form; the JSON holds every correlation)"},
+        {!options.Zoned() && !options.zones.empty(), "--zone goes with --tops"},
+        {!options.Zoned() && options.pool, "--pool goes with --tops"},
     };
     for (const auto& [clash, message] : clashes) {
         if (clash) {
@@ -304,6 +319,28 @@ CheckedOptions CheckOptions(const Options& options) {
     checked.chi = ChiOption(options.chi);
     RefuseSharedOutputNames(options);
     return checked;
+}
+
+ZoneChoices ReadZoneChoices(const Options& options) {
+    ZoneChoices zones{FormationTops::Read(options.tops), {}};
+    const std::vector<std::string>& listed = zones.tops.ZoneNames();
+    for (const std::string& asked : options.zones) {
+        const auto found = std::find_if(listed.begin(), listed.end(), [&](const std::string& z) {
+            return SameTopsName(z, asked);
+        });
+        if (found == listed.end()) {
+            std::string names;
+            for (const std::string& zone : listed) {
+                names.append(names.empty() ? "" : ", ").append(zone);
+            }
+            throw UsageError("--zone " + asked + ": the tops file " + options.tops +
+                             " lists no such zone (its zones: " + names + ")");
+        }
+        if (std::find(zones.chosen.begin(), zones.chosen.end(), *found) == zones.chosen.end()) {
+            zones.chosen.push_back(*found);
+        }
+    }
+    return zones;
 }
 
 std::vector<std::string> CommaList(const std::string& text) {

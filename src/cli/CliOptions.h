@@ -2,6 +2,7 @@
 
 #include "eei/Analysis.h"
 #include "welllog/DataReader.h"
+#include "welllog/Tops.h"
 
 #include <memory>
 #include <optional>
@@ -38,6 +39,11 @@ struct Options {
     bool noHeader = false;
     bool noRangeCheck = false;
     std::string resamples, seed;
+    std::string tops;               // a tops file: every zone of every well
+    std::vector<std::string> zones; // only these zones (by name, any case)
+    bool pool = false;              // each zone of all wells as one well besides
+
+    bool Zoned() const { return !tops.empty(); }
 
     bool Pictures() const { return !image.empty() || !imageDir.empty() || !summaryImage.empty(); }
 };
@@ -69,6 +75,15 @@ struct CheckedOptions {
     AnalysisChoices choices;
     std::optional<int> chi;
 };
+
+// The zones the run analyses: the tops file read, and the zones chosen with --zone (all when
+// none is). Throws FileFormatError or IoError for a tops file that cannot be read, UsageError
+// for a zone the file does not list.
+struct ZoneChoices {
+    FormationTops tops;
+    std::vector<std::string> chosen; // as the tops file names them; empty: every zone
+};
+ZoneChoices ReadZoneChoices(const Options& options);
 
 // Everything about the options alone that is refused: options that exclude each other, curve
 // names, numbers, units, and wells that would write outputs of the same name. Throws UsageError.

@@ -80,7 +80,8 @@ public:
                           const std::string& path) override {
         std::vector<FieldPanel> fieldPanels;
         for (const SummaryPanel& panel : panels) {
-            FieldPanel& fieldPanel = fieldPanels.emplace_back(FieldPanel{panel.Target, {}});
+            FieldPanel& fieldPanel =
+                fieldPanels.emplace_back(FieldPanel{panel.Target, {}, panel.PooledChiCorr});
             for (std::size_t i = 0; i < panel.WellChiCorr.size(); ++i) {
                 fieldPanel.Wells.push_back(
                     {{},

@@ -25,6 +25,11 @@ constexpr const char* kCsvColumns[] = {"file",          "target",         "sampl
                                        "peak_spearman", "set_aside",      "error"};
 // The columns of the strongest angle's finer figures, which only the target has.
 constexpr std::size_t kPeakColumns = 7;
+// The columns a run with formation tops adds after the file, and a run with pooled zones before
+// the error.
+constexpr const char* kZoneColumns[] = {"well", "zone"};
+constexpr const char* kPoolColumns[] = {"pool_wells", "pool_chi_median", "pool_chi_min",
+                                        "pool_chi_max"};
 
 // The angles a curve of correlations is looked at by.
 struct Angles {
@@ -75,6 +80,16 @@ void AddPeakEstimate(nlohmann::ordered_json& object, const PeakEstimate& peak) {
         {"resamples", peak.Resamples}, {"block_length", peak.BlockLength}, {"blocks", peak.Blocks}};
 }
 
+// A pooled zone's spread of its wells' strongest angles.
+void AddSpread(nlohmann::ordered_json& object, const TargetReport& target) {
+    if (const std::optional<ChiSpread>& spread = target.WellsPeakChi) {
+        object["wells_peak_chi"] = {{"wells", spread->Wells},
+                                    {"median", JsonNumber(spread->Median)},
+                                    {"min", JsonNumber(spread->Min)},
+                                    {"max", JsonNumber(spread->Max)}};
+    }
+}
+
 nlohmann::ordered_json JsonCorrelations(const TargetReport& target) {
     nlohmann::ordered_json object = {{"target", AsUtf8(target.Name)},
                                      {"target_curve", AsUtf8(target.Curve)}};
@@ -82,6 +97,7 @@ nlohmann::ordered_json JsonCorrelations(const TargetReport& target) {
         object["error"] = AsUtf8(target.Error);
         return object;
     }
+    AddSpread(object, target);
     const Angles a = AnglesOf(target.ChiCorr);
     nlohmann::ordered_json corr = nlohmann::ordered_json::array();
     for (const double r : target.ChiCorr) {
@@ -112,7 +128,11 @@ const char* SourceName(ConstantsSource source) {
 } // namespace
 
 void WriteText(const WellReport& well, std::ostream& out) {
-    out << well.File << "\n";
+    out << well.File;
+    if (well.Zoned) {
+        out << "\tzone " << well.Zone << (well.Well.empty() ? "" : " of well ") << well.Well;
+    }
+    out << "\n";
     for (const std::string& line : well.Parameters) {
         out << line << "\n";
     }
@@ -140,6 +160,11 @@ void WriteText(const WellReport& well, std::ostream& out) {
         << (std::isfinite(peak.Spearman) ? FixedText(peak.Spearman, 4) : std::string("none"))
         << " at chi " << IntegerText(peak.Chi) << "\n"
         << "selected chi:\t" << IntegerText(well.Chi) << "\t" << corrAt(well.Chi) << "\n";
+    if (const std::optional<ChiSpread>& spread = target.WellsPeakChi) {
+        out << "wells' strongest angles:\tmedian chi " << GeneralText(spread->Median, 4)
+            << ", " << GeneralText(spread->Min, 4) << " to " << GeneralText(spread->Max, 4)
+            << " over " << CountText(spread->Wells, "well") << "\n";
+    }
     for (std::size_t t = 1; t < well.Targets.size(); ++t) {
         const TargetReport& also = well.Targets[t];
         out << "further target " << also.Name << ":\t";
@@ -155,21 +180,51 @@ void WriteText(const WellReport& well, std::ostream& out) {
     }
 }
 
-void WriteCsvHeader(std::ostream& out) {
-    for (std::size_t i = 0; i < std::size(kCsvColumns); ++i) {
-        out << (i == 0 ? "" : ",") << kCsvColumns[i];
+void WriteCsvHeader(std::ostream& out, CsvColumns columns) {
+    std::vector<const char*> names(std::begin(kCsvColumns), std::end(kCsvColumns));
+    if (columns.Zones) {
+        names.insert(names.begin() + 1, std::begin(kZoneColumns), std::end(kZoneColumns));
+    }
+    if (columns.Pool) {
+        names.insert(names.end() - 1, std::begin(kPoolColumns), std::end(kPoolColumns));
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        out << (i == 0 ? "" : ",") << names[i];
     }
     out << "\n";
 }
 
-void WriteCsvRows(const WellReport& well, std::ostream& out) {
+namespace {
+
+// The pooled zone's columns of a target's row: empty for a well's own rows.
+std::string PoolFields(const TargetReport& target, CsvColumns columns) {
+    if (!columns.Pool) {
+        return {};
+    }
+    if (!target.WellsPeakChi) {
+        return std::string(std::size(kPoolColumns), ',');
+    }
+    const ChiSpread& spread = *target.WellsPeakChi;
+    return IntegerText(spread.Wells) + "," + CsvNumber(spread.Median) + "," +
+           CsvNumber(spread.Min) + "," + CsvNumber(spread.Max) + ",";
+}
+
+} // namespace
+
+void WriteCsvRows(const WellReport& well, std::ostream& out, CsvColumns columns) {
     const int setAside = std::accumulate(
         well.SetAside.begin(), well.SetAside.end(), 0,
         [](int sum, const SetAsideSamples& samples) { return sum + samples.Count; });
+    const std::size_t poolColumns = columns.Pool ? std::size(kPoolColumns) : 0;
     for (const TargetReport& target : well.Targets) {
-        out << CsvField(well.File) << "," << CsvField(target.Name) << ",";
+        out << CsvField(well.File) << ",";
+        if (columns.Zones) {
+            out << CsvField(well.Well) << "," << CsvField(well.Zone) << ",";
+        }
+        out << CsvField(target.Name) << ",";
         if (!well.Error.empty()) {
-            out << std::string(std::size(kCsvColumns) - 3, ',') << CsvField(well.Error) << "\n";
+            out << std::string(std::size(kCsvColumns) - 3 + poolColumns, ',')
+                << CsvField(well.Error) << "\n";
             continue;
         }
         out << IntegerText(well.Samples) << "," << ExactText(well.TopDepth) << ","
@@ -178,7 +233,7 @@ void WriteCsvRows(const WellReport& well, std::ostream& out) {
             << ExactText(well.K) << ",";
         if (!target.Error.empty()) {
             out << std::string(6 + kPeakColumns, ',') << IntegerText(setAside) << ","
-                << CsvField(target.Error) << "\n";
+                << std::string(poolColumns, ',') << CsvField(target.Error) << "\n";
             continue;
         }
         const Angles a = AnglesOf(target.ChiCorr);
@@ -198,7 +253,7 @@ void WriteCsvRows(const WellReport& well, std::ostream& out) {
         } else {
             out << std::string(kPeakColumns, ',');
         }
-        out << IntegerText(setAside) << ",\n";
+        out << IntegerText(setAside) << "," << PoolFields(target, columns) << "\n";
     }
 }
 
@@ -206,6 +261,10 @@ void WriteCsvRows(const WellReport& well, std::ostream& out) {
 // than most functions on purpose.
 std::string JsonOf(const WellReport& well) {
     nlohmann::ordered_json object = {{"file", AsUtf8(well.File)}};
+    if (well.Zoned) {
+        object["well"] = AsUtf8(well.Well);
+        object["zone"] = AsUtf8(well.Zone);
+    }
     nlohmann::ordered_json warnings = nlohmann::ordered_json::array();
     for (const std::string& warning : well.Warnings) {
         warnings.push_back(AsUtf8(warning));
@@ -238,6 +297,7 @@ std::string JsonOf(const WellReport& well) {
         object[key] = correlations[key];
     }
     AddPeakEstimate(object, well.Peak);
+    AddSpread(object, target);
     object["range_check"] = well.RangeChecked;
     object["vp_unit"] = JsonUnit(well.VpUnit);
     object["vs_unit"] = JsonUnit(well.VsUnit);

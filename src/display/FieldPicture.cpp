@@ -30,6 +30,14 @@ constexpr int kTextHeight = 16;
 
 constexpr int kWellPenWidth = 1;
 constexpr int kMeanPenWidth = 3;
+// The pooled curve lies close to the mean wherever the wells agree: dashed and a little thinner,
+// it still shows over the mean there, and the mean between its dashes. Dash and gap are lengths
+// along the line in pixels; the two-pixel pen adds a pixel to each dash and takes one from each
+// gap, so a level line shows dashes of 7 pixels and gaps of 2: gaps short enough that the line
+// still reads as one curve where it turns sharply at its peak.
+constexpr int kPooledPenWidth = 2;
+constexpr double kPooledDash = 6;
+constexpr double kPooledGap = 3;
 // Rows an interval's end ticks reach above and below its bar.
 constexpr int kIntervalTick = 4;
 // A peak marker covers the pixels within this squared distance of the peak: a disc 7 pixels
@@ -114,6 +122,59 @@ void DrawCurve(Canvas& canvas, const PanelGeometry& geometry, const std::vector<
     endRun();
 }
 
+// A run of points joined as a dashed line. The pattern starts afresh at the run's first point,
+// which begins a dash; a dash ending within a segment ends at the nearest pixel. The run's last
+// point is painted when it falls within a dash, as a solid line's last point is.
+void DrawDashedRun(Canvas& canvas, const std::vector<QPoint>& run, QRgb color, int width) {
+    if (run.empty()) {
+        return;
+    }
+    canvas.SetPen(color, width);
+    canvas.MoveTo(run[0].x(), run[0].y());
+    bool inDash = true;
+    double phase = 0; // how far into the current dash or gap
+    for (std::size_t i = 1; i < run.size(); ++i) {
+        const QPointF from = run[i - 1];
+        const QPointF step = QPointF(run[i]) - from;
+        const double length = std::hypot(step.x(), step.y());
+        double along = 0;
+        while (along < length) {
+            const double toSwitch = (inDash ? kPooledDash : kPooledGap) - phase;
+            const double left = length - along;
+            const bool switches = toSwitch <= left;
+            along += switches ? toSwitch : left;
+            phase = switches ? 0 : phase + left;
+            const QPointF at = from + step * (along / length);
+            const int x = Round(at.x());
+            const int y = Round(at.y());
+            if (inDash) {
+                canvas.LineTo(x, y);
+            }
+            if (switches) {
+                inDash = !inDash;
+                canvas.MoveTo(x, y);
+            }
+        }
+    }
+    if (inDash) {
+        PenBlock(canvas, run.back().x(), run.back().y(), color, width);
+    }
+}
+
+// The pooled curve, dashed, broken where it has no value as a well's curve is.
+void DrawPooledCurve(Canvas& canvas, const PanelGeometry& geometry,
+                     const std::vector<double>& chiCorr) {
+    std::vector<QPoint> run;
+    for (std::size_t i = 0; i <= chiCorr.size(); ++i) {
+        if (i < chiCorr.size() && std::isfinite(chiCorr[i])) {
+            run.emplace_back(geometry.X(i), geometry.Y(chiCorr[i]));
+        } else {
+            DrawDashedRun(canvas, run, kFieldPooledColor, kPooledPenWidth);
+            run.clear();
+        }
+    }
+}
+
 // How far the strongest angle of a well may lie: a bar across its interval at the peak's height,
 // with an end tick at each side.
 void DrawInterval(Canvas& canvas, const PanelGeometry& geometry, std::array<double, 2> interval,
@@ -182,17 +243,23 @@ LegendRows LegendOf(const PanelGeometry& geometry, QSize panelSize) {
     return {left, geometry.Plot.top(), std::max(1, panelSize.width() - left - 4)};
 }
 
-// The legend's number of wells: those drawn, and on a row of its own those that failed.
+// The legend's rows below the title and the number of wells: those that failed, where any did,
+// the mean, the pooled curve, where there is one, and the peak marker.
 int FailedRow(const FieldPanel& panel) {
     return CountDrawn(panel.Wells) < panel.Wells.size() ? 2 : -1;
 }
 int MeanRow(const FieldPanel& panel) {
     return FailedRow(panel) < 0 ? 2 : 3;
 }
+int PooledRow(const FieldPanel& panel) {
+    return panel.Pooled.empty() ? -1 : MeanRow(panel) + 1;
+}
+int PeakRow(const FieldPanel& panel) {
+    return std::max(MeanRow(panel), PooledRow(panel)) + 1;
+}
 
-// Everything of one panel but its texts.
-void DrawPanelLines(Canvas& canvas, const FieldPanel& panel, const PanelGeometry& geometry,
-                    const LegendRows& legend) {
+// The faint chi verticals, the levels of correlation and the frame, with their ticks.
+void DrawPanelFrame(Canvas& canvas, const PanelGeometry& geometry) {
     const QRect& frame = geometry.Frame;
     for (const int chi : kChiTicks) {
         const int x = geometry.X(ChiIndex(chi));
@@ -215,13 +282,17 @@ void DrawPanelLines(Canvas& canvas, const FieldPanel& panel, const PanelGeometry
     canvas.SetPen(kBlack);
     canvas.SetBrushClear();
     canvas.Rectangle(frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1);
+}
 
+// The wells, the mean, the pooled curve over the mean, and the wells' peaks.
+void DrawPanelCurves(Canvas& canvas, const FieldPanel& panel, const PanelGeometry& geometry) {
     for (std::size_t i = 0; i < panel.Wells.size(); ++i) {
         DrawCurve(canvas, geometry, panel.Wells[i].ChiCorr,
                   kFieldWellColors[i % kFieldWellColors.size()], kWellPenWidth);
     }
     DrawCurve(canvas, geometry, FieldMean(panel.Wells), kBlack, kMeanPenWidth);
-    // Markers last, so the mean never hides where a well peaks.
+    DrawPooledCurve(canvas, geometry, panel.Pooled);
+    // Markers last, so neither the mean nor the pooled curve hides where a well peaks.
     for (std::size_t i = 0; i < panel.Wells.size(); ++i) {
         const std::vector<double>& chiCorr = panel.Wells[i].ChiCorr;
         if (const std::optional<int> peak = FieldPeakChi(chiCorr)) {
@@ -233,7 +304,10 @@ void DrawPanelLines(Canvas& canvas, const FieldPanel& panel, const PanelGeometry
             DrawMarker(canvas, geometry.X(ChiIndex(*peak)), y, color);
         }
     }
+}
 
+// The line samples of the legend, left of their texts.
+void DrawLegendSamples(Canvas& canvas, const FieldPanel& panel, const LegendRows& legend) {
     // The thin-line sample shows the colours of the wells drawn, in turn.
     const std::size_t colors = std::min(CountDrawn(panel.Wells), kFieldWellColors.size());
     for (std::size_t c = 0; c < colors; ++c) {
@@ -247,8 +321,13 @@ void DrawPanelLines(Canvas& canvas, const FieldPanel& panel, const PanelGeometry
     canvas.SetPen(kBlack, kMeanPenWidth);
     canvas.MoveTo(legend.Left, legend.Middle(MeanRow(panel)));
     canvas.LineTo(legend.Left + kLegendSampleLength, legend.Middle(MeanRow(panel)));
-    DrawMarker(canvas, legend.Left + kLegendSampleLength / 2, legend.Middle(MeanRow(panel) + 1),
-               kGrey);
+    if (PooledRow(panel) >= 0) {
+        const int y = legend.Middle(PooledRow(panel));
+        DrawDashedRun(canvas,
+                      {QPoint(legend.Left, y), QPoint(legend.Left + kLegendSampleLength, y)},
+                      kFieldPooledColor, kPooledPenWidth);
+    }
+    DrawMarker(canvas, legend.Left + kLegendSampleLength / 2, legend.Middle(PeakRow(panel)), kGrey);
 }
 
 void DrawPanelTexts(QPainter& painter, const FieldPanel& panel, const PanelGeometry& geometry,
@@ -293,7 +372,20 @@ void DrawPanelTexts(QPainter& painter, const FieldPanel& panel, const PanelGeome
              IntegerText(static_cast<std::int32_t>(panel.Wells.size() - drawn)) + " failed");
     }
     text(legend.Text(MeanRow(panel)), Qt::AlignLeft | Qt::AlignVCenter, "field mean");
-    text(legend.Text(MeanRow(panel) + 1), Qt::AlignLeft | Qt::AlignVCenter, "peak |r|");
+    if (PooledRow(panel) >= 0) {
+        text(legend.Text(PooledRow(panel)), Qt::AlignLeft | Qt::AlignVCenter, "pooled");
+    }
+    text(legend.Text(PeakRow(panel)), Qt::AlignLeft | Qt::AlignVCenter, "peak |r|");
+}
+
+// A curve of the caller's is one value per chi or none; `whose` begins the refusal's sentence.
+void CheckCurveLength(const std::vector<double>& chiCorr, const std::string& whose,
+                      const std::string& target) {
+    if (!chiCorr.empty() && chiCorr.size() != static_cast<std::size_t>(kChiCount)) {
+        throw std::invalid_argument(
+            whose + CountText(static_cast<std::int64_t>(chiCorr.size()), "correlation") + " with " +
+            target + "; a field picture takes one per chi from -90 to 90, or none.");
+    }
 }
 
 } // namespace
@@ -314,15 +406,9 @@ std::optional<int> FieldPeakChi(const std::vector<double>& chiCorr) {
 QImage DrawFieldSummary(const std::vector<FieldPanel>& panels, QSize panelSize) {
     for (const FieldPanel& panel : panels) {
         for (const FieldWellCurve& well : panel.Wells) {
-            if (!well.ChiCorr.empty() &&
-                well.ChiCorr.size() != static_cast<std::size_t>(kChiCount)) {
-                throw std::invalid_argument(
-                    "Well \"" + well.Well + "\" has " +
-                    CountText(static_cast<std::int64_t>(well.ChiCorr.size()), "correlation") +
-                    " with " + panel.Target +
-                    "; a field picture takes one per chi from -90 to 90, or none.");
-            }
+            CheckCurveLength(well.ChiCorr, "Well \"" + well.Well + "\" has ", panel.Target);
         }
+        CheckCurveLength(panel.Pooled, "The pooled curve has ", panel.Target);
     }
     if (panels.empty()) {
         return QImage();
@@ -335,8 +421,10 @@ QImage DrawFieldSummary(const std::vector<FieldPanel>& panels, QSize panelSize) 
         Canvas canvas(image);
         for (int p = 0; p < panelCount; ++p) {
             const PanelGeometry geometry = GeometryOf(panelSize, p);
-            DrawPanelLines(canvas, panels[static_cast<std::size_t>(p)], geometry,
-                           LegendOf(geometry, panelSize));
+            const FieldPanel& panel = panels[static_cast<std::size_t>(p)];
+            DrawPanelFrame(canvas, geometry);
+            DrawPanelCurves(canvas, panel, geometry);
+            DrawLegendSamples(canvas, panel, LegendOf(geometry, panelSize));
         }
     }
     QPainter painter(&image);

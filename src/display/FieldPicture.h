@@ -27,10 +27,14 @@ struct FieldWellCurve {
     std::optional<std::array<double, 2>> ChiInterval;
 };
 
-// One panel: one target over every well of the field.
+// One panel: one target over every well of the field (or of one zone of it).
 struct FieldPanel {
-    std::string Target; // the target curve's name, shown in the panel's legend
+    std::string Target; // the panel's title in its legend: the target's name, or "zone: target"
     std::vector<FieldWellCurve> Wells;
+    // The correlation against chi of all the wells' samples analysed together as one well (index
+    // chi + 90, NaN where absent): 181 values, or empty when there is none to show. Initialised,
+    // so that a panel written as {target, wells} needs no third entry.
+    std::vector<double> Pooled{};
 };
 
 // The colours of the wells' curves, in turn: well i of a panel (its place in Wells, failed
@@ -48,6 +52,10 @@ constexpr std::array<QRgb, 9> kFieldWellColors = {
     0xFFBCBD22, // olive
     0xFF17BECF, // cyan
 };
+
+// The colour of a panel's pooled curve: a dark grey, which no one takes for a well's colour and
+// which stays apart from the black mean by its dashes even on a report printed without colour.
+constexpr QRgb kFieldPooledColor = 0xFF505050;
 
 // Where the curves of a panel of `panelSize` are drawn, in the panel's own pixels (panel p of a
 // picture lies p x panelSize.height() rows further down). Chi maps linearly from -90 on the
@@ -70,10 +78,16 @@ std::optional<int> FieldPeakChi(const std::vector<double>& chiCorr);
 // filled disc in its colour, and the interval of that angle, where given, as a bar in its colour
 // across the interval at the height of the peak, with an end tick at each side (chi mapped as
 // for the curves, without rounding to whole degrees first); the field's mean (over the wells with a
-// finite value at that chi) as a bold black line; the +1, 0 and -1 levels in light grey; axis
-// labels and a legend naming the target and the number of wells. Text needs a QGuiApplication and a
-// font (EnsurePlotFont). Throws std::invalid_argument for a well's curve that is neither empty nor
-// 181 values long: that is a fault of the caller, not of a well.
+// finite value at that chi) as a bold black line; the pooled curve, where given, over the mean
+// as a dashed line two pixels wide in kFieldPooledColor, NaN values breaking it as they do a
+// well's; the +1, 0 and -1 levels in light grey; axis labels and a legend naming the target, the
+// number of wells and, only where there is one, the pooled curve. Its dashes are 6 pixels long
+// with gaps of 3, measured along the line from the first value of each unbroken run, which starts
+// a dash (on a level line: 6 points drawn, 3 not, in turn); each point drawn paints the 2 x 2
+// block reaching a pixel up and left of it, as the canvas draws every pen (Canvas). Text needs a
+// QGuiApplication and a font (EnsurePlotFont). Throws std::invalid_argument for a well's or a
+// pooled curve that is neither empty nor 181 values long: that is a fault of the caller, not of a
+// well.
 QImage DrawFieldSummary(const std::vector<FieldPanel>& panels, QSize panelSize);
 
 } // namespace velkaro

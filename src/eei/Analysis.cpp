@@ -182,8 +182,16 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisCho
     request.VpUnit = ResolveUnit(file, request.Vp, choices.VpUnit);
     request.VsUnit = ResolveUnit(file, request.Vs, choices.VsUnit);
     request.MessageFormat = choices.MessageFormat;
+    // A further target the well lacks fails alone: a field where some wells have no VSH still
+    // gives their SW.
     for (const CurveChoice& target : choices.AlsoTargets) {
-        request.AlsoTargets.push_back(ResolveCurve(file, target, "further target log"));
+        try {
+            request.AlsoTargets.push_back(ResolveCurve(file, target, "further target log"));
+            request.AlsoTargetMissing.emplace_back();
+        } catch (const AnalysisError& missing) {
+            request.AlsoTargets.push_back(-1);
+            request.AlsoTargetMissing.emplace_back(missing.what());
+        }
     }
     request.RangeCheck = choices.RangeCheck;
     if (choices.RangeCheck) {
@@ -239,6 +247,29 @@ TVector TakeWindow(SampleVector& curve, const DepthWindow& window) {
     return taken;
 }
 
+// The columns of the further targets the file has.
+std::vector<int> FoundAlsoTargets(const AnalysisRequest& request) {
+    std::vector<int> found;
+    std::copy_if(request.AlsoTargets.begin(), request.AlsoTargets.end(),
+                 std::back_inserter(found), [](int curve) { return curve >= 0; });
+    return found;
+}
+
+// The scan's correlations of the further targets found, spread back over every further target
+// asked for: one the file lacks gets its reason instead.
+void TakeInMissingAlsoTargets(const AnalysisRequest& request, WindowAnalysis& result) {
+    std::vector<TargetCorrelation> found = std::move(result.AlsoTargetCorr);
+    result.AlsoTargetCorr.clear();
+    std::size_t next = 0;
+    for (std::size_t t = 0; t < request.AlsoTargets.size(); ++t) {
+        if (request.AlsoTargets[t] >= 0) {
+            result.AlsoTargetCorr.push_back(std::move(found.at(next++)));
+        } else {
+            result.AlsoTargetCorr.push_back({{}, request.AlsoTargetMissing.at(t)});
+        }
+    }
+}
+
 // The curves a request needs kept: all of them, or the depth and those analysed.
 std::vector<bool> CurvesToKeep(const AnalysisRequest& request) {
     if (request.KeepAllCurves) {
@@ -251,7 +282,7 @@ std::vector<bool> CurvesToKeep(const AnalysisRequest& request) {
             keep[static_cast<std::size_t>(curve)] = true;
         }
     }
-    for (const int curve : request.AlsoTargets) {
+    for (const int curve : FoundAlsoTargets(request)) {
         keep[static_cast<std::size_t>(curve)] = true;
     }
     return keep;
@@ -272,15 +303,15 @@ void RequireCurvesInFile(const AnalysisRequest& request) {
     if (request.Color != -1) {
         refuse("The colour curve ", request.Color);
     }
-    for (const int curve : request.AlsoTargets) {
+    for (const int curve : FoundAlsoTargets(request)) {
         refuse("The further target curve ", curve);
     }
 }
 
-// Reads the file's data as the request says and finds its depth window; `file`, where given, is
-// the file the bytes are, which the reader copies from and gives pages back to.
-AnalysisOutcome ReadAnalysedData(std::string_view bytes, const AnalysisRequest& request,
-                                 Progress* progress, const FileText* file) {
+// Reads the file's data as the request says, without a window yet; `file`, where given, is the
+// file the bytes are, which the reader copies from and gives pages back to.
+AnalysisOutcome ReadRequestedData(std::string_view bytes, const AnalysisRequest& request,
+                                  Progress* progress, const FileText* file) {
     AnalysisOutcome outcome;
     outcome.Source = {request.Path, request.Format, request.CurveLines, request.DeclaredDepthStep,
                       request.WellItems};
@@ -299,8 +330,6 @@ AnalysisOutcome ReadAnalysedData(std::string_view bytes, const AnalysisRequest& 
                     {request.WrapMode, request.Delimiter, request.LasVersion3}, progress, choices);
     outcome.DepthStep =
         outcome.Data.Reversed ? -request.DeclaredDepthStep : request.DeclaredDepthStep;
-    outcome.Window =
-        FindDepthWindow(outcome.Data.Curves[0], request.Top, request.Bottom, request.MessageFormat);
     return outcome;
 }
 
@@ -316,7 +345,7 @@ void TakeSinglyUsedCurves(const AnalysisRequest& request, WindowedData& windowed
             ++uses[static_cast<std::size_t>(index)];
         }
     }
-    for (const int index : request.AlsoTargets) {
+    for (const int index : FoundAlsoTargets(request)) {
         ++uses[static_cast<std::size_t>(index)];
     }
     ScanInput::OwnedLogs& owned = windowed.owned;
@@ -342,12 +371,17 @@ void SetScanChoices(const AnalysisRequest& request, Progress* progress, ScanInpu
     input.VsRange = request.VsRange;
     input.DenRange = request.DenRange;
     input.TargetRange = request.TargetRange;
-    input.AlsoTargetRanges = request.AlsoTargetRanges;
     input.TargetName =
         CurveName(request.CurveLines[static_cast<std::size_t>(request.Target)], request.Format);
-    for (const int target : request.AlsoTargets) {
-        input.AlsoTargetNames.push_back(
-            CurveName(request.CurveLines[static_cast<std::size_t>(target)], request.Format));
+    for (std::size_t t = 0; t < request.AlsoTargets.size(); ++t) {
+        const int target = request.AlsoTargets[t];
+        if (target >= 0) {
+            input.AlsoTargetNames.push_back(
+                CurveName(request.CurveLines[static_cast<std::size_t>(target)], request.Format));
+            if (!request.AlsoTargetRanges.empty()) {
+                input.AlsoTargetRanges.push_back(request.AlsoTargetRanges[t]);
+            }
+        }
     }
     input.Resamples = request.Resamples;
     input.Seed = request.Seed;
@@ -358,13 +392,15 @@ void SetScanChoices(const AnalysisRequest& request, Progress* progress, ScanInpu
     input.ProgressReport = progress;
 }
 
-WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request, Progress* progress,
-                        const FileText* file = nullptr) {
-    RequireCurvesInFile(request);
-    WindowedData windowed;
-    windowed.outcome = ReadAnalysedData(bytes, request, progress, file);
-    const AnalysisOutcome& outcome = windowed.outcome;
+// Points the scan input at the window of the outcome's data, from top to bottom. Curves may be
+// taken out of the data only when no other window of it follows.
+void CutWindow(WindowedData& windowed, const AnalysisRequest& request, double top, double bottom,
+               Progress* progress, bool takeCurves) {
+    AnalysisOutcome& outcome = windowed.outcome;
+    outcome.Window =
+        FindDepthWindow(outcome.Data.Curves[0], top, bottom, request.MessageFormat);
     ScanInput& input = windowed.input;
+    input = ScanInput();
     const auto curve = [&](int index) {
         return Cut(outcome.Data.Curves[static_cast<std::size_t>(index)], outcome.Window);
     };
@@ -376,30 +412,38 @@ WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request, 
     if (request.Color >= 0) {
         input.Color = curve(request.Color);
     }
-    if (!request.KeepAllCurves) {
+    if (takeCurves && !request.KeepAllCurves) {
         TakeSinglyUsedCurves(request, windowed);
     }
-    for (const int target : request.AlsoTargets) {
+    for (const int target : FoundAlsoTargets(request)) {
         input.AlsoTargets.push_back(curve(target));
     }
     SetScanChoices(request, progress, input);
+}
+
+WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request, Progress* progress,
+                        const FileText* file = nullptr) {
+    RequireCurvesInFile(request);
+    WindowedData windowed;
+    windowed.outcome = ReadRequestedData(bytes, request, progress, file);
+    CutWindow(windowed, request, request.Top, request.Bottom, progress, true);
     return windowed;
 }
 
 // Pearson's r far from Spearman's at the strongest angle: r rests on a few samples.
 constexpr double kRankDisagreement = 0.2;
 
-// The scan of a window read.
-AnalysisOutcome ScanWindow(WindowedData&& windowed, const AnalysisRequest& request) {
-    // The scan input views the curves the outcome owns; moving a vector keeps its buffer.
+// The scan of a window read, into its outcome; the outcome's data stay in place whatever the
+// scan throws.
+void ScanInPlace(WindowedData& windowed, const AnalysisRequest& request) {
     windowed.input.Owned = &windowed.owned;
-    AnalysisOutcome outcome = std::move(windowed.outcome);
-    WindowAnalysis& result = outcome.Result;
+    WindowAnalysis& result = windowed.outcome.Result;
     result = ScanChiAngles(windowed.input);
     result.VpUnit = request.VpUnit;
     result.VsUnit = request.VsUnit;
     result.RangeChecked = request.RangeCheck;
     result.Notes = request.Notes;
+    TakeInMissingAlsoTargets(request, result);
     const PeakEstimate& peak = result.Peak;
     if (std::fabs(peak.Corr - peak.Spearman) > kRankDisagreement) {
         const NumberFormat& format = request.MessageFormat;
@@ -418,7 +462,11 @@ AnalysisOutcome ScanWindow(WindowedData&& windowed, const AnalysisRequest& reque
                                "a few extreme samples may rule the correlation. Check the target "
                                "and the elastic logs for spikes.");
     }
-    return outcome;
+}
+
+AnalysisOutcome ScanWindow(WindowedData&& windowed, const AnalysisRequest& request) {
+    ScanInPlace(windowed, request);
+    return std::move(windowed.outcome);
 }
 
 } // namespace
@@ -443,6 +491,32 @@ WindowedData ReadFileWindow(const AnalysisRequest& request, Progress* progress) 
 
 AnalysisOutcome AnalyseLogFile(const AnalysisRequest& request, Progress* progress) {
     return ScanWindow(ReadFileWindow(request, progress), request);
+}
+
+void AnalyseLogFileWindows(const AnalysisRequest& request, std::span<const DepthRange> windows,
+                           const WindowDone& done) {
+    RequireCurvesInFile(request);
+    const FileText file(request.Path, FileText::Access::Whole);
+    RequireMemoryFor(file.View(), request.CurveCount, FreeMemoryBytes());
+    WindowedData windowed;
+    windowed.outcome = ReadRequestedData(file.View(), request, nullptr, &file);
+    const std::span<const double> depth = windowed.outcome.Data.Curves[0];
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        try {
+            // Without a bottom the window runs to the deepest sample (the data run down the
+            // hole); a top below the data then ends where it begins, so that it is refused as
+            // lying below the log rather than as empty.
+            const double top = windows[i].Top;
+            const double bottom =
+                windows[i].Bottom.value_or(depth.empty() ? top : std::max(top, depth.back()));
+            CutWindow(windowed, request, top, bottom, nullptr, false);
+            ScanInPlace(windowed, request);
+        } catch (const VelkaroError& error) {
+            done(i, nullptr, &error);
+            continue;
+        }
+        done(i, &windowed.outcome, nullptr);
+    }
 }
 
 WindowAnalysis MeasureLogFile(const AnalysisRequest& request) {

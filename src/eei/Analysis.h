@@ -7,6 +7,8 @@
 #include "welllog/NumberText.h"
 #include "welllog/VelocityUnits.h"
 
+#include <exception>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -87,7 +89,10 @@ struct AnalysisRequest {
     double Top = 0.0, Bottom = 0.0;
     UnitInForce VpUnit, VsUnit;
     NumberFormat MessageFormat;
-    std::vector<int> AlsoTargets; // columns of further targets
+    // Columns of further targets, -1 for one the file lacks; AlsoTargetMissing (as long) says
+    // why for those, and is empty text for the others.
+    std::vector<int> AlsoTargets;
+    std::vector<std::string> AlsoTargetMissing;
     std::optional<NormConstants> Norms;
     std::optional<double> K;
     unsigned Threads = 0; // for reading and scanning alike, as in AnalysisChoices
@@ -121,6 +126,24 @@ AnalysisOutcome AnalyseLogText(std::string_view bytes, const AnalysisRequest& re
 // The same, reading the file the request names. A file whose data would need more memory than
 // is free is refused before any of it is read.
 AnalysisOutcome AnalyseLogFile(const AnalysisRequest& request, Progress* progress = nullptr);
+
+// A depth window of a file read once for several: its top, and its bottom or none for the
+// deepest sample of the data.
+struct DepthRange {
+    double Top = 0.0;
+    std::optional<double> Bottom;
+};
+// Hands over one window's outcome, or the error that window failed with (the other is null). The
+// outcome's data are the whole file's, shared by every window: valid only during the call.
+using WindowDone =
+    std::function<void(std::size_t window, const AnalysisOutcome*, const std::exception*)>;
+// Reads the file the request names once and analyses each window over its data, in order, as
+// AnalyseLogFile with that Top and Bottom would (the request's own Top and Bottom are not used):
+// a well's zones cost one reading of its file. A window that fails (no sample in it, a log
+// without valid samples) goes to `done` with its error and the next is analysed. Throws the
+// reader's errors, before any window is analysed.
+void AnalyseLogFileWindows(const AnalysisRequest& request, std::span<const DepthRange> windows,
+                           const WindowDone& done);
 
 // Reads the file the request names and measures its window (see MeasureWindow), without the
 // angle scan.

@@ -358,6 +358,223 @@ TEST_F(FieldPicture, AxisLabelsAndLegendAreWritten) {
 TEST_F(FieldPicture, RefusesACurveOfTheWrongLength) {
     const FieldPanel panel{"SW", {{"short.las", std::vector<double>(180, 0.5)}}};
     EXPECT_THROW(DrawFieldSummary({panel}, kPanel), std::invalid_argument);
+    FieldPanel pooled{"SW", {{"A.las", Curve([](int) { return 0.5; })}}};
+    pooled.Pooled.assign(182, 0.5);
+    EXPECT_THROW(DrawFieldSummary({pooled}, kPanel), std::invalid_argument);
+}
+
+// The pooled curve: the dark grey kFieldPooledColor, a 2 x 2 block per point drawn reaching a
+// pixel up and left of it, dashes of 6 points and gaps of 3 along a level line from its first
+// value. A level pooled r = 0.5 lies on row 14 + 100 x 0.5 = 64 and so paints rows 63 and 64;
+// the points drawn are columns 56 + 9k .. 61 + 9k, each painting its own column and the one to
+// its left, so a column c from 55 to 596 is painted unless (c - 56) mod 9 is 6 or 7. The last
+// point, column 596 (chi 90, 540 = 60 x 9 past the first), begins a dash and is painted.
+bool PooledColumn(int x) {
+    return x >= 55 && x <= 596 && (x - 56 + 9) % 9 != 6 && (x - 56 + 9) % 9 != 7;
+}
+
+// Two wells at r = 0.8 and -0.8, whose mean is 0 (rows 113 to 115) and whose markers sit at chi
+// -90 on rows 31 to 37 and 191 to 197: nothing crosses rows 63 and 64 but the pooled curve.
+FieldPanel PooledPanel(std::vector<double> pooled) {
+    FieldPanel panel{
+        "Sand A: SW",
+        {{"A.las", Curve([](int) { return 0.8; })}, {"B.las", Curve([](int) { return -0.8; })}}};
+    panel.Pooled = std::move(pooled);
+    return panel;
+}
+
+TEST_F(FieldPicture, PooledCurveIsADashedDarkGreyLine) {
+    for (const QRgb other : kFieldWellColors) {
+        EXPECT_NE(kFieldPooledColor, other);
+    }
+    for (const QRgb other : {kWhite, kBlack, kSilver, kGrey}) {
+        EXPECT_NE(kFieldPooledColor, other);
+    }
+    const QImage image = DrawFieldSummary({PooledPanel(Curve([](int) { return 0.5; }))}, kPanel);
+    // A few columns worked out one by one: dashes begin at 55, 64, 73, ...; gaps are 62-63,
+    // 71-72, ..., 593-594.
+    const struct {
+        int x;
+        bool painted;
+    } columns[] = {{54, false},  {55, true},   {56, true},  {61, true},  {62, false},  {63, false},
+                   {64, true},   {70, true},   {71, false}, {300, true}, {305, false}, {592, true},
+                   {593, false}, {594, false}, {595, true}, {596, true}, {597, false}};
+    static_assert((300 - 56) % 9 == 1 && (305 - 56) % 9 == 6, "columns 300 and 305 above");
+    for (const auto& c : columns) {
+        for (const int y : {63, 64}) {
+            EXPECT_EQ(image.pixel(c.x, y) == kFieldPooledColor, c.painted) << c.x << ", " << y;
+        }
+        EXPECT_EQ(c.painted, PooledColumn(c.x)) << c.x;
+    }
+    // Inside the frame the pooled colour is on those pixels and nowhere else.
+    int painted = 0;
+    for (int y = 10; y < 219; ++y) {
+        for (int x = 52; x < 601; ++x) {
+            const bool pooled = image.pixel(x, y) == kFieldPooledColor;
+            ASSERT_EQ(pooled, (y == 63 || y == 64) && PooledColumn(x)) << x << ", " << y;
+            painted += pooled ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(painted, 2 * (7 * 60 + 2)) << "60 whole periods of 7 painted columns, then 595-596";
+    // Between the dashes the white of the plot; the wells and the mean drawn as ever.
+    EXPECT_EQ(image.pixel(62, 64), kWhite);
+    EXPECT_EQ(image.pixel(Pixel(30, 0.8)), WellColor(0));
+    EXPECT_EQ(image.pixel(Pixel(30, -0.8)), WellColor(1));
+    for (const int dy : {-1, 0, 1}) {
+        EXPECT_EQ(image.pixel(Pixel(30, 0.0) + QPoint(0, dy)), kBlack) << dy;
+    }
+}
+
+TEST_F(FieldPicture, PooledCurveLiesOverTheMeanAndUnderTheMarkers) {
+    // A third well at 0 but for a peak of 0.9 at chi 0 (row 24, its marker a disc on rows 21 to
+    // 27 of column 326): the mean is 0 (row 114, painted 113 to 115) but at chi 0. The pooled
+    // curve is 0 as well, and 0.9 at chi 0, through the marker.
+    FieldPanel onMean = PooledPanel(Curve([](int chi) { return chi == 0 ? 0.9 : 0.0; }));
+    onMean.Wells.push_back({"C.las", Curve([](int chi) { return chi == 0 ? 0.9 : 0.0; })});
+    const QImage image = DrawFieldSummary({onMean}, kPanel);
+    // Column 300 is in a dash, 305 in a gap (300 - 56 = 9 x 27 + 1, 305 - 56 = 9 x 27 + 6):
+    // the dash covers the mean's upper two rows and leaves its lowest; the gap shows it whole.
+    const struct {
+        int x;
+        int y;
+        QRgb color;
+    } pixels[] = {
+        {300, 112, kWhite},
+        {300, 113, kFieldPooledColor},
+        {300, 114, kFieldPooledColor},
+        {300, 115, kBlack},
+        {300, 116, kWhite},
+        {305, 112, kWhite},
+        {305, 113, kBlack},
+        {305, 114, kBlack},
+        {305, 115, kBlack},
+    };
+    for (const auto& c : pixels) {
+        EXPECT_EQ(image.pixel(c.x, c.y), c.color) << c.x << ", " << c.y;
+    }
+    // The peak's disc covers whatever of the pooled curve crosses it.
+    for (int y = 21; y <= 27; ++y) {
+        for (int x = 323; x <= 329; ++x) {
+            const int dx = x - 326;
+            const int dy = y - 24;
+            if (dx * dx + dy * dy <= 10) {
+                EXPECT_EQ(image.pixel(x, y), WellColor(2)) << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST_F(FieldPicture, AbsentPooledValuesBreakTheDashes) {
+    // No pooled value at chi -1, 0 and 1: a run from -90 to -2 and one from 2 to 90, whose
+    // dashes begin afresh at chi 2, column 332.
+    FieldPanel panel = PooledPanel(Curve([](int chi) { return std::abs(chi) <= 1 ? kNaN : 0.5; }));
+    const QImage image = DrawFieldSummary({panel}, kPanel);
+    const struct {
+        int x;
+        bool painted;
+        const char* why;
+    } columns[] = {
+        {320, true, "chi -2, the first run's last point: 264 = 9 x 29 + 3 past its start"},
+        {321, false, "no line over the gap"},
+        {326, false, "no line over the gap"},
+        {330, false, "no line over the gap"},
+        {331, true, "the second run's first point paints the column left of it"},
+        {337, true, "the second run's sixth point"},
+        {338, false, "its first gap: 6 points past its start"},
+        {339, false, "its first gap"},
+        {340, true, "its second dash"},
+    };
+    for (const auto& c : columns) {
+        EXPECT_EQ(image.pixel(c.x, 64) == kFieldPooledColor, c.painted) << c.x << ": " << c.why;
+    }
+}
+
+// The legend's rows are 16 pixels high from the top of the plot, their samples from column 615
+// (14 right of the frame) for 24 pixels: the title, the wells, the mean on row 2 (its middle at
+// pixel row 14 + 2 x 16 + 8 = 54), then the pooled curve, where there is one, on row 3 (middle
+// 70), and the peak marker's grey disc on the row after (middle 70 without, 86 with the pooled).
+TEST_F(FieldPicture, LegendShowsThePooledRowOnlyWithAPooledCurve) {
+    const std::vector<FieldPanel> panels = {PooledPanel(Curve([](int) { return 0.5; })),
+                                            PooledPanel({})};
+    const QImage image = DrawFieldSummary(panels, kPanel);
+    const auto inkOf = [&image](int top, int bottom, QRgb color) {
+        int count = 0;
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = 610; x < 645; ++x) {
+                count += image.pixel(x, y) == color ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    // The sample's points drawn: 615-620, 624-629, 633-638, each painting the column to its
+    // left too, on rows 69 and 70.
+    for (const int x : {614, 620, 623, 629, 632, 638}) {
+        EXPECT_EQ(image.pixel(x, 69), kFieldPooledColor) << x;
+        EXPECT_EQ(image.pixel(x, 70), kFieldPooledColor) << x;
+    }
+    for (const int x : {621, 622, 630, 631, 639}) {
+        EXPECT_EQ(image.pixel(x, 70), kWhite) << x;
+    }
+    EXPECT_EQ(inkOf(62, 78, kFieldPooledColor), 2 * 21) << "three dashes of seven columns";
+    EXPECT_EQ(image.pixel(627, 86), kGrey) << "the peak marker a row further down";
+    EXPECT_EQ(image.pixel(627, 54), kBlack) << "the mean's sample where it was";
+
+    // The panel without: no pooled sample; the marker where it always was.
+    const int below = kPanel.height();
+    EXPECT_EQ(inkOf(below, below + 258, kFieldPooledColor), 0);
+    EXPECT_EQ(image.pixel(627, below + 70), kGrey) << "the peak marker right under the mean";
+    EXPECT_EQ(image.pixel(627, below + 54), kBlack) << "the mean's sample";
+    EXPECT_EQ(image.pixel(627, below + 86), kWhite);
+
+    // The text "pooled" beside the sample: dark text pixels right of it on row 3 with the
+    // pooled curve, none on row 3 of the other panel but the "peak |r|" it holds there; the
+    // texts' rows are compared through the dark pixels under the sample's own row.
+    const auto darkText = [&image](int top) {
+        int count = 0;
+        for (int y = top; y < top + 16; ++y) {
+            for (int x = 645; x < 736; ++x) {
+                count += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(darkText(62), 0) << "\"pooled\"";
+    EXPECT_GT(darkText(78), 0) << "\"peak |r|\" a row down";
+    EXPECT_EQ(darkText(94), 0) << "nothing after it";
+    EXPECT_GT(darkText(below + 62), 0) << "\"peak |r|\" right under the mean";
+    EXPECT_EQ(darkText(below + 78), 0) << "no row for a pooled curve";
+}
+
+// Without a pooled curve a panel is drawn as it always was: the pixels of the legend and of the
+// plot that a pooled curve or its row would move or cover keep their known colours.
+TEST_F(FieldPicture, PanelWithoutPooledCurveIsUnchanged) {
+    const QImage image = DrawFieldSummary({ThreeWells()}, kPanel);
+    const struct {
+        QPoint at;
+        QRgb color;
+        const char* what;
+    } pixels[] = {
+        {{627, 54}, kBlack, "the mean's sample, legend row 2"},
+        {{614, 53}, kBlack, "the mean's sample, a pixel up and left of its start"},
+        {{627, 70}, kGrey, "the peak marker's sample, legend row 3"},
+        {{627, 86}, kWhite, "nothing on row 4"},
+        {{300, 63}, kWhite, "well 0 alone at r = 0.5, one row thick"},
+        {{300, 64}, WellColor(0), "well 0 alone at r = 0.5, one row thick"},
+        {{300, 65}, kWhite, "well 0 alone at r = 0.5, one row thick"},
+        {Pixel(30, 0.7 / 3), kBlack, "the mean"},
+    };
+    for (const auto& c : pixels) {
+        EXPECT_EQ(image.pixel(c.at), c.color) << c.what;
+    }
+    // Within the frame and the legend's samples (the texts' edges are shades of grey, any of
+    // them).
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 52; x < 645; ++x) {
+            if (x < 601 || x >= 610) {
+                ASSERT_NE(image.pixel(x, y), kFieldPooledColor) << x << ", " << y;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -90,6 +90,97 @@ TEST(MakeAnalysisRequestCases, RefusesChoicesTheFileCannotMeet) {
         "The file holds no data record to take the window's top from: give the top depth.");
 }
 
+// Zones of one well read once, against the same windows analysed one run each. The sample well
+// runs from 1800 to 2449.986 m in steps of 0.1524 m: 1952.4 and 2104.8 are samples (1000 and
+// 2000), 2000 and 2200 fall between samples, and a window end between samples takes the sample
+// above it.
+TEST(AnalyseLogFileWindowsCases, EachZoneAsItsOwnWindowedRun) {
+    struct Case {
+        DepthRange range;
+        double firstDepth, lastDepth; // worked out by hand; 0, 0: the window is refused
+        const char* refusal;
+    };
+    const std::vector<Case> cases = {
+        {{1000, 1500}, 0, 0, "lies above the log"},
+        {{1500, 1952.4}, 1800, 1952.4, nullptr},
+        {{1952.4, 2000}, 1952.4, 1999.9488, nullptr},
+        {{2000, 2104.8}, 1999.9488, 2104.8, nullptr},
+        {{2104.8, 2200}, 2104.8, 2199.8976, nullptr},
+        {{2200, std::nullopt}, 2199.8976, 2449.986, nullptr},
+        {{3000, std::nullopt}, 0, 0, "lies below the log"},
+    };
+    AnalysisChoices choices = ByName("DT", "DTS", "RHOB", "SW");
+    choices.AlsoTargets = {CurveChoice::Named("VSH")};
+    choices.Resamples = 200;
+    choices.KeepAllCurves = false;
+    const OpenedLogFile file = SampleWell();
+    std::vector<DepthRange> ranges;
+    for (const Case& c : cases) {
+        ranges.push_back(c.range);
+    }
+    std::vector<std::size_t> seen;
+    AnalyseLogFileWindows(
+        MakeAnalysisRequest(file, choices), ranges,
+        [&](std::size_t i, const AnalysisOutcome* zone, const std::exception* error) {
+            seen.push_back(i);
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.range.Top);
+            AnalysisChoices windowed = choices;
+            windowed.Top = c.range.Top;
+            // Without a bottom, the zone runs to the last depth, or ends at a top below it.
+            windowed.Bottom = c.range.Bottom.value_or(std::max(c.range.Top, 2449.986));
+            if (c.refusal != nullptr) {
+                ASSERT_EQ(zone, nullptr);
+                ASSERT_NE(error, nullptr);
+                EXPECT_NE(std::string(error->what()).find(c.refusal), std::string::npos)
+                    << error->what();
+                ExpectRefusal<AnalysisError>(
+                    [&] { AnalyseLogFile(MakeAnalysisRequest(file, windowed)); }, error->what(),
+                    "the same words as a windowed run");
+                return;
+            }
+            ASSERT_NE(zone, nullptr) << (error != nullptr ? error->what() : "");
+            EXPECT_EQ(zone->Result.FirstDepth, c.firstDepth);
+            EXPECT_EQ(zone->Result.LastDepth, c.lastDepth);
+            const AnalysisOutcome run = AnalyseLogFile(MakeAnalysisRequest(file, windowed));
+            EXPECT_EQ(zone->Window.TopIndex, run.Window.TopIndex);
+            EXPECT_EQ(zone->Window.BottomIndex, run.Window.BottomIndex);
+            EXPECT_EQ(zone->Result.ChiCorr, run.Result.ChiCorr);
+            EXPECT_EQ(zone->Result.AlsoTargetCorr[0].ChiCorr, run.Result.AlsoTargetCorr[0].ChiCorr);
+            EXPECT_EQ(zone->Result.K, run.Result.K);
+            EXPECT_EQ(zone->Result.Peak.ChiLow, run.Result.Peak.ChiLow);
+            EXPECT_EQ(zone->Result.Peak.ChiHigh, run.Result.Peak.ChiHigh);
+        });
+    EXPECT_EQ(seen, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6}));
+}
+
+// A further target the well lacks fails alone: the target and the other further targets keep
+// their correlations, the same as without it.
+TEST(MakeAnalysisRequestCases, AMissingFurtherTargetSparesTheRest) {
+    AnalysisChoices choices = ByName("DT", "DTS", "RHOB", "SW");
+    choices.Resamples = 0;
+    choices.AlsoTargets = {CurveChoice::Named("VSH"), CurveChoice::FirstOf({"NPHI", "TNPH"}),
+                           CurveChoice::Named("PHIE")};
+    const AnalysisOutcome with = AnalyseLogFile(MakeAnalysisRequest(SampleWell(), choices));
+    choices.AlsoTargets.erase(choices.AlsoTargets.begin() + 1);
+    const AnalysisOutcome without = AnalyseLogFile(MakeAnalysisRequest(SampleWell(), choices));
+    const WindowAnalysis& w = with.Result;
+    ASSERT_EQ(w.AlsoTargetCorr.size(), 3u);
+    EXPECT_EQ(w.ChiCorr, without.Result.ChiCorr);
+    EXPECT_EQ(w.AlsoTargetCorr[0].ChiCorr, without.Result.AlsoTargetCorr[0].ChiCorr);
+    EXPECT_EQ(w.AlsoTargetCorr[2].ChiCorr, without.Result.AlsoTargetCorr[1].ChiCorr);
+    EXPECT_TRUE(w.AlsoTargetCorr[1].ChiCorr.empty());
+    EXPECT_EQ(w.AlsoTargetCorr[1].Error,
+              "The file has no curve named \"NPHI\" or \"TNPH\" for the further target log (its "
+              "curves: DEPT, DT, DTS, RHOB, SW, VSH, PHIE, GR).");
+    // A missing main target still fails the well.
+    choices.Target = CurveChoice::Named("NPHI");
+    ExpectRefusal<AnalysisError>([&] { MakeAnalysisRequest(SampleWell(), choices); },
+                                 "The file has no curve named \"NPHI\" for the target log (its "
+                                 "curves: DEPT, DT, DTS, RHOB, SW, VSH, PHIE, GR).",
+                                 "main target");
+}
+
 TEST(ColorCurveOfEntryCases, TheLastEntryIsNoColourLog) {
     EXPECT_EQ(ColorCurveOfEntry(5, 9), 5);
     EXPECT_EQ(ColorCurveOfEntry(8, 9), -1);

@@ -1,0 +1,137 @@
+#include "cli/PooledZones.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velkaro {
+
+namespace {
+
+// A windowed log with its nulls, and any value outside `range`, as the pooled null marker.
+TVector Pooled(std::span<const double> log, double null,
+               const std::optional<PhysicalRange>& range = std::nullopt) {
+    TVector pooled(log.begin(), log.end());
+    for (double& v : pooled) {
+        if (v == null || !std::isfinite(v) || (range && (v < range->Low || v > range->High))) {
+            v = kPooledNullValue;
+        }
+    }
+    return pooled;
+}
+
+// The parts' logs one after the other in one buffer, each part's given back once copied.
+TVector Joined(std::vector<ZoneSamples>& parts, TVector ZoneSamples::*log) {
+    std::size_t total = 0;
+    for (const ZoneSamples& part : parts) {
+        total += (part.*log).size();
+    }
+    TVector joined;
+    joined.reserve(total);
+    for (ZoneSamples& part : parts) {
+        joined.insert(joined.end(), (part.*log).begin(), (part.*log).end());
+        TVector().swap(part.*log);
+    }
+    return joined;
+}
+
+} // namespace
+
+ZoneSamples SamplesOfZone(const AnalysisOutcome& zone, const AnalysisRequest& request) {
+    const WindowAnalysis& w = zone.Result;
+    const double null = w.WindowNullValue;
+    ZoneSamples samples;
+    samples.Depth = w.DepthWin;
+    samples.Vp = Pooled(w.VpWin, null);
+    samples.Vs = Pooled(w.VsWin, null);
+    samples.Den = Pooled(w.DenWin, null);
+    samples.Target = Pooled(w.TargetWin, null);
+    const auto first = static_cast<std::size_t>(zone.Window.TopIndex);
+    const std::size_t count = w.DepthWin.size();
+    for (std::size_t t = 0; t < request.AlsoTargets.size(); ++t) {
+        const int column = request.AlsoTargets[t];
+        if (column < 0) {
+            samples.AlsoTargets.emplace_back(count, kPooledNullValue);
+            continue;
+        }
+        const SampleVector& curve = zone.Data.Curves[static_cast<std::size_t>(column)];
+        const std::optional<PhysicalRange> range =
+            t < request.AlsoTargetRanges.size() ? request.AlsoTargetRanges[t] : std::nullopt;
+        samples.AlsoTargets.push_back(
+            Pooled(std::span<const double>(curve).subspan(first, count), null, range));
+    }
+    return samples;
+}
+
+std::optional<ChiSpread> SpreadOf(std::vector<double> peakChis) {
+    if (peakChis.empty()) {
+        return std::nullopt;
+    }
+    std::sort(peakChis.begin(), peakChis.end());
+    const std::size_t n = peakChis.size();
+    const double median = n % 2 == 1 ? peakChis[n / 2]
+                                     : (peakChis[n / 2 - 1] + peakChis[n / 2]) / 2;
+    return ChiSpread{static_cast<int>(n), median, peakChis.front(), peakChis.back()};
+}
+
+void PooledZone::Add(ZoneSamples&& samples, const std::vector<std::optional<int>>& peakChis) {
+    if (!samples.Depth.empty()) {
+        const auto [low, high] = std::minmax_element(samples.Depth.begin(), samples.Depth.end());
+        shallowest_ = parts_.empty() ? *low : std::min(shallowest_, *low);
+        deepest_ = parts_.empty() ? *high : std::max(deepest_, *high);
+    }
+    samples.AlsoTargets.resize(alsoTargets_, TVector(samples.Depth.size(), kPooledNullValue));
+    parts_.push_back(std::move(samples));
+    for (std::size_t t = 0; t < peaks_.size() && t < peakChis.size(); ++t) {
+        if (peakChis[t]) {
+            peaks_[t].push_back(*peakChis[t]);
+        }
+    }
+    ++wells_;
+}
+
+WindowAnalysis PooledZone::Analyse(const AnalysisChoices& choices, const std::string& targetName,
+                                   const std::vector<std::string>& alsoTargetNames,
+                                   unsigned threads) {
+    ScanInput::OwnedLogs logs;
+    logs.Depth = Joined(parts_, &ZoneSamples::Depth);
+    logs.Vp = Joined(parts_, &ZoneSamples::Vp);
+    logs.Vs = Joined(parts_, &ZoneSamples::Vs);
+    logs.Den = Joined(parts_, &ZoneSamples::Den);
+    logs.Target = Joined(parts_, &ZoneSamples::Target);
+    std::vector<TVector> also(alsoTargets_);
+    for (std::size_t t = 0; t < alsoTargets_; ++t) {
+        std::size_t total = 0;
+        for (const ZoneSamples& part : parts_) {
+            total += part.AlsoTargets[t].size();
+        }
+        also[t].reserve(total);
+        for (ZoneSamples& part : parts_) {
+            also[t].insert(also[t].end(), part.AlsoTargets[t].begin(), part.AlsoTargets[t].end());
+            TVector().swap(part.AlsoTargets[t]);
+        }
+    }
+    parts_.clear();
+    ScanInput input;
+    input.Depth = logs.Depth;
+    input.Vp = logs.Vp;
+    input.Vs = logs.Vs;
+    input.Den = logs.Den;
+    input.Target = logs.Target;
+    // The scan takes the joined logs over instead of copying them once more.
+    input.Owned = &logs;
+    input.NullValue = kPooledNullValue;
+    for (const TVector& log : also) {
+        input.AlsoTargets.emplace_back(log);
+    }
+    input.TargetName = targetName;
+    input.AlsoTargetNames = alsoTargetNames;
+    input.MessageFormat = choices.MessageFormat;
+    input.Norms = choices.Norms;
+    input.K = choices.K;
+    input.Resamples = choices.Resamples;
+    input.Seed = choices.Seed;
+    input.Threads = threads;
+    return ScanChiAngles(input);
+}
+
+} // namespace velkaro

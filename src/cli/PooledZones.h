@@ -1,0 +1,61 @@
+#pragma once
+
+#include "cli/WellReport.h"
+#include "eei/Analysis.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A zone pooled over a field: the zone's samples of every well analysed as if they were one
+// well, to answer which angle suits the zone across the field, beside how far the wells' own
+// strongest angles spread.
+
+namespace velkaro {
+
+// The null marker of pooled samples: each well's own marker, and anything its analysis set
+// aside, become this one.
+inline constexpr double kPooledNullValue = -999.25;
+
+// One zone's samples of one well as its analysis kept them: velocities converted, impossible
+// and out-of-range samples made null, further targets checked against their ranges (a further
+// target the well lacks is all null).
+struct ZoneSamples {
+    TVector Depth, Vp, Vs, Den, Target;
+    std::vector<TVector> AlsoTargets;
+};
+ZoneSamples SamplesOfZone(const AnalysisOutcome& zone, const AnalysisRequest& request);
+
+// The median, least and greatest of the wells' strongest angles; empty for no well.
+std::optional<ChiSpread> SpreadOf(std::vector<double> peakChis);
+
+class PooledZone {
+public:
+    explicit PooledZone(std::size_t alsoTargets)
+        : alsoTargets_(alsoTargets), peaks_(alsoTargets + 1) {}
+    // One well's samples of the zone, after those of the wells before it, and its strongest
+    // angle per target (the target, then each further target; empty where it has none).
+    void Add(ZoneSamples&& samples, const std::vector<std::optional<int>>& peakChis);
+    // The zone's samples analysed as one well: normalised by their own means and K unless the
+    // choices give constants. The samples are handed over to the analysis: a second call finds
+    // none. Throws AnalysisError as a well's analysis does.
+    WindowAnalysis Analyse(const AnalysisChoices& choices, const std::string& targetName,
+                           const std::vector<std::string>& alsoTargetNames, unsigned threads);
+    std::size_t Wells() const { return wells_; }
+    // The shallowest and the deepest depth of the pooled samples.
+    std::pair<double, double> DepthSpan() const { return {shallowest_, deepest_}; }
+    // Per target, the spread of the wells' strongest angles.
+    std::optional<ChiSpread> Spread(std::size_t target) const { return SpreadOf(peaks_[target]); }
+
+private:
+    // Each well's samples as they came, joined only for the analysis: a log grown well by well
+    // would be copied each time it outgrew its buffer, and leave the old buffers behind.
+    std::vector<ZoneSamples> parts_;
+    std::size_t alsoTargets_;
+    std::vector<std::vector<double>> peaks_;
+    double shallowest_ = 0.0, deepest_ = 0.0;
+    std::size_t wells_ = 0;
+};
+
+} // namespace velkaro

@@ -1,0 +1,320 @@
+#include "TestFiles.h"
+#include "cli/CliRun.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Zones from formation tops: every zone of every well from one reading of its file, each zone
+// the window --top and --bottom would give, wells matched to the tops by name, the tops file
+// checked before any well is read, and zones pooled over the wells.
+
+namespace velkaro {
+namespace {
+
+using Json = nlohmann::json;
+
+class ZonesTest : public FieldTest {
+protected:
+    std::string Tops(const std::string& text) const { return Write("tops.csv", text); }
+    // The sample well under another WELL item, as a second well of the same field.
+    std::string SampleWellNamed(const std::string& file, const std::string& well) const {
+        std::string text = ReadWholeFile(kSampleWell);
+        const std::string item = "SAMPLE-1";
+        text.replace(text.find(item), item.size(), well);
+        return Write(file, text);
+    }
+    // A small well (A of CliRun.h) with the given ~Well items.
+    std::string SmallWell(const std::string& file, const std::string& items) const {
+        std::string text = WellText("VP", kWellA);
+        text.insert(text.find("~C"), items);
+        return Write(file, text);
+    }
+};
+
+std::vector<double> Numbers(const Json& array) {
+    std::vector<double> values;
+    for (const Json& v : array) {
+        values.push_back(v.is_null() ? -1e300 : v.get<double>());
+    }
+    return values;
+}
+
+// The sample well runs from 1800 to 2449.986 m in steps of 0.1524 m: 1952.4 and 2104.8 are
+// samples, 2000 and 2200 fall between samples (a window end between samples takes the sample
+// above it), 1000 and 1500 lie above the data and 3000 below.
+TEST_F(ZonesTest, EachZoneIsTheWindowFromItsTopToTheNextTop) {
+    struct Zone {
+        const char* name;
+        const char* top;    // as the windowed run is given it
+        const char* bottom; // "": the well's end
+        double firstDepth, lastDepth;
+        const char* refusal; // the zone's row says so instead
+    };
+    struct Case {
+        const char* tops;
+        const char* well; // as the tops file first names it
+        std::vector<Zone> zones;
+    };
+    const std::vector<Case> cases = {
+        {"Well,Zone,Top,Base\n"
+         " sample-1 ,Above,1000,\n"
+         "SAMPLE-1,Upper,1500,\n"
+         "SAMPLE-1,B,2000,\n" // listed out of order: zones go by depth
+         "SAMPLE-1,A,1952.4,\n"
+         "SAMPLE-1,C,2104.8,2200\n",
+         "sample-1",
+         {{"Above", "1000", "1500", 0, 0, "lies above the log"},
+          {"Upper", "1500", "1952.4", 1800, 1952.4, nullptr},
+          {"A", "1952.4", "2000", 1952.4, 1999.9488, nullptr},
+          {"B", "2000", "2104.8", 1999.9488, 2104.8, nullptr},
+          {"C", "2104.8", "2200", 2104.8, 2199.8976, nullptr}}},
+        {"well,zone,top\nSAMPLE-1,Lower,2200\nSAMPLE-1,Deep,3000\n",
+         "SAMPLE-1",
+         {{"Lower", "2200", "3000", 2199.8976, 2449.986, nullptr},
+          // A windowed run without --bottom would end at the header's STOP, above the top, and
+          // say the window is empty: the zone ends where it begins.
+          {"Deep", "3000", "3000", 0, 0, "lies below the log"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tops);
+        const CliRun run = RunWith(
+            Args({kSampleWell}, {"--tops", Tops(c.tops), "--also-target", "VSH", "--json"}));
+        const bool anyRefused = std::any_of(c.zones.begin(), c.zones.end(),
+                                            [](const Zone& z) { return z.refusal != nullptr; });
+        EXPECT_EQ(run.status, anyRefused ? 1 : 0) << run.err;
+        const Json rows = ParseJson(run.out);
+        ASSERT_EQ(rows.size(), c.zones.size()) << run.out;
+        for (std::size_t z = 0; z < c.zones.size(); ++z) {
+            const Zone& zone = c.zones[z];
+            SCOPED_TRACE(zone.name);
+            const Json& row = rows.at(z);
+            EXPECT_EQ(row.at("zone"), zone.name);
+            EXPECT_EQ(row.at("well"), c.well);
+            std::vector<std::string> window = {"--json", "--also-target", "VSH", "--top", zone.top};
+            if (*zone.bottom != '\0') {
+                window.insert(window.end(), {"--bottom", zone.bottom});
+            }
+            const CliRun alone = RunWith(Args({kSampleWell}, window));
+            const Json own = ParseJson(alone.out).at(0);
+            if (zone.refusal != nullptr) {
+                ASSERT_TRUE(row.contains("error")) << row.dump();
+                EXPECT_NE(row.at("error").get<std::string>().find(zone.refusal), std::string::npos)
+                    << row.at("error");
+                EXPECT_EQ(row.at("error"), own.at("error"));
+                continue;
+            }
+            ASSERT_FALSE(row.contains("error")) << row.at("error");
+            EXPECT_EQ(row.at("top_depth").get<double>(), zone.firstDepth);
+            EXPECT_EQ(row.at("bottom_depth").get<double>(), zone.lastDepth);
+            for (const char* key : {"samples", "top_depth", "bottom_depth", "k", "avg_vp", "corr",
+                                    "peak_chi", "peak_chi_interval", "peak_spearman"}) {
+                EXPECT_EQ(row.at(key), own.at(key)) << key;
+            }
+            EXPECT_EQ(row.at("also_targets").at(0).at("corr"),
+                      own.at("also_targets").at(0).at("corr"));
+        }
+    }
+}
+
+TEST_F(ZonesTest, WellsAreMatchedByWellItemThenUwiThenFileName) {
+    const std::string tops = Tops("well,zone,top\n"
+                                  "Alpha,All,0\n"
+                                  "05-123,All,0\n"
+                                  "charlie,All,0\n");
+    const std::string byWell = SmallWell("one.las", " WELL.  alpha  : WELL\n UWI . 05-123 : ID\n");
+    const std::string byUwi = SmallWell("two.las", " WELL. Nope : WELL\n UWI . 05-123 : ID\n");
+    const std::string byName = SmallWell("CHARLIE.las", " WELL. Nope : WELL\n");
+    const std::string none = SmallWell("delta.las", " WELL. Nope : WELL\n");
+    const CliRun run = RunWith(Curves({byWell, byUwi, byName, none}, {"--tops", tops, "--json"}));
+    EXPECT_EQ(run.status, 1);
+    const Json rows = ParseJson(run.out);
+    ASSERT_EQ(rows.size(), 4u) << run.out;
+    const char* matched[] = {"Alpha", "05-123", "charlie"};
+    for (std::size_t w = 0; w < 3; ++w) {
+        EXPECT_EQ(rows[w].at("well"), matched[w]);
+        EXPECT_EQ(rows[w].at("zone"), "All");
+        EXPECT_FALSE(rows[w].contains("error")) << rows[w].at("error");
+        EXPECT_EQ(rows[w].at("samples"), 4);
+    }
+    EXPECT_EQ(rows[3].at("file"), none);
+    EXPECT_EQ(rows[3].at("zone"), "");
+    EXPECT_EQ(rows[3].at("error"), "The tops file " + tops +
+                                       " has no well of this file's WELL item, UWI item or file "
+                                       "name.");
+}
+
+TEST_F(ZonesTest, ATopsFileOrZoneThatCannotServeIsRefusedBeforeAnyWellIsRead) {
+    const std::string good = Write("good.csv", "well,zone,top\nSAMPLE-1,A,1900\n");
+    struct Case {
+        std::vector<std::string> extra;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {{"--tops", Write("bad.csv", "well,zone,top\nW,A,10\nW,B,ten\n")},
+         "bad.csv\", line 3: the top \"ten\" is not a number."},
+        {{"--tops", Write("twice.csv", "well,zone,top\nW,A,10\nw,a,20\n")},
+         "line 3: the zone \"a\" of the well \"W\" is listed twice (first on line 2)."},
+        {{"--tops", Write("nozone.csv", "well,top\nW,10\n")}, "line 1: the header names no column"},
+        {{"--tops", Path("absent.csv")}, "absent.csv"},
+        {{"--tops", good, "--zone", "B"}, "--zone B: the tops file"},
+        {{"--tops", good, "--top", "1900"}, "leave out --top and --bottom"},
+        {{"--tops", good, "--las", Path("x.las")}, "give --las-dir or --image-dir"},
+        {{"--zone", "A"}, "--zone goes with --tops"},
+        {{"--pool"}, "--pool goes with --tops"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        // The well does not exist: a run that read wells would report it in a row instead.
+        const CliRun run = RunWith(Args({Path("no-such-well.las")}, c.extra));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(ZonesTest, ChosenZonesOnlyAndAWellLackingOneFailsInItsOwnRow) {
+    const std::string tops = Tops("well,zone,top\n"
+                                  "SAMPLE-1,Shallow,1800\n"
+                                  "SAMPLE-1,Sand,2000\n"
+                                  "SAMPLE-2,Shallow,1800\n");
+    const std::string second = SampleWellNamed("second.las", "SAMPLE-2");
+    const CliRun run =
+        RunWith(Args({kSampleWell, second}, {"--tops", tops, "--zone", "SAND", "--csv"}));
+    EXPECT_EQ(run.status, 1);
+    std::istringstream lines(run.out);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);) {
+        rows.push_back(line);
+    }
+    ASSERT_EQ(rows.size(), 3u) << run.out;
+    EXPECT_EQ(rows[0].rfind("file,well,zone,target,samples,", 0), 0u) << rows[0];
+    EXPECT_EQ(rows[1].rfind(kSampleWell + ",SAMPLE-1,Sand,SW,", 0), 0u) << rows[1];
+    EXPECT_EQ(rows[1].back(), ',') << "no error";
+    EXPECT_EQ(rows[2], second + ",SAMPLE-2,Sand,SW," + std::string(21, ',') + "The tops file " +
+                           tops + " gives the well SAMPLE-2 no zone Sand.");
+}
+
+TEST_F(ZonesTest, AMissingFurtherTargetFailsItsOwnRowOnly) {
+    // Well A has no VSH: its SW row stands, its VSH row says why; the sample well has both.
+    const CliRun run = RunWith({WellA(), kSampleWell, "--vp", "VP,DT", "--vs", "VS,DTS", "--den",
+                                "RHOB", "--target", "SW", "--also-target", "VSH", "--csv"});
+    std::istringstream lines(run.out);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);) {
+        rows.push_back(line);
+    }
+    ASSERT_EQ(rows.size(), 5u) << run.out << run.err;
+    EXPECT_EQ(rows[1].rfind(WellA() + ",SW,4,1000,1001.5,3050,1750,2.175,", 0), 0u) << rows[1];
+    EXPECT_EQ(rows[1].back(), ',');
+    EXPECT_EQ(rows[2].rfind(WellA() + ",VSH,4,1000,1001.5,3050,", 0), 0u) << rows[2];
+    EXPECT_NE(rows[2].find(",0,\"The file has no curve named \"\"VSH\"\" for the further target "
+                           "log (its curves: DEPT, VP, VS, RHOB, SW, FLAT).\""),
+              std::string::npos)
+        << rows[2];
+    EXPECT_EQ(rows[3].rfind(kSampleWell + ",SW,", 0), 0u);
+    EXPECT_EQ(rows[3].back(), ',');
+    EXPECT_EQ(rows[4].rfind(kSampleWell + ",VSH,", 0), 0u);
+    EXPECT_EQ(rows[4].back(), ',');
+}
+
+TEST_F(ZonesTest, ZoneFilesAreNamedByWellAndZoneInsideTheirFolders) {
+    const std::string tops = Tops("well,zone,top\nSAMPLE-1,../Up,1800\nSAMPLE-1,Sand A,2000\n");
+    const std::string las = Path("las");
+    const CliRun run =
+        RunWith(Args({kSampleWell}, {"--tops", tops, "--las-dir", las, "--resamples", "0"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(las)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"sample-well.%2E%2E%2FUp.eei.las",
+                                               "sample-well.Sand%20A.eei.las"}));
+    EXPECT_FALSE(std::filesystem::exists(Path("Up.eei.las")));
+    // Each file holds its zone's window: the sand from 1999.9488 to the well's end.
+    const std::string sand = ReadWholeFile(las + "/sample-well.Sand%20A.eei.las");
+    EXPECT_NE(sand.find("1999.9488"), std::string::npos);
+    EXPECT_EQ(sand.find("1999.7964"), std::string::npos);
+}
+
+// The samples of zone "Sand" pooled over two wells are those of one well built by hand from the
+// same data lines: SAMPLE-1's from 1952.4 to 2000 (1952.4 to 1999.9488) and SAMPLE-2's from
+// 2104.8 to its base 2200 (2104.8 to 2199.8976), which follow each other in depth.
+TEST_F(ZonesTest, APooledZoneIsItsWellsSamplesAnalysedAsOneWell) {
+    const std::string second = SampleWellNamed("second.las", "SAMPLE-2");
+    const std::string tops = Tops("well,zone,top,base\n"
+                                  "SAMPLE-1,Sand,1952.4,\n"
+                                  "SAMPLE-1,Shale,2000,\n"
+                                  "SAMPLE-2,Sand,2104.8,2200\n");
+    std::string built;
+    {
+        std::istringstream lines(ReadWholeFile(kSampleWell));
+        bool data = false;
+        for (std::string line; std::getline(lines, line);) {
+            if (!data) {
+                built += line + "\n";
+                data = line.rfind("~A", 0) == 0;
+                continue;
+            }
+            const double depth = std::stod(line);
+            if ((depth >= 1952.39 && depth <= 1999.95) || (depth >= 2104.79 && depth <= 2199.9)) {
+                built += line + "\n";
+            }
+        }
+    }
+    const std::string hand = Write("hand.las", built);
+    const std::vector<std::string> also = {"--also-target", "VSH", "--json"};
+    std::vector<std::string> pooledArgs = also;
+    pooledArgs.insert(pooledArgs.end(), {"--tops", tops, "--zone", "Sand", "--pool"});
+    const CliRun run = RunWith(Args({kSampleWell, second}, pooledArgs));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json rows = ParseJson(run.out);
+    ASSERT_EQ(rows.size(), 3u) << run.out;
+    const Json& pooled = rows.at(2);
+    EXPECT_EQ(pooled.at("file"), "(pooled)");
+    EXPECT_EQ(pooled.at("zone"), "Sand");
+    const CliRun single = RunWith(Args({hand}, also));
+    ASSERT_EQ(single.status, 0) << single.err;
+    const Json own = ParseJson(single.out).at(0);
+    EXPECT_EQ(pooled.at("samples"), own.at("samples"));
+    EXPECT_EQ(pooled.at("samples"), 313 + 625);
+    EXPECT_EQ(pooled.at("top_depth"), 1952.4);
+    EXPECT_EQ(pooled.at("bottom_depth"), 2199.8976);
+    for (const char* key : {"avg_vp", "avg_vs", "avg_den", "k", "peak_chi_fine", "peak_spearman"}) {
+        EXPECT_NEAR(pooled.at(key).get<double>(), own.at(key).get<double>(), 1e-12) << key;
+    }
+    for (const char* key : {"peak_chi", "best_chi", "min_chi"}) {
+        EXPECT_EQ(pooled.at(key), own.at(key)) << key;
+    }
+    const auto near = [](const Json& a, const Json& b, double tolerance, const char* what) {
+        const std::vector<double> x = Numbers(a), y = Numbers(b);
+        ASSERT_EQ(x.size(), y.size()) << what;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            EXPECT_NEAR(x[i], y[i], tolerance) << what << " " << i;
+        }
+    };
+    near(pooled.at("corr"), own.at("corr"), 1e-12, "corr");
+    near(pooled.at("also_targets").at(0).at("corr"), own.at("also_targets").at(0).at("corr"),
+         1e-12, "VSH corr");
+    near(pooled.at("peak_chi_interval"), own.at("peak_chi_interval"), 1e-9, "interval");
+    // The spread of the two wells' own strongest angles, from their rows.
+    const double a = rows.at(0).at("peak_chi").get<double>();
+    const double b = rows.at(1).at("peak_chi").get<double>();
+    const Json& spread = pooled.at("wells_peak_chi");
+    EXPECT_EQ(spread.at("wells"), 2);
+    EXPECT_EQ(spread.at("median").get<double>(), (a + b) / 2);
+    EXPECT_EQ(spread.at("min").get<double>(), std::min(a, b));
+    EXPECT_EQ(spread.at("max").get<double>(), std::max(a, b));
+    EXPECT_EQ(pooled.at("also_targets").at(0).at("wells_peak_chi").at("wells"), 2);
+}
+
+} // namespace
+} // namespace velkaro
