@@ -229,6 +229,8 @@ void AnalyseWell(const Run& run, std::size_t index, WellReport& report) {
 struct WellResult {
     std::vector<WellReport> reports;
     std::vector<std::pair<std::size_t, ZoneSamples>> zoneSamples;
+    // The places of the zones the well's tops list among those the run analyses.
+    std::vector<std::size_t> zonesListed;
 };
 
 WellReport NewReport(const Run& run, std::size_t index) {
@@ -256,6 +258,7 @@ std::vector<ZoneWindow> ZonesOfWell(const Run& run, const TopsWell& tops, const 
         }
     }
     for (const ZoneWindow& zone : windows) {
+        result.zonesListed.push_back(ZonePlace(run, zone.Zone));
         result.reports.push_back(NewReport(run, 0));
         result.reports.back().File = file;
         result.reports.back().Well = wellName;
@@ -457,11 +460,14 @@ public:
     }
     // The rows of the next well of the command line, written out at once: a field of thousands
     // of wells shows its results as they come and keeps none but the summary's curves.
-    void AddWell(const std::vector<WellReport>& rows) {
+    void AddWell(const std::vector<WellReport>& rows, const std::vector<std::size_t>& zones) {
         for (const WellReport& row : rows) {
             Add(row);
         }
         AddToPanels(rows);
+        for (const std::size_t zone : zones) {
+            zonesListed_.at(zone) = true;
+        }
     }
     // One row written out: a well's, a zone's, or a pooled zone's.
     void Add(const WellReport& row) {
@@ -483,7 +489,19 @@ public:
         }
     }
     bool AnyFailed() const { return anyFailed_; }
-    const std::vector<SummaryPanel>& Panels() const { return panels_; }
+    // The summary's panels: with zones, only those of the zones some well's tops list.
+    std::vector<SummaryPanel> Panels() const {
+        if (!options_.Zoned()) {
+            return panels_;
+        }
+        std::vector<SummaryPanel> listed;
+        for (std::size_t p = 0; p < panels_.size(); ++p) {
+            if (zonesListed_[p / targets_]) {
+                listed.push_back(panels_[p]);
+            }
+        }
+        return listed;
+    }
 
 private:
     bool Text() const { return !options_.json && !options_.csv; }
@@ -503,6 +521,7 @@ private:
     bool anyFailed_ = false;
     bool anyText_ = false;
     std::vector<SummaryPanel> panels_;
+    std::vector<bool> zonesListed_ = std::vector<bool>(run_.zoneOrder.size(), false);
 };
 
 void FieldReport::WriteProblems(const WellReport& well) {
@@ -577,6 +596,11 @@ public:
     }
     // A well's zones, after those of the wells before it.
     void AddWell(WellResult& well) {
+        for (const std::size_t zone : well.zonesListed) {
+            if (zone < listed_.size()) {
+                ++listed_[zone];
+            }
+        }
         for (auto& [zone, samples] : well.zoneSamples) {
             if (zone >= pools_.size()) {
                 continue;
@@ -597,10 +621,14 @@ public:
     // The pooled row of a zone and target, one per target.
     WellReport Report(std::size_t zone);
     std::size_t Zones() const { return pools_.size(); }
+    // Whether any well of the run has the zone in its tops: a tops file of a whole field names
+    // zones the wells of a run may not have, which then have no pooled rows.
+    bool Listed(std::size_t zone) const { return listed_[zone] > 0; }
 
 private:
     const Run& run_;
     std::vector<PooledZone> pools_;
+    std::vector<std::size_t> listed_ = std::vector<std::size_t>(run_.zoneOrder.size(), 0);
 };
 
 WellReport FieldPools::Report(std::size_t zone) {
@@ -611,7 +639,8 @@ WellReport FieldPools::Report(std::size_t zone) {
     report.Targets = TargetNames(run_.options);
     PooledZone& pool = pools_[zone];
     if (pool.Wells() == 0) {
-        report.Error = "No well has the zone " + report.Zone + " analysed.";
+        report.Error = "No well's analysis of the zone " + report.Zone +
+                       " succeeded: their rows say why.";
         return report;
     }
     std::vector<std::string> alsoNames;
@@ -631,6 +660,13 @@ WellReport FieldPools::Report(std::size_t zone) {
         report.RangeChecked = run_.choices.RangeCheck;
         for (std::size_t t = 0; t < report.Targets.size(); ++t) {
             report.Targets[t].WellsPeakChi = pool.Spread(t);
+        }
+        for (std::size_t t = 1; t < report.Targets.size(); ++t) {
+            if (pool.WellsWith(t - 1) == 0) {
+                report.Targets[t].ChiCorr.clear();
+                report.Targets[t].Error = "None of the wells with the zone has a curve for the "
+                                          "further target " + report.Targets[t].Name + ".";
+            }
         }
     } catch (const std::exception& error) {
         report.Error = UserMessage(error);
@@ -655,12 +691,15 @@ int AnalyseWells(Run& run, std::ostream& out, std::ostream& err, bool errIsTermi
     RunInOrder<WellResult>(
         wells, run.workers, [&](std::size_t i) { return ResultOfWell(run, i); },
         [&](std::size_t i, WellResult&& well) {
-            report.AddWell(well.reports);
+            report.AddWell(well.reports, well.zonesListed);
             pools.AddWell(well);
             progress.Done(i + 1);
         });
     progress.Finish();
     for (std::size_t zone = 0; zone < pools.Zones(); ++zone) {
+        if (!pools.Listed(zone)) {
+            continue;
+        }
         const WellReport pooled = pools.Report(zone);
         report.Add(pooled);
         report.AddPooled(zone, pooled);

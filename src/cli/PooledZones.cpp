@@ -49,6 +49,7 @@ ZoneSamples SamplesOfZone(const AnalysisOutcome& zone, const AnalysisRequest& re
     const std::size_t count = w.DepthWin.size();
     for (std::size_t t = 0; t < request.AlsoTargets.size(); ++t) {
         const int column = request.AlsoTargets[t];
+        samples.AlsoTargetFound.push_back(column >= 0);
         if (column < 0) {
             samples.AlsoTargets.emplace_back(count, kPooledNullValue);
             continue;
@@ -80,6 +81,9 @@ void PooledZone::Add(ZoneSamples&& samples, const std::vector<std::optional<int>
         deepest_ = parts_.empty() ? *high : std::max(deepest_, *high);
     }
     samples.AlsoTargets.resize(alsoTargets_, TVector(samples.Depth.size(), kPooledNullValue));
+    for (std::size_t t = 0; t < alsoTargets_ && t < samples.AlsoTargetFound.size(); ++t) {
+        alsoFound_[t] += samples.AlsoTargetFound[t] ? 1 : 0;
+    }
     parts_.push_back(std::move(samples));
     for (std::size_t t = 0; t < peaks_.size() && t < peakChis.size(); ++t) {
         if (peakChis[t]) {

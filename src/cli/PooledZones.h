@@ -24,6 +24,7 @@ inline constexpr double kPooledNullValue = -999.25;
 struct ZoneSamples {
     TVector Depth, Vp, Vs, Den, Target;
     std::vector<TVector> AlsoTargets;
+    std::vector<bool> AlsoTargetFound; // whether the well has the further target's curve
 };
 ZoneSamples SamplesOfZone(const AnalysisOutcome& zone, const AnalysisRequest& request);
 
@@ -33,7 +34,7 @@ std::optional<ChiSpread> SpreadOf(std::vector<double> peakChis);
 class PooledZone {
 public:
     explicit PooledZone(std::size_t alsoTargets)
-        : alsoTargets_(alsoTargets), peaks_(alsoTargets + 1) {}
+        : alsoTargets_(alsoTargets), alsoFound_(alsoTargets, 0), peaks_(alsoTargets + 1) {}
     // One well's samples of the zone, after those of the wells before it, and its strongest
     // angle per target (the target, then each further target; empty where it has none).
     void Add(ZoneSamples&& samples, const std::vector<std::optional<int>>& peakChis);
@@ -43,6 +44,8 @@ public:
     WindowAnalysis Analyse(const AnalysisChoices& choices, const std::string& targetName,
                            const std::vector<std::string>& alsoTargetNames, unsigned threads);
     std::size_t Wells() const { return wells_; }
+    // How many of the wells have a further target's curve.
+    std::size_t WellsWith(std::size_t alsoTarget) const { return alsoFound_[alsoTarget]; }
     // The shallowest and the deepest depth of the pooled samples.
     std::pair<double, double> DepthSpan() const { return {shallowest_, deepest_}; }
     // Per target, the spread of the wells' strongest angles.
@@ -53,6 +56,7 @@ private:
     // would be copied each time it outgrew its buffer, and leave the old buffers behind.
     std::vector<ZoneSamples> parts_;
     std::size_t alsoTargets_;
+    std::vector<std::size_t> alsoFound_;
     std::vector<std::vector<double>> peaks_;
     double shallowest_ = 0.0, deepest_ = 0.0;
     std::size_t wells_ = 0;

@@ -117,5 +117,40 @@ TEST_F(FieldTest, SummaryPictureHasAPanelPerTargetAndACurvePerWell) {
 }
 
 
+// With zones, a panel per zone and target; --pool draws each zone's pooled curve in its panels.
+// The tops name a zone (Chalk) no well of the run has: it gets no panel.
+TEST_F(FieldTest, ZonedSummaryHasAPanelPerZoneAndTargetWithThePooledCurve) {
+    const std::string tops = Write("tops.csv", "well,zone,top\n"
+                                               "a,Upper,1000\n"
+                                               "a,Lower,1000.5\n"
+                                               "b,Upper,2000\n"
+                                               "zz,Chalk,0\n");
+    const std::string picture = Path("zones.png");
+    for (const bool pool : {false, true}) {
+        std::vector<std::string> extra = {"--also-target", "RHOB", "--tops", tops,
+                                          "--summary-image", picture};
+        if (pool) {
+            extra.push_back("--pool");
+        }
+        const CliRun run = RunWith(Curves({WellA(), WellB()}, extra));
+        EXPECT_EQ(run.status, 0) << run.err;
+        const QImage image(QString::fromStdString(picture));
+        ASSERT_EQ(image.size(), QSize(960, 4 * 420)) << "Upper and Lower, SW and RHOB";
+        const QRect plot = FieldPlotRect(QSize(960, 420));
+        int pooledPixels = 0;
+        for (int y = plot.top(); y <= plot.bottom(); ++y) {
+            for (int x = plot.left(); x <= plot.right(); ++x) {
+                pooledPixels += image.pixel(x, y) == kFieldPooledColor ? 1 : 0;
+            }
+        }
+        // Dashes of the pooled curve across the first panel's plot, or none without --pool.
+        if (pool) {
+            EXPECT_GE(pooledPixels, plot.width() / 2);
+        } else {
+            EXPECT_EQ(pooledPixels, 0);
+        }
+    }
+}
+
 } // namespace
 } // namespace velkaro

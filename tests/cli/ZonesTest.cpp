@@ -316,5 +316,23 @@ TEST_F(ZonesTest, APooledZoneIsItsWellsSamplesAnalysedAsOneWell) {
     EXPECT_EQ(pooled.at("also_targets").at(0).at("wells_peak_chi").at("wells"), 2);
 }
 
+// A tops file of a whole field names zones the wells of one run lack: they get no pooled rows and
+// no panels. A further target none of a zone's wells has fails its pooled row only.
+TEST_F(ZonesTest, PooledRowsOnlyForZonesTheWellsHave) {
+    const std::string tops = Tops("well,zone,top\n"
+                                  "SAMPLE-1,Sand,2000\n"
+                                  "SAMPLE-9,Chalk,100\n");
+    const CliRun run = RunWith(Args({kSampleWell}, {"--tops", tops, "--pool", "--also-target",
+                                                    "NOPE", "--resamples", "0", "--json"}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    const Json rows = ParseJson(run.out);
+    ASSERT_EQ(rows.size(), 2u) << run.out;
+    EXPECT_EQ(rows[1].at("file"), "(pooled)");
+    EXPECT_EQ(rows[1].at("zone"), "Sand");
+    EXPECT_EQ(rows[1].at("corr"), rows[0].at("corr")) << "one well pooled is that well";
+    EXPECT_EQ(rows[1].at("also_targets").at(0).at("error"),
+              "None of the wells with the zone has a curve for the further target NOPE.");
+}
+
 } // namespace
 } // namespace velkaro
