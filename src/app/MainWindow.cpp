@@ -16,6 +16,7 @@
 #include "welllog/LogFile.h"
 #include "welllog/Workers.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -32,11 +33,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -49,6 +52,7 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <tuple>
@@ -84,9 +88,20 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption) {
     return label;
 }
 
+// Where the settings keep the formation tops file loaded last.
+QString TopsFileKey() {
+    return QStringLiteral("tops/file");
+}
+
+// A file's name without its folder, for the user to recognise it by.
+QString FileNameOf(const std::string& path) {
+    return QFileInfo(QFile::decodeName(path.c_str())).fileName();
+}
+
 } // namespace
 
-TForm1::TForm1(Prompts& prompts, QWidget* parent) : QWidget(parent), prompts_(prompts) {
+TForm1::TForm1(Prompts& prompts, QSettings* remembered, QWidget* parent)
+    : QWidget(parent), prompts_(prompts), remembered_(remembered) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velkaro"));
     QPalette white = palette();
@@ -103,6 +118,8 @@ TForm1::TForm1(Prompts& prompts, QWidget* parent) : QWidget(parent), prompts_(pr
     OpenDialog1.FilterIndex = kLasFilterIndex;
     SaveDialog1.Filters = {QStringLiteral("LAS files (*.las)"), QStringLiteral("All files (*)")};
     SaveDialog2.Filters = {QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*)")};
+    TopsDialog.Title = QStringLiteral("Formation tops");
+    TopsDialog.Filters = {QStringLiteral("Tops file (*.csv)"), QStringLiteral("All files (*)")};
 
     CreateControls();
     WireEvents();
@@ -122,6 +139,7 @@ TForm1::TForm1(Prompts& prompts, QWidget* parent) : QWidget(parent), prompts_(pr
         });
     });
     ShowUnits();
+    RestoreTops();
 }
 
 TForm1::~TForm1() = default;
@@ -179,6 +197,9 @@ void TForm1::PlacePanelControls() {
         {GroupBox3, {9, 272, 304, 81}, false},
         {LabeledEdit1Label, {6, 6, 96, 16}, true},
         {LabeledEdit1, {6, 24, 96, 23}, true},
+        // The zone sets both ends of the window: it stands between their captions, over the
+        // range check, in the room the captions leave.
+        {ZoneSelector, {104, 2, 92, 21}, true},
         {CheckBoxRanges, {112, 24, 80, 23}, true},
         {LabeledEdit2Label, {198, 6, 96, 16}, true},
         {LabeledEdit2, {198, 24, 96, 23}, true},
@@ -273,6 +294,36 @@ void TForm1::CreateWindowGroup() {
     CheckBoxRanges->setChecked(true);
     CheckBoxRanges->setToolTip(
         QStringLiteral("Set aside samples outside the physical range of their quantity"));
+    CreateZoneSelector();
+}
+
+void TForm1::CreateZoneSelector() {
+    // Formation tops are an occasional input beside the depth window, not a step of every
+    // analysis: they are loaded from the window group's context menu (as the correlation table
+    // is saved from its plot's) or Ctrl+T, and the selector appears only for a well they list.
+    ActionTops = new QAction(QStringLiteral("Tops\u2026"), this);
+    ActionTops->setObjectName(QStringLiteral("ActionTops"));
+    ActionTops->setToolTip(QStringLiteral("Load formation tops (CSV: well, zone, top, base)"));
+    ActionTops->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    addAction(ActionTops);
+    GroupBox3->addAction(ActionTops);
+    GroupBox3->setContextMenuPolicy(Qt::ActionsContextMenu);
+    GroupBox3->setToolTip(QStringLiteral("Right-click: formation tops (Ctrl+T)"));
+    // The edits keep their own menu (cut, copy, paste) and offer the tops below it.
+    for (QLineEdit* edit : {LabeledEdit1, LabeledEdit2}) {
+        edit->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](QPoint at) {
+            const std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+            menu->addSeparator();
+            menu->addAction(ActionTops);
+            menu->exec(edit->mapToGlobal(at));
+        });
+    }
+    ZoneSelector = Make<QComboBox>(GroupBox3, "ZoneSelector");
+    ZoneSelector->setEditable(false);
+    ZoneSelector->addAction(ActionTops);
+    ZoneSelector->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ZoneSelector->hide();
 }
 
 void TForm1::CreateChiGroup() {
@@ -385,6 +436,13 @@ void TForm1::WireEvents() {
          &TForm1::GoToStrongestAngle);
     wire(Edit1, &QLineEdit::returnPressed, &TForm1::OnFileNameEntered);
     wire(ActionSaveCorrelations, &QAction::triggered, &TForm1::SaveCorrelationsClick);
+    wire(ActionTops, &QAction::triggered, &TForm1::TopsClick);
+    // A pick of the entry shown already counts too: "Whole well" after a depth typed by hand
+    // gives back the whole range.
+    wire(ZoneSelector, &QComboBox::currentIndexChanged, &TForm1::OnZoneChosen);
+    wire(ZoneSelector, &QComboBox::activated, &TForm1::OnZoneChosen);
+    wire(LabeledEdit1, &QLineEdit::textEdited, &TForm1::OnDepthTyped);
+    wire(LabeledEdit2, &QLineEdit::textEdited, &TForm1::OnDepthTyped);
     connect(Image3, &ImageControl::Pointed, this,
             [this](int x) { RunHandler([this, x] { OnCorrelationPlotPointed(x); }); });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this,
@@ -543,9 +601,11 @@ void TForm1::BitBtn1Click() {
     choices.VsUnit = vsUnitFromHeader_ ? std::nullopt : std::optional<int>(State.VsUnit);
     choices.RangeCheck = CheckBoxRanges->isChecked();
     choices.MessageFormat = RegionalFormat;
+    const QString zone = ZoneReportLine();
 
     // Only a complete analysis reaches the state and the display.
     CommitAnalysis(State, AnalyseShowingProgress(MakeAnalysisRequest(OpenedFile, choices)));
+    analysedZone_ = zone;
     TrackBar1->setEnabled(true);
     BitBtn2->setEnabled(true);
     ActionSaveCorrelations->setEnabled(true);
@@ -695,6 +755,9 @@ void TForm1::ShowReport() {
     Memo1->clear();
     // The answer first, and whose it is; then what it was computed with.
     Memo1->appendPlainText(QStringLiteral("Well: ") + AnalysedFileName());
+    if (!analysedZone_.isEmpty()) {
+        Memo1->appendPlainText(analysedZone_);
+    }
     for (const std::string& line : AnswerReport(State.Last.Result, RegionalFormat)) {
         Memo1->appendPlainText(QString::fromStdString(line));
     }
@@ -866,18 +929,123 @@ void TForm1::LoadLogFile(const FileDialogSettings& given) {
         }
     }
     ShowUnits();
-    const auto depthText = [this](const std::optional<long double>& depth) {
-        return depth ? QString::fromStdString(GeneralText(*depth, kEditableDigits, RegionalFormat))
-                     : QString();
-    };
-    LabeledEdit1->setText(depthText(file.Top));
-    LabeledEdit2->setText(depthText(file.Bottom));
+    LabeledEdit1->setText(QString::fromStdString(DepthEditText(file.Top, RegionalFormat)));
+    LabeledEdit2->setText(QString::fromStdString(DepthEditText(file.Bottom, RegionalFormat)));
     // The platform adds the program's name, " — Velkaro", after the file's.
     setWindowTitle(QFileInfo(chosen.FileName).fileName());
     OpenedFile = std::move(file);
+    zones_.MatchWell(OpenedFile);
+    ShowZones();
     if (TrackBar1->isEnabled()) {
         WriteSliderLabels(); // the title names the analysed file, now another is open
     }
+}
+
+void TForm1::TopsClick() {
+    FileDialogSettings chosen = TopsDialog;
+    if (!prompts_.ExecuteOpen(this, chosen)) {
+        return;
+    }
+    chosen.FileName = QFileInfo(chosen.FileName).absoluteFilePath();
+    LoadTops(chosen.FileName);
+    TopsDialog = chosen;
+    if (remembered_ != nullptr) {
+        remembered_->setValue(TopsFileKey(), chosen.FileName);
+    }
+    // Tops that do not list the open well change nothing the user can see: say why.
+    if (!OpenedFile.Path.empty() && !zones_.Matched()) {
+        prompts_.ShowMessage(
+            this, QFileInfo(chosen.FileName).fileName() +
+                      QStringLiteral(" lists no zones of the open well: none of its wells has "
+                                     "the name of the file's WELL item, its UWI or its file "
+                                     "name."));
+    }
+}
+
+void TForm1::LoadTops(const QString& path) {
+    zones_.LoadTops(QFile::encodeName(path).toStdString());
+    zones_.MatchWell(OpenedFile);
+    ShowZones();
+}
+
+void TForm1::RestoreTops() {
+    if (remembered_ == nullptr) {
+        return;
+    }
+    const QString path = remembered_->value(TopsFileKey()).toString();
+    if (path.isEmpty()) {
+        return;
+    }
+    TopsDialog.FileName = path; // the dialog starts in its folder all the same
+    try {
+        LoadTops(path);
+    } catch (const IoError&) {
+        // moved, deleted or on a drive not mounted now: the user loads tops again when needed
+    } catch (const FileFormatError&) {
+        // changed since into a file that is no tops table: the same
+    }
+}
+
+void TForm1::ShowZones() {
+    const QSignalBlocker quiet(ZoneSelector);
+    ZoneSelector->clear();
+    for (const ZoneChoice& choice : zones_.Choices()) {
+        const QString window = QString::fromStdString(DepthEditText(choice.Top, RegionalFormat)) +
+                               QStringLiteral(" \u2013 ") +
+                               QString::fromStdString(DepthEditText(choice.Bottom, RegionalFormat));
+        ZoneSelector->addItem(choice.Zone.empty() ? QStringLiteral("Whole well")
+                                                  : ShownText(choice.Zone));
+        ZoneSelector->setItemData(ZoneSelector->count() - 1, window, Qt::ToolTipRole);
+    }
+    // A zone name longer than the selector shows whole in its list.
+    ZoneSelector->view()->setMinimumWidth(ZoneSelector->view()->sizeHintForColumn(0) +
+                                          2 * ZoneSelector->view()->frameWidth());
+    ZoneSelector->setToolTip(zones_.Matched()
+                                 ? QStringLiteral("Zones of well ") + ShownText(zones_.WellName()) +
+                                       QStringLiteral(" in ") + FileNameOf(zones_.TopsPath()) +
+                                       QStringLiteral(": a zone sets Top and Bottom")
+                                 : QString());
+    ZoneSelector->setCurrentIndex(
+        zones_.Matched() ? zones_.ChoiceOf(LabeledEdit1->text().toStdString(),
+                                           LabeledEdit2->text().toStdString(), 0, RegionalFormat)
+                         : -1);
+    ZoneSelector->setVisible(zones_.Matched());
+}
+
+void TForm1::OnZoneChosen() {
+    const int chosen = ZoneSelector->currentIndex();
+    if (chosen < 0 || static_cast<std::size_t>(chosen) >= zones_.Choices().size()) {
+        return;
+    }
+    const ZoneChoice& zone = zones_.Choices()[static_cast<std::size_t>(chosen)];
+    LabeledEdit1->setText(QString::fromStdString(DepthEditText(zone.Top, RegionalFormat)));
+    LabeledEdit2->setText(QString::fromStdString(DepthEditText(zone.Bottom, RegionalFormat)));
+}
+
+void TForm1::OnDepthTyped() {
+    if (!zones_.Matched()) {
+        return;
+    }
+    const QSignalBlocker quiet(ZoneSelector); // the edits hold what the user typed
+    ZoneSelector->setCurrentIndex(zones_.ChoiceOf(LabeledEdit1->text().toStdString(),
+                                                  LabeledEdit2->text().toStdString(),
+                                                  ZoneSelector->currentIndex(), RegionalFormat));
+}
+
+QString TForm1::ZoneReportLine() const {
+    if (!zones_.Matched()) {
+        return {};
+    }
+    const int zone =
+        zones_.ChoiceOf(LabeledEdit1->text().toStdString(), LabeledEdit2->text().toStdString(),
+                        ZoneSelector->currentIndex(), RegionalFormat);
+    if (zone == 0) {
+        return {};
+    }
+    return QStringLiteral("Zone: ") +
+           ShownText(zones_.Choices()[static_cast<std::size_t>(zone)].Zone) +
+           QStringLiteral(" (well ") + ShownText(zones_.WellName()) +
+           QStringLiteral(", tops file ") + FileNameOf(zones_.TopsPath()) + QStringLiteral(")");
 }
 
 void TForm1::PlaceControls() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Prompts.h"
+#include "app/WellZones.h"
 #include "display/PlotArea.h"
 #include "display/PlotLabels.h"
 #include "eei/Analysis.h"
@@ -26,6 +27,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QSettings;
 class QSlider;
 class QToolButton;
 
@@ -44,7 +46,9 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm1(Prompts& prompts, QWidget* parent = nullptr);
+    // `remembered` keeps what the window remembers from one run to the next (the formation
+    // tops file); without it the window remembers nothing.
+    explicit TForm1(Prompts& prompts, QSettings* remembered = nullptr, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The one analysis of this window.
@@ -56,6 +60,8 @@ public:
     FileDialogSettings SaveDialog1;
     // The dialog that saves the correlation table.
     FileDialogSettings SaveDialog2;
+    // The dialog that loads formation tops; it names the tops file loaded last.
+    FileDialogSettings TopsDialog;
     // The file the open dialog names, as opening it found it; every analysis reads it again.
     OpenedLogFile OpenedFile;
 
@@ -85,6 +91,12 @@ public:
     void SpeedButton7Click();
     // Saves the 181 correlations of the analysis on screen as CSV.
     void SaveCorrelationsClick();
+    // Loads a formation tops file chosen in the tops dialog and remembers it.
+    void TopsClick();
+    // A zone picked: its top and bottom go into the window's edits.
+    void OnZoneChosen();
+    // Top or Bottom typed by hand: the selector names the zone only while they are its window.
+    void OnDepthTyped();
 
     // Renders the four plots for the slider's chi and publishes them with the X-axis labels.
     void DrawPlots();
@@ -114,6 +126,7 @@ private:
     void CreateLogDefinitionGroup();
     void CreateUnitLabels();
     void CreateWindowGroup();
+    void CreateZoneSelector();
     void CreateChiGroup();
     void CreateActionButtons();
     void CreateReport();
@@ -128,6 +141,17 @@ private:
     // Scans the file the dialog settings name and, only when that succeeded, puts its curves,
     // depth range and settings into the window and remembers the dialog settings.
     void LoadLogFile(const FileDialogSettings& chosen);
+    // Reads the tops file and offers the open well's zones; the tops held before stay when it
+    // cannot be read.
+    void LoadTops(const QString& path);
+    // The tops file remembered from the last run, if it still reads; one that does not is
+    // passed over without a word, as the user did not ask for it now.
+    void RestoreTops();
+    // Fills the zone selector with the open well's zones, naming the zone the edits hold, and
+    // shows it only when the loaded tops list the well.
+    void ShowZones();
+    // The report line naming the zone the edits hold, empty when they hold no zone's window.
+    QString ZoneReportLine() const;
     // Writes the plot labels' texts for a completed analysis and shows them.
     void ShowScanLabels();
     void WriteLabels(const LabelTexts& texts);
@@ -171,7 +195,13 @@ private:
     std::vector<QLabel*> PlotAreaLabels() const;
 
     Prompts& prompts_;
+    QSettings* remembered_ = nullptr;
     bool centredOnce_ = false;
+    // The formation tops loaded and the zones of the open well they give.
+    WellZones zones_;
+    // The report's line naming the zone of the analysis on screen; empty when its window was
+    // typed by hand or the whole well.
+    QString analysedZone_;
     // The analysis running on its thread, if one is; the window takes no other action meanwhile.
     Progress* running_ = nullptr;
     // The target of the analysis on screen, named in the title as the slider moves.
@@ -212,6 +242,11 @@ private:
     QLabel* LabeledEdit1Label = nullptr;
     QLabel* LabeledEdit2Label = nullptr;
     QCheckBox* CheckBoxRanges = nullptr;
+    // The zones of the open well in the loaded formation tops; hidden while there are none.
+    QComboBox* ZoneSelector = nullptr;
+    // Loads formation tops: from the context menu of the window group, its edits and the
+    // selector, or Ctrl+T.
+    QAction* ActionTops = nullptr;
     QAction* ActionSaveCorrelations = nullptr;
     QGroupBox* GroupBox4 = nullptr;
     QSlider* TrackBar1 = nullptr;

@@ -2,6 +2,7 @@
 #include "app/QtPrompts.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QTimer>
 
 int main(int argc, char* argv[]) {
@@ -10,7 +11,10 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
 
     velkaro::QtPrompts prompts;
-    velkaro::TForm1 Form1(prompts);
+    // What the window remembers between runs, kept with the user's settings of the program,
+    // where the file dialogs keep their folders.
+    QSettings remembered(QStringLiteral("Velkaro"), QStringLiteral("Velkaro"));
+    velkaro::TForm1 Form1(prompts, &remembered);
     Form1.show();
     // A file named on the command line opens once the window is up, so that any message about
     // it appears over the window.

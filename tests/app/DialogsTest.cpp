@@ -496,15 +496,32 @@ std::vector<std::pair<const QLabel*, QRect>> ShownLabels(const QWidget& form) {
 
 TEST_F(DialogTest, NoLabelMeetsAnotherOrThePanelAtAnySize) {
     form.show();
+    // Tops listing the sample well: the zone selector shows beside Top and Bottom.
+    ChooseTops(WriteFile(QStringLiteral("tops.csv"), "well,zone,top\nSAMPLE-1,Sand A,1950.5\n"));
     OpenSampleWell();
     SelectCurves();
     Calc();
+    const QWidget* zones = Control("ZoneSelector");
+    ASSERT_TRUE(zones->isVisibleTo(&form));
     for (const QSize size :
          {QSize(800, 631), QSize(801, 640), QSize(1159, 631), QSize(1700, 950)}) {
         form.resize(size);
         ASSERT_EQ(form.size(), size);
         const QRect panel = Control("Panel1")->geometry();
         const QRect client(QPoint(0, 0), size);
+        // The selector meets no other control, in the panel or out of it.
+        const QRect zonesRect(zones->mapTo(&form, QPoint(0, 0)), zones->size());
+        EXPECT_TRUE(panel.contains(zonesRect));
+        for (const QWidget* other : form.findChildren<QWidget*>()) {
+            if (other == zones || other->isAncestorOf(zones) || zones->isAncestorOf(other) ||
+                !other->isVisibleTo(&form)) {
+                continue;
+            }
+            EXPECT_FALSE(
+                zonesRect.intersects(QRect(other->mapTo(&form, QPoint(0, 0)), other->size())))
+                << "ZoneSelector meets " << other->objectName().toStdString() << " at "
+                << size.width() << " x " << size.height();
+        }
         for (const int chi : {-90, -89, -82, -45, 0, 18, 82, 89, 90}) {
             Control<QSlider>("TrackBar1")->setValue(chi);
             const auto shown = ShownLabels(form);

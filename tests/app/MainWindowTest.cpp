@@ -60,6 +60,7 @@ TEST_F(MainWindowTest, PanelControlsSitWhereTheLayoutPutsThem) {
         {"GroupBox3", {9, 272, 304, 81}, false},
         {"LabeledEdit1", {6, 24, 96, 23}, true},
         {"LabeledEdit2", {198, 24, 96, 23}, true},
+        {"ZoneSelector", {104, 2, 92, 21}, true},
         {"GroupBox4", {8, 360, 305, 56}, false},
         {"TrackBar1", {-2, 8, 304, 25}, true},
         {"BitBtn2", {8, 424, 28, 28}, false},

@@ -4,15 +4,24 @@
 #include "app/MainWindow.h"
 #include "support/ScriptedPrompts.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSlider>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+// A failed comparison of texts shows the texts.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace velkaro {
 
@@ -35,11 +44,28 @@ struct WindowSnapshot {
     bool operator==(const WindowSnapshot&) const = default;
 };
 
-// A main window driven by scripted prompts, with its controls found by their names.
+// A main window driven by scripted prompts, with its controls found by their names. What it
+// remembers between runs goes to a settings file of the test's own, never to the user's.
 class WindowTest : public ::testing::Test {
 protected:
+    QTemporaryDir scratch; // the settings and any file a test writes
+    QSettings remembered{scratch.filePath(QStringLiteral("velkaro.ini")), QSettings::IniFormat};
     ScriptedPrompts prompts;
-    TForm1 form{prompts};
+    TForm1 form{prompts, &remembered};
+
+    // Writes a file of the test's folder and returns its path.
+    QString WriteFile(const QString& name, const QByteArray& text) {
+        const QString path = scratch.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+        file.write(text);
+        return path;
+    }
+    // Loads formation tops as the user does: "Tops..." and the file chosen in its dialog.
+    void ChooseTops(const QString& path) {
+        prompts.OpenAnswers.push_back(ScriptedPrompts::FileAnswer{path, 1});
+        Control<QAction>("ActionTops")->trigger();
+    }
 
     template <typename Widget = QWidget> Widget* Control(const char* name) {
         auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
