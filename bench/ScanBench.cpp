@@ -1,14 +1,19 @@
 // Speed of the chi-angle scan over one depth window, and its memory.
 //
-//   build/bench/velkaro-scan-bench
+//   build/bench/velkaro-scan-bench [--bootstrap]
 //
 // For windows of 32,768 and 1,000,000 samples of a synthetic sand-shale well (slowness in us/ft
 // converted to m/s, density, target, colour log; 0.25 % nulls), times the whole scan:
 // unit conversion, means, K, 181 angles with their EEI ranges and correlations. Prints the
 // median of 5 runs against its goal, the cost per sample and angle, and the peak resident memory.
 // Then the 1,000,000-sample scan on each kernel set this CPU runs, beside the portable one: what
-// the x86 sets, and the inline exponential of the AVX ones, are worth here.
+// the x86 sets, and the inline exponential of the AVX ones, are worth here. Last, the block
+// bootstrap of the strongest angle (1,000 resamples, one thread) on each kernel set, over a
+// window of 4,000 samples cut into as many blocks as a zone of a well gets (some 20) and as the
+// most a window gets (256): the part of an analysis that every zone repeats whatever its length.
+// With --bootstrap, only that.
 
+#include "eei/Bootstrap.h"
 #include "eei/ChiScan.h"
 #include "eei/EEIKernel.h"
 
@@ -17,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include <sys/resource.h>
@@ -51,10 +57,63 @@ double MedianSeconds(const velkaro::Well& w, int rounds, double& sink) {
     return seconds[seconds.size() / 2];
 }
 
-} // namespace
+// The bootstrap's table of a window of the well cut into `blocks` blocks, as the scan keeps it:
+// per block, the pairs, the target's deviations from its mean and, per angle, EEI's deviations
+// from its own mean.
+velkaro::BlockSumTable TableOf(const velkaro::Well& w, std::size_t blocks) {
+    const velkaro::WindowAnalysis scan = velkaro::ScanChiAngles(velkaro::ScanInputOf(w, false));
+    const std::size_t n = w.target.size();
+    velkaro::BlockSumTable t;
+    t.Blocks = blocks;
+    t.Angles = velkaro::kChiCount;
+    t.Pairs.assign(blocks, 0.0);
+    t.Dy.assign(blocks, 0.0);
+    t.DyDy.assign(blocks, 0.0);
+    t.U.assign(t.Angles * blocks, 0.0);
+    t.UU.assign(t.Angles * blocks, 0.0);
+    t.UDy.assign(t.Angles * blocks, 0.0);
+    double meanY = 0;
+    for (const double y : w.target) {
+        meanY += y / static_cast<double>(n);
+    }
+    for (std::size_t a = 0; a < t.Angles; ++a) {
+        const velkaro::TVector& eei = scan.EEIRows.Row(velkaro::ChiAtIndex(a));
+        double meanU = 0;
+        for (const double e : eei) {
+            meanU += e / static_cast<double>(n);
+        }
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::size_t b = j * blocks / n;
+            const double u = eei[j] - meanU, dy = w.target[j] - meanY;
+            t.U[a * blocks + b] += u;
+            t.UU[a * blocks + b] += u * u;
+            t.UDy[a * blocks + b] += u * dy;
+            if (a == 0) {
+                t.Pairs[b] += 1;
+                t.Dy[b] += dy;
+                t.DyDy[b] += dy * dy;
+            }
+        }
+    }
+    return t;
+}
 
-int main() {
-    double sink = 0;
+double BootstrapMedianSeconds(const velkaro::BlockSumTable& t, int rounds, double& sink) {
+    std::vector<double> seconds;
+    for (int round = 0; round < rounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        const velkaro::PeakIntervals intervals =
+            velkaro::BootstrapPeak(t, velkaro::kChiMin, 1000, velkaro::kDefaultBootstrapSeed, 1);
+        const auto end = std::chrono::steady_clock::now();
+        sink += intervals.ChiHigh;
+        seconds.push_back(std::chrono::duration<double>(end - start).count());
+    }
+    std::sort(seconds.begin(), seconds.end());
+    return seconds[seconds.size() / 2];
+}
+
+// The scans of both windows, then the long one on each kernel set, and the memory they took.
+void TimeScans(double& sink) {
     struct Case {
         std::size_t samples;
         double goalSeconds;
@@ -68,7 +127,6 @@ int main() {
                     seconds * 1e9 / (static_cast<double>(c.samples) * velkaro::kChiCount));
     }
     const velkaro::Well big = MakeWindow(1000000);
-    const velkaro::KernelPath widest = velkaro::KernelPathInUse();
     double portableSeconds = 0;
     for (const velkaro::KernelSet* set : velkaro::KernelSets()) {
         if (!velkaro::UseKernelPath(set->Path)) {
@@ -79,11 +137,41 @@ int main() {
         std::printf("1000000 samples on the %-8s kernels: %8.2f ms, %.2f of the portable set's\n",
                     set->Name, seconds * 1e3, seconds / portableSeconds);
     }
-    velkaro::UseKernelPath(widest);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf(
         "peak resident memory: %.0f MB (goal for the 1,000,000-sample scan: under 400 MB)\n",
         static_cast<double>(usage.ru_maxrss) / 1024.0);
+}
+
+void TimeBootstrap(double& sink) {
+    const velkaro::Well zone = velkaro::MakeWell(4000, 42, 0.0);
+    for (const std::size_t blocks : {std::size_t{21}, velkaro::kMaxBootstrapBlocks}) {
+        const velkaro::BlockSumTable table = TableOf(zone, blocks);
+        double portableSeconds = 0;
+        for (const velkaro::KernelSet* set : velkaro::KernelSets()) {
+            if (!velkaro::UseKernelPath(set->Path)) {
+                continue;
+            }
+            const double seconds = BootstrapMedianSeconds(table, 9, sink);
+            portableSeconds =
+                set->Path == velkaro::KernelPath::Portable ? seconds : portableSeconds;
+            std::printf("bootstrap, 1,000 resamples of %3zu blocks, %-8s kernels: %7.2f ms, %.2f "
+                        "of the portable set's\n",
+                        blocks, set->Name, seconds * 1e3, seconds / portableSeconds);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    double sink = 0;
+    const velkaro::KernelPath widest = velkaro::KernelPathInUse();
+    if (argc < 2 || std::string_view(argv[1]) != "--bootstrap") {
+        TimeScans(sink);
+    }
+    TimeBootstrap(sink);
+    velkaro::UseKernelPath(widest);
     return sink == 12345.678 ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 #include "eei/Bootstrap.h"
 
+#include "eei/EEIKernel.h"
 #include "welllog/Workers.h"
 #include "welllog/SampleVector.h"
 
@@ -39,13 +40,17 @@ double FlatTop(double t) {
     return t <= 0.5 ? 1.0 : t <= 1.0 ? 2.0 * (1.0 - t) : 0.0;
 }
 
-// Percentile p (0..1) of sorted values, between neighbours by linear interpolation.
-double Percentile(const std::vector<double>& sorted, double p) {
-    const double position = p * static_cast<double>(sorted.size() - 1);
+// Percentile p (0..1) of values (not empty), between neighbours in order by linear
+// interpolation. The two neighbours are found by selection, which leaves the values in another
+// order: two of a thousand peaks are not worth a sort of them all.
+double Percentile(std::vector<double>& values, double p) {
+    const double position = p * static_cast<double>(values.size() - 1);
     const auto below = static_cast<std::size_t>(position);
-    const std::size_t above = std::min(below + 1, sorted.size() - 1);
-    return sorted[below] +
-           (position - static_cast<double>(below)) * (sorted[above] - sorted[below]);
+    const auto at = values.begin() + static_cast<std::ptrdiff_t>(below);
+    std::nth_element(values.begin(), at, values.end());
+    const double low = *at;
+    const double high = below + 1 < values.size() ? *std::min_element(at + 1, values.end()) : low;
+    return low + (position - static_cast<double>(below)) * (high - low);
 }
 
 // Runs work(from, to) over [0, count) split between `threads` threads.
@@ -56,9 +61,9 @@ template <typename Work> void Split(std::size_t count, unsigned threads, const W
     });
 }
 
-// Resamples taken together: their block counts side by side, so that the sums of each angle
-// are taken for all of them in one pass over the blocks.
-constexpr std::size_t kGroup = 8;
+// Resamples taken together (EEIKernel.h): the kernels take the sums of each angle for all of
+// them in one pass over the blocks.
+constexpr std::size_t kGroup = kResampleGroup;
 
 } // namespace
 
@@ -166,6 +171,7 @@ PeakIntervals BootstrapPeak(const BlockSumTable& t, int firstChi, int resamples,
     const auto work = [&](std::size_t from, std::size_t to) {
         std::vector<double> weight(blocks * kGroup);
         std::vector<double> r(angles * kGroup);
+        std::array<std::size_t, kGroup> strongest{};
         for (std::size_t first = from; first < to; first += kGroup) {
             const std::size_t members = std::min(kGroup, to - first);
             std::fill(weight.begin(), weight.end(), 0.0);
@@ -175,42 +181,9 @@ PeakIntervals BootstrapPeak(const BlockSumTable& t, int firstChi, int resamples,
                     weight[(draw.Next() % blocks) * kGroup + g] += 1;
                 }
             }
-            double n[kGroup] = {}, sy[kGroup] = {}, syy[kGroup] = {};
-            for (std::size_t b = 0; b < blocks; ++b) {
-                for (std::size_t g = 0; g < kGroup; ++g) {
-                    n[g] += weight[b * kGroup + g] * t.Pairs[b];
-                    sy[g] += weight[b * kGroup + g] * t.Dy[b];
-                    syy[g] += weight[b * kGroup + g] * t.DyDy[b];
-                }
-            }
-            for (std::size_t a = 0; a < angles; ++a) {
-                double su[kGroup] = {}, suu[kGroup] = {}, suy[kGroup] = {};
-                const double* u = &t.U[a * blocks];
-                const double* uu = &t.UU[a * blocks];
-                const double* uy = &t.UDy[a * blocks];
-                for (std::size_t b = 0; b < blocks; ++b) {
-                    for (std::size_t g = 0; g < kGroup; ++g) {
-                        su[g] += weight[b * kGroup + g] * u[b];
-                        suu[g] += weight[b * kGroup + g] * uu[b];
-                        suy[g] += weight[b * kGroup + g] * uy[b];
-                    }
-                }
-                for (std::size_t g = 0; g < kGroup; ++g) {
-                    const double sxx = suu[g] - su[g] * su[g] / n[g];
-                    const double sxy = suy[g] - su[g] * sy[g] / n[g];
-                    const double sTT = syy[g] - sy[g] * sy[g] / n[g];
-                    r[a * kGroup + g] = sxx > 0 && sTT > 0 ? sxy / std::sqrt(sxx * sTT) : kNaN;
-                }
-            }
+            CorrelateResampleGroup(t, weight.data(), r.data(), strongest.data());
             for (std::size_t g = 0; g < members; ++g) {
-                std::size_t best = angles;
-                for (std::size_t a = 0; a < angles; ++a) {
-                    const double value = r[a * kGroup + g];
-                    if (std::isfinite(value) &&
-                        (best == angles || std::fabs(value) > std::fabs(r[best * kGroup + g]))) {
-                        best = a;
-                    }
-                }
+                const std::size_t best = strongest[g];
                 if (best == angles) {
                     continue; // a resample of blocks without pairs: no peak
                 }
@@ -240,7 +213,6 @@ PeakIntervals BootstrapPeak(const BlockSumTable& t, int firstChi, int resamples,
         values.erase(
             std::remove_if(values.begin(), values.end(), [](double v) { return std::isnan(v); }),
             values.end());
-        std::sort(values.begin(), values.end());
         return !values.empty();
     };
     PeakIntervals intervals{kNaN, kNaN, kNaN, kNaN};

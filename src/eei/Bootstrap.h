@@ -58,6 +58,8 @@ struct BlockSumTable {
 // The 90 % percentile intervals of the strongest angle (refined between whole angles by a
 // parabola through |r|) and of r there, over `resamples` resamples of the blocks. Resample i
 // draws from a generator seeded by (seed, i) alone, so the intervals do not depend on `threads`.
+// The correlations of the resamples at every angle are the kernel sets' (EEIKernel.h): their
+// last digits, and so the last digits of the intervals, depend on the set in use.
 struct PeakIntervals {
     double ChiLow = 0, ChiHigh = 0;
     double CorrLow = 0, CorrHigh = 0;

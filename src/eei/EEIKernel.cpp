@@ -1,5 +1,6 @@
 #include "eei/EEIKernel.h"
 
+#include "eei/Bootstrap.h"
 #include "eei/X86Kernels.h"
 
 #include <array>
@@ -11,6 +12,7 @@ namespace velkaro {
 
 namespace {
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The portable kernels: the same sums in plain loops, exp from the standard library.
 EEIBlockSums PortableSumBlock(const double* a, const double* b, const double* c, const double* dy,
@@ -61,9 +63,61 @@ void PortableRow(const double* a, const double* b, const double* c, std::size_t 
     }
 }
 
-constexpr KernelSet kPortableKernels = {KernelPath::Portable,  "Portable",
-                                        [] { return true; },   PortableSumBlock,
-                                        PortableSumDeviations, PortableRow};
+} // namespace
+
+// Pearson's r of each resample from its raw sums, as the sums about the resample's means: each
+// angle's three sums run over the blocks for the whole group at once.
+void PortableCorrelateResamples(const BlockSumTable& t, const double* weight, double* r,
+                                std::size_t* strongest) {
+    constexpr std::size_t kG = kResampleGroup;
+    const std::size_t blocks = t.Blocks;
+    double n[kG] = {}, sy[kG] = {}, syy[kG] = {};
+    for (std::size_t b = 0; b < blocks; ++b) {
+        for (std::size_t g = 0; g < kG; ++g) {
+            n[g] += weight[b * kG + g] * t.Pairs[b];
+            sy[g] += weight[b * kG + g] * t.Dy[b];
+            syy[g] += weight[b * kG + g] * t.DyDy[b];
+        }
+    }
+    double sTT[kG], strongestSize[kG];
+    for (std::size_t g = 0; g < kG; ++g) {
+        sTT[g] = syy[g] - sy[g] * sy[g] / n[g];
+        strongestSize[g] = -1; // below any |r|
+        strongest[g] = t.Angles;
+    }
+    for (std::size_t a = 0; a < t.Angles; ++a) {
+        double su[kG] = {}, suu[kG] = {}, suy[kG] = {};
+        const double* u = &t.U[a * blocks];
+        const double* uu = &t.UU[a * blocks];
+        const double* uy = &t.UDy[a * blocks];
+        for (std::size_t b = 0; b < blocks; ++b) {
+            for (std::size_t g = 0; g < kG; ++g) {
+                su[g] += weight[b * kG + g] * u[b];
+                suu[g] += weight[b * kG + g] * uu[b];
+                suy[g] += weight[b * kG + g] * uy[b];
+            }
+        }
+        for (std::size_t g = 0; g < kG; ++g) {
+            const double sxx = suu[g] - su[g] * su[g] / n[g];
+            const double sxy = suy[g] - su[g] * sy[g] / n[g];
+            const double value = sxx > 0 && sTT[g] > 0 ? sxy / std::sqrt(sxx * sTT[g]) : kNaN;
+            r[a * kG + g] = value;
+            // Strictly larger, so that the first of equal angles stays; NaN is never larger, and
+            // an infinite r (spreads whose product underflowed) is no peak either.
+            const double size = std::fabs(value);
+            if (size > strongestSize[g] && size <= std::numeric_limits<double>::max()) {
+                strongestSize[g] = size;
+                strongest[g] = a;
+            }
+        }
+    }
+}
+
+namespace {
+
+constexpr KernelSet kPortableKernels = {
+    KernelPath::Portable,  "Portable",  [] { return true; },       PortableSumBlock,
+    PortableSumDeviations, PortableRow, PortableCorrelateResamples};
 
 const auto& AllSets() {
     static const auto sets = std::to_array<const KernelSet*>({
@@ -148,6 +202,11 @@ void SumDeviationBlocks(const double* eei, std::size_t n, std::span<const Target
 void EEIRowKernel(const double* a, const double* b, const double* c, std::size_t n, double p,
                   double q, double r, double scale, double* out) {
     Kernels().Row(a, b, c, n, p, q, r, scale, out);
+}
+
+void CorrelateResampleGroup(const BlockSumTable& sums, const double* weight, double* r,
+                            std::size_t* strongest) {
+    Kernels().CorrelateResamples(sums, weight, r, strongest);
 }
 
 } // namespace velkaro

@@ -5,8 +5,11 @@
 
 // The inner loops of the chi scan: one exp per sample and angle. Kept apart so that they alone
 // are built for SIMD, once per instruction set, each set an entry of one list chosen from once.
+// With them, the inner loop of the bootstrap of the strongest angle: sums per resample and angle.
 
 namespace velkaro {
+
+struct BlockSumTable; // Bootstrap.h
 
 // The instruction sets the kernels are written for. Portable is plain C++ with the standard
 // library's exp and runs on any machine; the others are built on x86-64 only: Baseline (SSE2,
@@ -62,6 +65,25 @@ void SumDeviationBlocks(const double* eei, std::size_t n, std::span<const Target
 void EEIRowKernel(const double* a, const double* b, const double* c, std::size_t n, double p,
                   double q, double r, double scale, double* out);
 
+// Resamples of the bootstrap taken together: their block counts side by side (one vector of
+// eight doubles on AVX-512), so that the sums of each angle are taken for all of them in one pass
+// over the blocks.
+constexpr std::size_t kResampleGroup = 8;
+
+// The correlations of one group of bootstrap resamples with the target at every angle of `sums`,
+// resample g having drawn block b weight[b * kResampleGroup + g] times (0 for all blocks where
+// the group has fewer members): r[angle * kResampleGroup + g] is Pearson's r of that resample
+// (NaN where EEI or the target does not vary in it), strongest[g] the first angle of its largest
+// finite |r| (sums.Angles where none is finite). Every set keeps r within the scan's correlation
+// tolerance (ChiScan.h); their last digits may differ.
+void CorrelateResampleGroup(const BlockSumTable& sums, const double* weight, double* r,
+                            std::size_t* strongest);
+
+// The plain C++ of the above, which the x86 baseline set shares: SSE2 has no fused multiply-add,
+// and its two lanes gain nothing over what the compiler makes of the plain loops.
+void PortableCorrelateResamples(const BlockSumTable& sums, const double* weight, double* r,
+                                std::size_t* strongest);
+
 // One instruction set's kernels: the functions above, as that set computes them (SumBlock keeps
 // the row where `row` is not null), and whether the running CPU can run them.
 struct KernelSet {
@@ -75,6 +97,8 @@ struct KernelSet {
                           std::size_t count, EEIBlockSums* sums);
     void (*Row)(const double* a, const double* b, const double* c, std::size_t n, double p,
                 double q, double r, double scale, double* out);
+    void (*CorrelateResamples)(const BlockSumTable& sums, const double* weight, double* r,
+                               std::size_t* strongest);
 };
 
 // The kernel sets built for this machine, narrowest first; the portable one is always there.

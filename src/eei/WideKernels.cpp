@@ -1,5 +1,7 @@
 #include "eei/WideKernels.h"
 
+#include "eei/Bootstrap.h"
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -48,6 +50,8 @@ std::array<double, 1024> PowersOfTwo() {
 alignas(64) const std::array<double, 1024> kPowers = PowersOfTwo();
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kLargest = std::numeric_limits<double>::max();
 
 [[gnu::target("avx2,fma"), gnu::always_inline]] inline __m256d Exp4(__m256d x) {
     const __m256d shifter = _mm256_set1_pd(kShifter);
@@ -226,6 +230,154 @@ template <int K>
     }
 }
 
+// The bootstrap's sums of a group of resamples: for each resample, over the blocks, the times it
+// drew a block by the block's sums. One running sum waits four cycles on its last fused
+// multiply-add; the sums of this many angles (three each) do not wait on each other, so that both
+// FMA units are fed every cycle, and each vector of weights loaded serves them all.
+constexpr std::size_t kAnglesAtOnce = 4;
+
+// What the resamples of a group share at every angle: the reciprocal of their pair counts, the
+// target's sum and its sum of squares about its mean, and whether it varies in each (all ones in
+// the lanes where it does; a bit per lane on AVX-512). A lane of a group with fewer members has
+// n = 0, and NaN follows from 1 / n through every sum about a mean.
+struct TargetLanes4 {
+    __m256d invN, sy, sTT, varies;
+};
+struct TargetLanes8 {
+    __m512d invN, sy, sTT;
+    __mmask8 varies;
+};
+
+// Each resample's largest finite |r| so far, and the first angle it was found at.
+struct Strongest4 {
+    __m256d size;
+    __m256i angle;
+};
+struct Strongest8 {
+    __m512d size;
+    __m512i angle;
+};
+
+// r = (Suy - Su Sy / n) / sqrt((Suu - Su^2 / n) (Syy - Sy^2 / n)), the mean of u taken once and
+// each difference a fused multiply-add; NaN where EEI or the target does not vary. A larger
+// finite |r| (strictly, so that the first angle keeps a tie) becomes the strongest.
+[[gnu::target("avx2,fma"), gnu::always_inline]] inline void
+TakeCorrelation4(__m256d su, __m256d suu, __m256d suy, const TargetLanes4& y, std::size_t angle,
+                 double* r, Strongest4& strongest) {
+    const __m256d meanU = _mm256_mul_pd(su, y.invN);
+    const __m256d sxx = _mm256_fnmadd_pd(su, meanU, suu);
+    const __m256d sxy = _mm256_fnmadd_pd(meanU, y.sy, suy);
+    const __m256d varies =
+        _mm256_and_pd(y.varies, _mm256_cmp_pd(sxx, _mm256_setzero_pd(), _CMP_GT_OQ));
+    const __m256d value =
+        _mm256_blendv_pd(_mm256_set1_pd(kNaN),
+                         _mm256_div_pd(sxy, _mm256_sqrt_pd(_mm256_mul_pd(sxx, y.sTT))), varies);
+    _mm256_storeu_pd(r + angle * kResampleGroup, value);
+    const __m256d size = _mm256_andnot_pd(_mm256_set1_pd(-0.0), value);
+    const __m256d stronger =
+        _mm256_and_pd(_mm256_cmp_pd(size, strongest.size, _CMP_GT_OQ),
+                      _mm256_cmp_pd(size, _mm256_set1_pd(kLargest), _CMP_LE_OQ));
+    strongest.size = _mm256_blendv_pd(strongest.size, size, stronger);
+    strongest.angle = _mm256_castpd_si256(_mm256_blendv_pd(
+        _mm256_castsi256_pd(strongest.angle),
+        _mm256_castsi256_pd(_mm256_set1_epi64x(static_cast<long long>(angle))), stronger));
+}
+
+[[gnu::target("avx512f,avx2,fma"), gnu::always_inline]] inline void
+TakeCorrelation8(__m512d su, __m512d suu, __m512d suy, const TargetLanes8& y, std::size_t angle,
+                 double* r, Strongest8& strongest) {
+    const __m512d meanU = _mm512_mul_pd(su, y.invN);
+    const __m512d sxx = _mm512_fnmadd_pd(su, meanU, suu);
+    const __m512d sxy = _mm512_fnmadd_pd(meanU, y.sy, suy);
+    const __mmask8 varies = _mm512_mask_cmp_pd_mask(y.varies, sxx, _mm512_setzero_pd(), _CMP_GT_OQ);
+    // With a block or two per angle, the divider and the square-root unit would hold each
+    // vector longer than its sums took. 1 / sqrt(t) instead from the 14-bit estimate and two
+    // Newton steps, each squaring the relative error (2^-14, 2^-28, 2^-56) and rounding once or
+    // twice: r within 3 ulp of the quotient. That holds while t, the product of the two spreads,
+    // is a normal double (1e-308 to 1e308, far beyond any well's); at 0 or infinity the steps
+    // make r NaN, and the resample's peak is looked for among the other angles.
+    const __m512d t = _mm512_mul_pd(sxx, y.sTT);
+    const __m512d half = _mm512_set1_pd(0.5);
+    const __m512d halfT = _mm512_mul_pd(t, half);
+    __m512d root = _mm512_rsqrt14_pd(t);
+    for (int step = 0; step < 2; ++step) {
+        const __m512d e = _mm512_fnmadd_pd(_mm512_mul_pd(halfT, root), root, half);
+        root = _mm512_fmadd_pd(root, e, root);
+    }
+    const __m512d value = _mm512_mask_mul_pd(_mm512_set1_pd(kNaN), varies, sxy, root);
+    _mm512_storeu_pd(r + angle * kResampleGroup, value);
+    const __m512d size = _mm512_abs_pd(value);
+    const __mmask8 stronger = _mm512_cmp_pd_mask(size, strongest.size, _CMP_GT_OQ) &
+                              _mm512_cmp_pd_mask(size, _mm512_set1_pd(kLargest), _CMP_LE_OQ);
+    strongest.size = _mm512_mask_mov_pd(strongest.size, stronger, size);
+    strongest.angle = _mm512_mask_mov_epi64(strongest.angle, stronger,
+                                            _mm512_set1_epi64(static_cast<long long>(angle)));
+}
+
+// K angles from `angle` on, for the four resamples whose weights start at `weight` (a row of the
+// group's eight per block).
+template <std::size_t K>
+[[gnu::target("avx2,fma"), gnu::always_inline]] inline void
+CorrelateAngles4(const BlockSumTable& t, const double* weight, std::size_t angle,
+                 const TargetLanes4& y, double* r, Strongest4& strongest) {
+    const std::size_t blocks = t.Blocks;
+    const double* u = &t.U[angle * blocks];
+    const double* uu = &t.UU[angle * blocks];
+    const double* uy = &t.UDy[angle * blocks];
+    __m256d su[K], suu[K], suy[K];
+    for (std::size_t k = 0; k < K; ++k) {
+        su[k] = suu[k] = suy[k] = _mm256_setzero_pd();
+    }
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const __m256d w = _mm256_loadu_pd(weight + b * kResampleGroup);
+        // The K angles' sums of this block lie `blocks` apart: three pointers and the
+        // distances, where twelve pointers would not fit in the registers.
+#pragma GCC unroll 4
+        for (std::size_t k = 0; k < K; ++k) {
+            su[k] = _mm256_fmadd_pd(w, _mm256_set1_pd(u[k * blocks]), su[k]);
+            suu[k] = _mm256_fmadd_pd(w, _mm256_set1_pd(uu[k * blocks]), suu[k]);
+            suy[k] = _mm256_fmadd_pd(w, _mm256_set1_pd(uy[k * blocks]), suy[k]);
+        }
+        ++u;
+        ++uu;
+        ++uy;
+    }
+    for (std::size_t k = 0; k < K; ++k) {
+        TakeCorrelation4(su[k], suu[k], suy[k], y, angle + k, r, strongest);
+    }
+}
+
+template <std::size_t K>
+[[gnu::target("avx512f,avx2,fma"), gnu::always_inline]] inline void
+CorrelateAngles8(const BlockSumTable& t, const double* weight, std::size_t angle,
+                 const TargetLanes8& y, double* r, Strongest8& strongest) {
+    const std::size_t blocks = t.Blocks;
+    const double* u = &t.U[angle * blocks];
+    const double* uu = &t.UU[angle * blocks];
+    const double* uy = &t.UDy[angle * blocks];
+    __m512d su[K], suu[K], suy[K];
+    for (std::size_t k = 0; k < K; ++k) {
+        su[k] = suu[k] = suy[k] = _mm512_setzero_pd();
+    }
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const __m512d w = _mm512_loadu_pd(weight + b * kResampleGroup);
+        // The K angles' sums of this block lie `blocks` apart: three pointers and the
+        // distances, where twelve pointers would not fit in the registers.
+#pragma GCC unroll 4
+        for (std::size_t k = 0; k < K; ++k) {
+            su[k] = _mm512_fmadd_pd(w, _mm512_set1_pd(u[k * blocks]), su[k]);
+            suu[k] = _mm512_fmadd_pd(w, _mm512_set1_pd(uu[k * blocks]), suu[k]);
+            suy[k] = _mm512_fmadd_pd(w, _mm512_set1_pd(uy[k * blocks]), suy[k]);
+        }
+        ++u;
+        ++uu;
+        ++uy;
+    }
+    for (std::size_t k = 0; k < K; ++k) {
+        TakeCorrelation8(su[k], suu[k], suy[k], y, angle + k, r, strongest);
+    }
+}
+
 } // namespace
 
 bool CpuHasAvx2() {
@@ -324,6 +476,62 @@ SumEEIBlockAvx512(const double* a, const double* b, const double* c, const doubl
     if (j + 4 <= n) {
         EEIRowAvx2(a + j, b + j, c + j, 4, p, q, r, scale, out + j);
     }
+}
+
+[[gnu::target("avx2,fma")]] void CorrelateResamplesAvx2(const BlockSumTable& t,
+                                                        const double* weight, double* r,
+                                                        std::size_t* strongest) {
+    // Resamples 0 to 3, then 4 to 7: twelve running sums of four lanes fill the sixteen
+    // registers with the weights and a block's sum.
+    for (std::size_t half = 0; half < kResampleGroup; half += 4) {
+        __m256d n = _mm256_setzero_pd(), sy = n, syy = n;
+        for (std::size_t b = 0; b < t.Blocks; ++b) {
+            const __m256d w = _mm256_loadu_pd(weight + b * kResampleGroup + half);
+            n = _mm256_fmadd_pd(w, _mm256_set1_pd(t.Pairs[b]), n);
+            sy = _mm256_fmadd_pd(w, _mm256_set1_pd(t.Dy[b]), sy);
+            syy = _mm256_fmadd_pd(w, _mm256_set1_pd(t.DyDy[b]), syy);
+        }
+        TargetLanes4 y;
+        y.invN = _mm256_div_pd(_mm256_set1_pd(1.0), n);
+        y.sy = sy;
+        y.sTT = _mm256_fnmadd_pd(sy, _mm256_mul_pd(sy, y.invN), syy);
+        y.varies = _mm256_cmp_pd(y.sTT, _mm256_setzero_pd(), _CMP_GT_OQ);
+        Strongest4 best{_mm256_set1_pd(-1.0), _mm256_set1_epi64x(static_cast<long long>(t.Angles))};
+        std::size_t a = 0;
+        for (; a + kAnglesAtOnce <= t.Angles; a += kAnglesAtOnce) {
+            CorrelateAngles4<kAnglesAtOnce>(t, weight + half, a, y, r + half, best);
+        }
+        for (; a < t.Angles; ++a) {
+            CorrelateAngles4<1>(t, weight + half, a, y, r + half, best);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(strongest + half), best.angle);
+    }
+}
+
+[[gnu::target("avx512f,avx2,fma")]] void CorrelateResamplesAvx512(const BlockSumTable& t,
+                                                                  const double* weight, double* r,
+                                                                  std::size_t* strongest) {
+    __m512d n = _mm512_setzero_pd(), sy = n, syy = n;
+    for (std::size_t b = 0; b < t.Blocks; ++b) {
+        const __m512d w = _mm512_loadu_pd(weight + b * kResampleGroup);
+        n = _mm512_fmadd_pd(w, _mm512_set1_pd(t.Pairs[b]), n);
+        sy = _mm512_fmadd_pd(w, _mm512_set1_pd(t.Dy[b]), sy);
+        syy = _mm512_fmadd_pd(w, _mm512_set1_pd(t.DyDy[b]), syy);
+    }
+    TargetLanes8 y;
+    y.invN = _mm512_div_pd(_mm512_set1_pd(1.0), n);
+    y.sy = sy;
+    y.sTT = _mm512_fnmadd_pd(sy, _mm512_mul_pd(sy, y.invN), syy);
+    y.varies = _mm512_cmp_pd_mask(y.sTT, _mm512_setzero_pd(), _CMP_GT_OQ);
+    Strongest8 best{_mm512_set1_pd(-1.0), _mm512_set1_epi64(static_cast<long long>(t.Angles))};
+    std::size_t a = 0;
+    for (; a + kAnglesAtOnce <= t.Angles; a += kAnglesAtOnce) {
+        CorrelateAngles8<kAnglesAtOnce>(t, weight, a, y, r, best);
+    }
+    for (; a < t.Angles; ++a) {
+        CorrelateAngles8<1>(t, weight, a, y, r, best);
+    }
+    _mm512_storeu_si512(strongest, best.angle);
 }
 
 } // namespace velkaro::wide

@@ -8,6 +8,7 @@
 // vector exp algorithm and table lane by lane, and four partial sums as the compiler-vectorised
 // AVX2 loops keep them, without a call and spilling per four samples, and eight samples per
 // instruction where the CPU has AVX-512. They are two entries of the kernel sets (X86Kernels.cpp).
+// The bootstrap's sums per resample and angle as well, several angles at a time.
 
 namespace velkaro::wide {
 
@@ -31,5 +32,12 @@ void EEIRowAvx2(const double* a, const double* b, const double* c, std::size_t n
                 double q, double r, double scale, double* out);
 void EEIRowAvx512(const double* a, const double* b, const double* c, std::size_t n, double p,
                   double q, double r, double scale, double* out);
+
+// The bootstrap's correlations of a group of resamples (CorrelateResampleGroup): the eight
+// resamples as two vectors of four, or as one of eight.
+void CorrelateResamplesAvx2(const BlockSumTable& sums, const double* weight, double* r,
+                            std::size_t* strongest);
+void CorrelateResamplesAvx512(const BlockSumTable& sums, const double* weight, double* r,
+                              std::size_t* strongest);
 
 } // namespace velkaro::wide

@@ -99,17 +99,22 @@ void WideRow(const double* a, const double* b, const double* c, std::size_t n, d
 
 } // namespace
 
-const KernelSet kBaselineKernels = {KernelPath::Baseline,  "Baseline",
-                                    [] { return true; },   BaselineSumBlock,
-                                    BaselineSumDeviations, LibraryRow};
+const KernelSet kBaselineKernels = {
+    KernelPath::Baseline,  "Baseline", [] { return true; },       BaselineSumBlock,
+    BaselineSumDeviations, LibraryRow, PortableCorrelateResamples};
 const KernelSet kAvx2Kernels = {KernelPath::Avx2,
                                 "Avx2",
                                 wide::CpuHasAvx2,
                                 wide::SumEEIBlockAvx2,
                                 wide::SumDeviationBlocksAvx2,
-                                WideRow<wide::EEIRowAvx2>};
-const KernelSet kAvx512Kernels = {KernelPath::Avx512,           "Avx512",
-                                  wide::CpuHasAvx512,           wide::SumEEIBlockAvx512,
-                                  wide::SumDeviationBlocksAvx2, WideRow<wide::EEIRowAvx512>};
+                                WideRow<wide::EEIRowAvx2>,
+                                wide::CorrelateResamplesAvx2};
+const KernelSet kAvx512Kernels = {KernelPath::Avx512,
+                                  "Avx512",
+                                  wide::CpuHasAvx512,
+                                  wide::SumEEIBlockAvx512,
+                                  wide::SumDeviationBlocksAvx2,
+                                  WideRow<wide::EEIRowAvx512>,
+                                  wide::CorrelateResamplesAvx512};
 
 } // namespace velkaro::x86
