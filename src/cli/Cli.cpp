@@ -618,8 +618,8 @@ public:
         }
         well.zoneSamples.clear();
     }
-    // The pooled row of a zone and target, one per target.
-    WellReport Report(std::size_t zone);
+    // The pooled row of a zone and target, one per target, analysed on `threads` threads.
+    WellReport Report(std::size_t zone, unsigned threads);
     std::size_t Zones() const { return pools_.size(); }
     // Whether any well of the run has the zone in its tops: a tops file of a whole field names
     // zones the wells of a run may not have, which then have no pooled rows.
@@ -631,7 +631,7 @@ private:
     std::vector<std::size_t> listed_ = std::vector<std::size_t>(run_.zoneOrder.size(), 0);
 };
 
-WellReport FieldPools::Report(std::size_t zone) {
+WellReport FieldPools::Report(std::size_t zone, unsigned threads) {
     WellReport report;
     report.File = "(pooled)";
     report.Zoned = true;
@@ -648,8 +648,8 @@ WellReport FieldPools::Report(std::size_t zone) {
         alsoNames.push_back(report.Targets[t].Name);
     }
     try {
-        const WindowAnalysis w = pool.Analyse(run_.choices, report.Targets[0].Name, alsoNames,
-                                              CoreCount());
+        const WindowAnalysis w =
+            pool.Analyse(run_.choices, report.Targets[0].Name, alsoNames, threads);
         TakeFigures(run_, w, report);
         const auto [top, bottom] = pool.DepthSpan();
         report.TopDepth = top;
@@ -696,14 +696,23 @@ int AnalyseWells(Run& run, std::ostream& out, std::ostream& err, bool errIsTermi
             progress.Done(i + 1);
         });
     progress.Finish();
+    // The pooled zones side by side, a worker per core: much of an analysis besides its angle
+    // scan runs on one thread. Each may scan on every core, so that the last zone, alone, does
+    // not leave the others idle.
+    std::vector<std::size_t> listed;
     for (std::size_t zone = 0; zone < pools.Zones(); ++zone) {
-        if (!pools.Listed(zone)) {
-            continue;
+        if (pools.Listed(zone)) {
+            listed.push_back(zone);
         }
-        const WellReport pooled = pools.Report(zone);
-        report.Add(pooled);
-        report.AddPooled(zone, pooled);
     }
+    const CoreShare share = ShareCores(listed.size(), CoreCount());
+    RunInOrder<WellReport>(
+        listed.size(), share.Workers,
+        [&](std::size_t i) { return pools.Report(listed[i], CoreCount()); },
+        [&](std::size_t i, WellReport&& pooled) {
+            report.Add(pooled);
+            report.AddPooled(listed[i], pooled);
+        });
     report.End();
     bool anyFailed = report.AnyFailed();
     if (!options.summaryImage.empty()) {
