@@ -18,13 +18,26 @@ import statistics
 import subprocess
 import sys
 
-from timing import run
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CURVES = ["--vp", "DT", "--vs", "DTS", "--den", "RHOB", "--target", "SW",
           "--vp-unit", "us/ft:m/s", "--vs-unit", "us/ft:m/s", "--csv"]
 STEP = 0.1524  # as make-field.py writes it
 ZONES = 5
+
+
+def run(command):
+    """Wall time and processor time (user and system) in seconds and peak memory in MB of one
+    whole process: on a shared machine the processor time varies less than the wall time."""
+    with open(os.devnull, "w") as null:
+        start = time.perf_counter()
+        process = subprocess.Popen(command, stdout=null)
+        _, status, usage = os.wait4(process.pid, 0)
+        elapsed = time.perf_counter() - start
+    if status != 0:
+        sys.exit(f"failed ({status}): {' '.join(command[:3])} ...")
+    return elapsed, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
 
 
 def write_tops(wells, samples, path):
@@ -62,23 +75,28 @@ def main():
         "--tops --pool": [args.cli] + wells + CURVES + ["--tops", tops, "--pool"],
     }
     times = {name: [] for name in commands}
+    cpu = {name: [] for name in commands}
     memory = {name: 0.0 for name in commands}
     for _ in range(args.runs):
         for name, command in commands.items():
-            seconds, mb = run(command)
+            seconds, processor, mb = run(command)
             times[name].append(seconds)
+            cpu[name].append(processor)
             memory[name] = max(memory[name], mb)
     median = {name: statistics.median(values) for name, values in times.items()}
+    cpuMedian = {name: statistics.median(values) for name, values in cpu.items()}
     base = median["whole wells"]
     print(f"200 wells of {args.samples:,} samples, {ZONES} zones each of "
           f"{args.samples // ZONES:,}; {os.cpu_count()} cores; whole-process medians of "
-          f"{args.runs} interleaved runs")
-    print(f"  whole wells:    {base:6.2f} s   {memory['whole wells']:7.1f} MB")
+          f"{args.runs} interleaved runs (wall, and processor time beside it)")
+    print(f"  whole wells:    {base:6.2f} s   cpu {cpuMedian['whole wells']:6.2f} s   "
+          f"{memory['whole wells']:7.1f} MB")
     for name, goal in (("--tops", 1.3), ("--tops --pool", 1.5)):
         ratio = median[name] / base
-        print(f"  {name + ':':15} {median[name]:6.2f} s   {memory[name]:7.1f} MB   ratio "
-              f"{ratio:.2f}, goal < {goal}   {'met' if ratio < goal else 'MISSED'}")
-
+        cpuRatio = cpuMedian[name] / cpuMedian["whole wells"]
+        print(f"  {name + ':':15} {median[name]:6.2f} s   cpu {cpuMedian[name]:6.2f} s   "
+              f"{memory[name]:7.1f} MB   ratio {ratio:.2f} (cpu {cpuRatio:.2f}), goal < {goal}   "
+              f"{'met' if ratio < goal else 'MISSED'}")
 
 if __name__ == "__main__":
     main()
