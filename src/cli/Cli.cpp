@@ -728,6 +728,23 @@ int AnalyseWells(Run& run, std::ostream& out, std::ostream& err, bool errIsTermi
 
 } // namespace
 
+std::string AnalyseWellJson(const Options& options) {
+    const Run run = PrepareRun(options, CheckOptions(options), PicturesSource());
+    WellReport report = NewReport(run, 0);
+    AnalyseWell(run, 0, report);
+    return JsonOf(report);
+}
+
+std::string AnalyseDataJson(const Options& options, const OpenedLogFile& file, LogData data) {
+    const Run run = PrepareRun(options, CheckOptions(options), PicturesSource());
+    WellReport report = NewReport(run, 0);
+    const AnalysisRequest request = MakeAnalysisRequest(file, run.choices);
+    report.Warnings = request.Notes;
+    const AnalysisOutcome analysis = AnalyseLogData(std::move(data), request);
+    ReportFigures(run, file, request, analysis.Result, report);
+    return JsonOf(report);
+}
+
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
            const PicturesSource& pictures, bool errIsTerminal) {
     CommandLine commandLine;

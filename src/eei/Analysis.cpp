@@ -493,6 +493,39 @@ AnalysisOutcome AnalyseLogFile(const AnalysisRequest& request, Progress* progres
     return ScanWindow(ReadFileWindow(request, progress), request);
 }
 
+LogData ReadLogFile(const OpenedLogFile& opened, unsigned threads) {
+    AnalysisRequest request;
+    request.Path = opened.Path;
+    request.Format = opened.Format;
+    request.Encoding = opened.Encoding;
+    request.CurveCount = static_cast<int>(opened.CurveLines.size());
+    request.WrapMode = opened.WrapMode.value_or(false);
+    request.Delimiter = opened.Delimiter;
+    request.LasVersion3 = opened.LasVersion3;
+    request.Threads = threads;
+    request.KeepAllCurves = true;
+    const FileText file(request.Path, FileText::Access::Whole);
+    RequireMemoryFor(file.View(), request.CurveCount, FreeMemoryBytes());
+    return ReadRequestedData(file.View(), request, nullptr, &file).Data;
+}
+
+AnalysisOutcome AnalyseLogData(LogData data, const AnalysisRequest& request) {
+    RequireCurvesInFile(request);
+    if (data.Curves.size() != static_cast<std::size_t>(request.CurveCount)) {
+        throw AnalysisError("The data hold " + std::to_string(data.Curves.size()) +
+                            " curves where the request names " + IntegerText(request.CurveCount) +
+                            ".");
+    }
+    WindowedData windowed;
+    windowed.outcome.Source = {request.Path, request.Format, request.CurveLines,
+                               request.DeclaredDepthStep, request.WellItems};
+    windowed.outcome.Data = std::move(data);
+    windowed.outcome.DepthStep = windowed.outcome.Data.Reversed ? -request.DeclaredDepthStep
+                                                                : request.DeclaredDepthStep;
+    CutWindow(windowed, request, request.Top, request.Bottom, nullptr, true);
+    return ScanWindow(std::move(windowed), request);
+}
+
 void AnalyseLogFileWindows(const AnalysisRequest& request, std::span<const DepthRange> windows,
                            const WindowDone& done) {
     RequireCurvesInFile(request);

@@ -127,6 +127,15 @@ AnalysisOutcome AnalyseLogText(std::string_view bytes, const AnalysisRequest& re
 // is free is refused before any of it is read.
 AnalysisOutcome AnalyseLogFile(const AnalysisRequest& request, Progress* progress = nullptr);
 
+// Every curve of an opened file's data, read as an analysis reads them: depth increasing (a log
+// recorded upwards turned round), absent values as the file's null marker. Throws the reader's
+// errors, and refuses a file whose data would need more memory than is free.
+LogData ReadLogFile(const OpenedLogFile& file, unsigned threads = 0);
+
+// An analysis as AnalyseLogFile's of data read elsewhere (arrays of a notebook): the curves the
+// request describes, depth first and increasing, absent values as the request's null marker.
+AnalysisOutcome AnalyseLogData(LogData data, const AnalysisRequest& request);
+
 // A depth window of a file read once for several: its top, and its bottom or none for the
 // deepest sample of the data.
 struct DepthRange {
