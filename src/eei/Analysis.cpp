@@ -127,6 +127,27 @@ std::optional<PhysicalRange> RangeOfCurve(const OpenedLogFile& file, int curve, 
 
 } // namespace
 
+namespace {
+
+// A request that reads the file as opening it found it, and analyses nothing yet.
+AnalysisRequest ReadingOf(const OpenedLogFile& file) {
+    AnalysisRequest request;
+    request.Path = file.Path;
+    request.Format = file.Format;
+    request.Encoding = file.Encoding;
+    request.CurveLines = file.CurveLines;
+    request.WellItems = file.WellItems;
+    request.CurveCount = static_cast<int>(file.CurveLines.size());
+    request.WrapMode = file.WrapMode.value_or(false);
+    request.Delimiter = file.Delimiter;
+    request.LasVersion3 = file.LasVersion3;
+    request.NullValue = file.NullValue;
+    request.DeclaredDepthStep = file.DepthStep;
+    return request;
+}
+
+} // namespace
+
 CurveChoice CurveChoice::FirstOf(std::vector<std::string> names) {
     if (names.empty()) {
         return {};
@@ -160,18 +181,7 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisCho
     if (const auto missing = MissingCurveMessage(choices)) {
         throw AnalysisError(*missing);
     }
-    AnalysisRequest request;
-    request.Path = file.Path;
-    request.Format = file.Format;
-    request.Encoding = file.Encoding;
-    request.CurveLines = file.CurveLines;
-    request.WellItems = file.WellItems;
-    request.CurveCount = static_cast<int>(file.CurveLines.size());
-    request.WrapMode = file.WrapMode.value_or(false);
-    request.Delimiter = file.Delimiter;
-    request.LasVersion3 = file.LasVersion3;
-    request.NullValue = file.NullValue;
-    request.DeclaredDepthStep = file.DepthStep;
+    AnalysisRequest request = ReadingOf(file);
     request.Vp = ResolveCurve(file, choices.Vp, "Vp log");
     request.Vs = ResolveCurve(file, choices.Vs, "Vs log");
     request.Den = ResolveCurve(file, choices.Den, "density log");
@@ -494,14 +504,7 @@ AnalysisOutcome AnalyseLogFile(const AnalysisRequest& request, Progress* progres
 }
 
 LogData ReadLogFile(const OpenedLogFile& opened, unsigned threads) {
-    AnalysisRequest request;
-    request.Path = opened.Path;
-    request.Format = opened.Format;
-    request.Encoding = opened.Encoding;
-    request.CurveCount = static_cast<int>(opened.CurveLines.size());
-    request.WrapMode = opened.WrapMode.value_or(false);
-    request.Delimiter = opened.Delimiter;
-    request.LasVersion3 = opened.LasVersion3;
+    AnalysisRequest request = ReadingOf(opened);
     request.Threads = threads;
     request.KeepAllCurves = true;
     const FileText file(request.Path, FileText::Access::Whole);
