@@ -45,8 +45,10 @@ std::string CurveDescription(const std::string& line, LogFileFormat format) {
 }
 
 // The ~Well items as mnemonic and value text; the depth range, step and null marker that
-// opening the file took out of them are put back as it read them.
-py::dict WellItems(const OpenedLogFile& file) {
+// opening the file took out of them are put back as it read them. Opening keeps the range as
+// the window's, the smaller depth first; STRT is the first record's depth, so a log recorded
+// upwards starts at the bottom of that range.
+py::dict WellItems(const OpenedLogFile& file, bool recordedUpwards) {
     py::dict items;
     const auto put = [&](const char* mnemonic, const std::optional<double>& value) {
         if (value) {
@@ -54,9 +56,10 @@ py::dict WellItems(const OpenedLogFile& file) {
         }
     };
     if (file.Format == LogFileFormat::Las) {
-        put("STRT", file.Top ? std::optional(static_cast<double>(*file.Top)) : std::nullopt);
-        put("STOP",
-            file.Bottom ? std::optional(static_cast<double>(*file.Bottom)) : std::nullopt);
+        const std::optional<long double>& first = recordedUpwards ? file.Bottom : file.Top;
+        const std::optional<long double>& last = recordedUpwards ? file.Top : file.Bottom;
+        put("STRT", first ? std::optional(static_cast<double>(*first)) : std::nullopt);
+        put("STOP", last ? std::optional(static_cast<double>(*last)) : std::nullopt);
         put("STEP", file.DepthStep);
         put("NULL", file.NullValue);
     }
@@ -70,7 +73,9 @@ py::dict WellItems(const OpenedLogFile& file) {
 
 // A file read whole: its header as lists and its data as one float64 array of (samples,
 // curves), column-major, nulls as NaN. Each curve is copied into its column and given back at
-// once, so that the reader's curves and the array are never both held whole.
+// once, so that the reader's curves and the array are never both held whole. The depth is
+// copied as read even where it equals the null marker: the reader has checked that it runs in
+// order, and the analysis takes it as a depth.
 py::tuple ReadLog(const std::string& path, std::optional<std::string> format) {
     std::optional<LogFileFormat> chosen;
     if (format) {
@@ -99,7 +104,7 @@ py::tuple ReadLog(const std::string& path, std::optional<std::string> format) {
             double* column = out + c * samples;
             for (std::size_t j = 0; j < samples; ++j) {
                 const double v = curve[j];
-                column[j] = v == null ? kNaN : v;
+                column[j] = v == null && c != 0 ? kNaN : v;
             }
             SampleVector().swap(curve);
         }
@@ -115,8 +120,9 @@ py::tuple ReadLog(const std::string& path, std::optional<std::string> format) {
     for (const std::string& warning : file.Warnings) {
         warnings.append(AsUtf8(warning));
     }
-    return py::make_tuple(names, units, descriptions, WellItems(file), file.NullValue,
-                          file.Format == LogFileFormat::Las ? "las" : "export", array, warnings);
+    return py::make_tuple(names, units, descriptions, WellItems(file, data.Reversed),
+                          file.NullValue, file.Format == LogFileFormat::Las ? "las" : "export",
+                          array, warnings);
 }
 
 // The options of the command line from the Python side's texts, field by field.
@@ -204,7 +210,8 @@ std::string AnalyseArrays(const std::map<std::string, std::string>& fields,
     bool up = true, down = true;
     for (std::size_t j = 0; j < n; ++j) {
         if (!std::isfinite(depth[j])) {
-            throw AnalysisError("The depth array holds " + ExactText(depth[j]) + " at index " +
+            const char* value = std::isnan(depth[j]) ? "NaN" : depth[j] > 0 ? "inf" : "-inf";
+            throw AnalysisError("The depth array holds " + std::string(value) + " at index " +
                                 std::to_string(j) + ": every depth must be a number.");
         }
         if (j > 0) {

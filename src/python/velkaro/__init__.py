@@ -24,9 +24,11 @@ __all__ = ["Error", "Log", "read_log", "analyse", "analyse_arrays", "eei"]
 class Log:
     """A well-log file as read: `names`, `units` and `descriptions` of its curves (as the file
     writes them, a name written twice kept twice), `well` (the ~Well items, mnemonic -> value
-    text), `null` (its null marker), `format` ("las" or "export"), `warnings` (what opening it
+    text; STRT and STOP the ends of the depth range opening the file took, in the order its
+    records run), `null` (its null marker), `format` ("las" or "export"), `warnings` (what opening it
     found), and `data`, a float64 array of (samples, curves), curve 0 the depth, increasing down
-    the hole (a log recorded upwards is turned round), absent values as NaN."""
+    the hole (a log recorded upwards is turned round), absent values as NaN (never a depth: a
+    depth equal to the null marker is still a depth)."""
 
     def __init__(self, names, units, descriptions, well, null, format, data, warnings):
         self.names = names
