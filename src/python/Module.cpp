@@ -14,6 +14,7 @@
 #include "welllog/LogFile.h"
 #include "welllog/NumberText.h"
 #include "welllog/TextLines.h"
+#include "welllog/Workers.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -99,15 +100,21 @@ py::tuple ReadLog(const std::string& path, std::optional<std::string> format) {
     {
         const py::gil_scoped_release free;
         const double null = file.NullValue;
-        for (std::size_t c = 0; c < curves; ++c) {
-            SampleVector& curve = data.Curves[c];
-            double* column = out + c * samples;
-            for (std::size_t j = 0; j < samples; ++j) {
-                const double v = curve[j];
-                column[j] = v == null && c != 0 ? kNaN : v;
+        // The curves shared out among the cores: the copy is a pass over memory the size of the
+        // data, which one core does not saturate.
+        const auto workers = static_cast<unsigned>(
+            std::max<std::size_t>(1, std::min<std::size_t>(CoreCount(), curves)));
+        RunWorkers(workers, [&](unsigned worker) {
+            for (std::size_t c = worker; c < curves; c += workers) {
+                SampleVector& curve = data.Curves[c];
+                double* column = out + c * samples;
+                for (std::size_t j = 0; j < samples; ++j) {
+                    const double v = curve[j];
+                    column[j] = v == null && c != 0 ? kNaN : v;
+                }
+                SampleVector().swap(curve);
             }
-            SampleVector().swap(curve);
-        }
+        });
     }
     py::list names, units, descriptions;
     for (std::size_t c = 0; c < file.CurveLines.size(); ++c) {
