@@ -28,7 +28,6 @@ first time).
 Times are medians of --runs runs, the Python call and the program it is measured against
 taking turns; the peak memory is the largest of three processes.
 """
-import importlib.util
 import os
 import re
 import statistics
@@ -53,9 +52,9 @@ def whole_job_options():
     """velkaro-cli's options of the whole job in bench/whole-job-bench.py, and the same as
     keyword arguments of velkaro.analyse."""
     path = os.path.join(HERE, "whole-job-bench.py")
-    spec = importlib.util.spec_from_file_location("whole_job", path)
-    whole_job = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(whole_job)
+    import runpy
+
+    whole_job = type("WholeJob", (), runpy.run_path(path, run_name="whole_job"))
     options = [o for o in whole_job.CURVES if o != "--json"]
     keywords = {name[2:].replace("-", "_"): value
                 for name, value in zip(options[::2], options[1::2])}
