@@ -696,23 +696,15 @@ int AnalyseWells(Run& run, std::ostream& out, std::ostream& err, bool errIsTermi
             progress.Done(i + 1);
         });
     progress.Finish();
-    // The pooled zones side by side, a worker per core: much of an analysis besides its angle
-    // scan runs on one thread. Each may scan on every core, so that the last zone, alone, does
-    // not leave the others idle.
-    std::vector<std::size_t> listed;
+    // The pooled zones one at a time, each on every core: a pool holds every well's samples of
+    // its zone, and two analysed at once would need the working memory of both.
     for (std::size_t zone = 0; zone < pools.Zones(); ++zone) {
         if (pools.Listed(zone)) {
-            listed.push_back(zone);
+            const WellReport pooled = pools.Report(zone, CoreCount());
+            report.Add(pooled);
+            report.AddPooled(zone, pooled);
         }
     }
-    const CoreShare share = ShareCores(listed.size(), CoreCount());
-    RunInOrder<WellReport>(
-        listed.size(), share.Workers,
-        [&](std::size_t i) { return pools.Report(listed[i], CoreCount()); },
-        [&](std::size_t i, WellReport&& pooled) {
-            report.Add(pooled);
-            report.AddPooled(listed[i], pooled);
-        });
     report.End();
     bool anyFailed = report.AnyFailed();
     if (!options.summaryImage.empty()) {
