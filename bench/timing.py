@@ -7,8 +7,10 @@ import sys
 import time
 
 
-def run(command):
-    """Wall time in seconds and peak resident memory in MB of one whole process."""
+def run_with_processor_time(command):
+    """Wall time and processor time (user and system) in seconds and peak resident memory in MB
+    of one whole process: on a shared machine the processor time varies less than the wall
+    time."""
     with open(os.devnull, "w") as null:
         start = time.perf_counter()
         process = subprocess.Popen(command, stdout=null)
@@ -16,7 +18,13 @@ def run(command):
         elapsed = time.perf_counter() - start
     if status != 0:
         sys.exit(f"failed ({status}): {' '.join(command[:3])} ...")
-    return elapsed, usage.ru_maxrss / 1024.0
+    return elapsed, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
+
+
+def run(command):
+    """Wall time in seconds and peak resident memory in MB of one whole process."""
+    elapsed, _, memory = run_with_processor_time(command)
+    return elapsed, memory
 
 
 def median_of(runs, command):

@@ -18,26 +18,13 @@ import statistics
 import subprocess
 import sys
 
-import time
+from timing import run_with_processor_time as run
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CURVES = ["--vp", "DT", "--vs", "DTS", "--den", "RHOB", "--target", "SW",
           "--vp-unit", "us/ft:m/s", "--vs-unit", "us/ft:m/s", "--csv"]
 STEP = 0.1524  # as make-field.py writes it
 ZONES = 5
-
-
-def run(command):
-    """Wall time and processor time (user and system) in seconds and peak memory in MB of one
-    whole process: on a shared machine the processor time varies less than the wall time."""
-    with open(os.devnull, "w") as null:
-        start = time.perf_counter()
-        process = subprocess.Popen(command, stdout=null)
-        _, status, usage = os.wait4(process.pid, 0)
-        elapsed = time.perf_counter() - start
-    if status != 0:
-        sys.exit(f"failed ({status}): {' '.join(command[:3])} ...")
-    return elapsed, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
 
 
 def write_tops(wells, samples, path):

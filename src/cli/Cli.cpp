@@ -249,7 +249,7 @@ std::size_t ZonePlace(const Run& run, const std::string& zone) {
 }
 
 // The zones of a well the run analyses, by depth, and the rows of the chosen zones it lacks.
-std::vector<ZoneWindow> ZonesOfWell(const Run& run, const TopsWell& tops, const std::string& file,
+std::vector<ZoneWindow> ZonesOfWell(const Run& run, const TopsWell& tops, std::size_t index,
                                     const std::string& wellName, WellResult& result) {
     std::vector<ZoneWindow> windows;
     for (const ZoneWindow& zone : ZoneWindows(tops)) {
@@ -259,8 +259,7 @@ std::vector<ZoneWindow> ZonesOfWell(const Run& run, const TopsWell& tops, const 
     }
     for (const ZoneWindow& zone : windows) {
         result.zonesListed.push_back(ZonePlace(run, zone.Zone));
-        result.reports.push_back(NewReport(run, 0));
-        result.reports.back().File = file;
+        result.reports.push_back(NewReport(run, index));
         result.reports.back().Well = wellName;
         result.reports.back().Zone = zone.Zone;
     }
@@ -269,8 +268,7 @@ std::vector<ZoneWindow> ZonesOfWell(const Run& run, const TopsWell& tops, const 
             return SameTopsName(z.Zone, chosen);
         });
         if (!has) {
-            WellReport lacking = NewReport(run, 0);
-            lacking.File = file;
+            WellReport lacking = NewReport(run, index);
             lacking.Well = wellName;
             lacking.Zone = chosen;
             lacking.Error = "The tops file " + run.options.tops + " gives the well " + wellName +
@@ -293,7 +291,7 @@ void AnalyseZones(const Run& run, std::size_t index, WellResult& result) {
         throw AnalysisError("The tops file " + options.tops +
                             " has no well of this file's WELL item, UWI item or file name.");
     }
-    const std::vector<ZoneWindow> windows = ZonesOfWell(run, *tops, fileName, wellName, result);
+    const std::vector<ZoneWindow> windows = ZonesOfWell(run, *tops, index, wellName, result);
     if (!run.measureErrors.empty() && !run.measureErrors[index].empty()) {
         throw AnalysisError(run.measureErrors[index]);
     }

@@ -19,19 +19,25 @@ TVector Pooled(std::span<const double> log, double null,
     return pooled;
 }
 
-// The parts' logs one after the other in one buffer, each part's given back once copied.
-TVector Joined(std::vector<ZoneSamples>& parts, TVector ZoneSamples::*log) {
+// One log of every part, one after the other in one buffer, each part's given back once copied;
+// `log` picks the log out of a part.
+template <typename Log> TVector Joined(std::vector<ZoneSamples>& parts, const Log& log) {
     std::size_t total = 0;
-    for (const ZoneSamples& part : parts) {
-        total += (part.*log).size();
+    for (ZoneSamples& part : parts) {
+        total += log(part).size();
     }
     TVector joined;
     joined.reserve(total);
     for (ZoneSamples& part : parts) {
-        joined.insert(joined.end(), (part.*log).begin(), (part.*log).end());
-        TVector().swap(part.*log);
+        joined.insert(joined.end(), log(part).begin(), log(part).end());
+        TVector().swap(log(part));
     }
     return joined;
+}
+
+// The log a member names.
+auto Member(TVector ZoneSamples::*log) {
+    return [log](ZoneSamples& part) -> TVector& { return part.*log; };
 }
 
 } // namespace
@@ -97,22 +103,16 @@ WindowAnalysis PooledZone::Analyse(const AnalysisChoices& choices, const std::st
                                    const std::vector<std::string>& alsoTargetNames,
                                    unsigned threads) {
     ScanInput::OwnedLogs logs;
-    logs.Depth = Joined(parts_, &ZoneSamples::Depth);
-    logs.Vp = Joined(parts_, &ZoneSamples::Vp);
-    logs.Vs = Joined(parts_, &ZoneSamples::Vs);
-    logs.Den = Joined(parts_, &ZoneSamples::Den);
-    logs.Target = Joined(parts_, &ZoneSamples::Target);
-    std::vector<TVector> also(alsoTargets_);
+    logs.Depth = Joined(parts_, Member(&ZoneSamples::Depth));
+    logs.Vp = Joined(parts_, Member(&ZoneSamples::Vp));
+    logs.Vs = Joined(parts_, Member(&ZoneSamples::Vs));
+    logs.Den = Joined(parts_, Member(&ZoneSamples::Den));
+    logs.Target = Joined(parts_, Member(&ZoneSamples::Target));
+    std::vector<TVector> also;
     for (std::size_t t = 0; t < alsoTargets_; ++t) {
-        std::size_t total = 0;
-        for (const ZoneSamples& part : parts_) {
-            total += part.AlsoTargets[t].size();
-        }
-        also[t].reserve(total);
-        for (ZoneSamples& part : parts_) {
-            also[t].insert(also[t].end(), part.AlsoTargets[t].begin(), part.AlsoTargets[t].end());
-            TVector().swap(part.AlsoTargets[t]);
-        }
+        also.push_back(Joined(parts_, [t](ZoneSamples& part) -> TVector& {
+            return part.AlsoTargets[t];
+        }));
     }
     parts_.clear();
     ScanInput input;

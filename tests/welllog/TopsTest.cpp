@@ -99,14 +99,14 @@ TEST(TopsTest, MatchesAWellByItsWellItemThenUwiThenFileName) {
         const char* matched; // nullptr: no match
     };
     const Case cases[] = {
-        {"/x/other.las", {" WELL.   alpha 1   : WELL NAME"}, "Alpha 1"},
-        {"/x/other.las", {" WELL.   : ALPHA 1 "}, "Alpha 1"}, // LAS 1.2 keeps it in the description
-        {"/x/other.las", {" WELL. Nope : WELL", " UWI . 05-123-45678 : ID"}, "05-123-45678"},
+        {"wells/other.las", {" WELL.   alpha 1   : WELL NAME"}, "Alpha 1"},
+        {"wells/other.las", {" WELL.   : ALPHA 1 "}, "Alpha 1"}, // LAS 1.2 keeps it in the description
+        {"wells/other.las", {" WELL. Nope : WELL", " UWI . 05-123-45678 : ID"}, "05-123-45678"},
         // The WELL item goes first, even where the file name would match another well.
-        {"/x/BRAVO-2.las", {" WELL. Alpha 1 : WELL"}, "Alpha 1"},
-        {"/x/BRAVO-2.las", {" WELL. Nope : WELL", " UWI. 99 : ID"}, "bravo-2"},
-        {"/x/Bravo-2.dat", {}, "bravo-2"},
-        {"/x/bravo.las", {" WELL. Nope : WELL"}, nullptr},
+        {"wells/BRAVO-2.las", {" WELL. Alpha 1 : WELL"}, "Alpha 1"},
+        {"wells/BRAVO-2.las", {" WELL. Nope : WELL", " UWI. 99 : ID"}, "bravo-2"},
+        {"wells/Bravo-2.dat", {}, "bravo-2"},
+        {"wells/bravo.las", {" WELL. Nope : WELL"}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
