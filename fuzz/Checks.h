@@ -67,7 +67,7 @@ inline void CheckNumbers(std::string_view text) {
 inline AnalysisOutcome AnalyseColumns(std::string_view text, LogFileFormat format, bool color,
                                       int vpUnit, int vsUnit, bool rangeCheck = true) {
     const OpenedLogFile file = ScanLogText(text, format);
-    AnalysisChoices choices;
+    AnalysisSettings choices;
     choices.Vp = CurveChoice::AtColumn(1);
     choices.Vs = CurveChoice::AtColumn(2);
     choices.Den = CurveChoice::AtColumn(3);
@@ -76,7 +76,7 @@ inline AnalysisOutcome AnalyseColumns(std::string_view text, LogFileFormat forma
     choices.VpUnit = vpUnit == 9 ? std::nullopt : std::optional<int>(vpUnit);
     choices.VsUnit = vsUnit == 9 ? std::nullopt : std::optional<int>(vsUnit);
     choices.RangeCheck = rangeCheck;
-    choices.Resamples = 20;
+    choices.Scan.Resamples = 20;
     return AnalyseLogText(text, MakeAnalysisRequest(file, choices));
 }
 

@@ -581,7 +581,7 @@ void TForm1::SpeedButton6Click() {
 }
 
 void TForm1::BitBtn1Click() {
-    AnalysisChoices choices;
+    AnalysisSettings choices;
     choices.Vp = CurveChoice::AtColumn(ComboBox1->currentIndex());
     choices.Vs = CurveChoice::AtColumn(ComboBox2->currentIndex());
     choices.Den = CurveChoice::AtColumn(ComboBox3->currentIndex());
@@ -600,7 +600,7 @@ void TForm1::BitBtn1Click() {
     choices.VpUnit = vpUnitFromHeader_ ? std::nullopt : std::optional<int>(State.VpUnit);
     choices.VsUnit = vsUnitFromHeader_ ? std::nullopt : std::optional<int>(State.VsUnit);
     choices.RangeCheck = CheckBoxRanges->isChecked();
-    choices.MessageFormat = RegionalFormat;
+    choices.Scan.MessageFormat = RegionalFormat;
     const QString zone = ZoneReportLine();
 
     // Only a complete analysis reaches the state and the display.

@@ -60,7 +60,7 @@ struct Run {
     Run(const Options& given, CheckedOptions checked)
         : options(given), choices(std::move(checked.choices)), chi(checked.chi) {}
     const Options& options;
-    AnalysisChoices choices;
+    AnalysisSettings choices;
     ConstantsSource constantsFrom = ConstantsSource::Window;
     unsigned workers = 1;
     std::optional<int> chi;
@@ -114,10 +114,10 @@ Run PrepareRun(const Options& options, CheckedOptions checked, const PicturesSou
     // worker's share, so that a field never runs more threads than the machine has cores.
     const CoreShare share = ShareCores(options.files.size(), CoreCount());
     run.workers = share.Workers;
-    run.choices.Threads = share.ThreadsEach;
+    run.choices.Scan.Threads = share.ThreadsEach;
     // Only the LAS files of the wells need the curves that are not analysed.
     run.choices.KeepAllCurves = !options.las.empty() || !options.lasDir.empty();
-    if (run.choices.Norms) {
+    if (run.choices.Scan.Norms) {
         run.constantsFrom = ConstantsSource::Given;
     }
     return run;
@@ -142,7 +142,7 @@ void TakeFigures(const Run& run, const WindowAnalysis& w, WellReport& report) {
     report.Constants = {w.AvgVp, w.AvgVs, w.AvgDen};
     report.ConstantsFrom = run.constantsFrom;
     report.K = w.K;
-    report.KGiven = run.choices.K.has_value();
+    report.KGiven = run.choices.Scan.K.has_value();
     report.Chi = run.chi.value_or(PeakChi(w));
     report.EEIMin = w.EEIMin;
     report.EEIMax = w.EEIMax;
@@ -412,10 +412,10 @@ NormConstants MeasureField(Run& run, std::ostream& err, bool terminal) {
 // any well is analysed. The text report opens with them.
 void TakeConstantsFromWells(Run& run, std::ostream& out, std::ostream& err, bool showProgress) {
     try {
-        run.choices.Norms = MeasureField(run, err, showProgress);
+        run.choices.Scan.Norms = MeasureField(run, err, showProgress);
         run.constantsFrom = ConstantsSource::Wells;
         if (!run.options.json && !run.options.csv) {
-            const NormConstants& n = *run.choices.Norms;
+            const NormConstants& n = *run.choices.Scan.Norms;
             out << "normalisation constants, means over the wells' windows:\tavg Vp "
                 << GeneralText(n.Vp, 4) << "\tavg Vs " << GeneralText(n.Vs, 4) << "\tavg Den "
                 << GeneralText(n.Den, 4) << "\n\n";

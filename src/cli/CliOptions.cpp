@@ -232,8 +232,8 @@ std::uint64_t WholeNumberOption(const std::string& option, const std::string& te
 }
 
 // The user's choices of curves, window, units and constants, the same for every file of the run.
-AnalysisChoices ChoicesOf(const Options& options) {
-    AnalysisChoices choices;
+AnalysisSettings ChoicesOf(const Options& options) {
+    AnalysisSettings choices;
     choices.Vp = CurveOption("--vp", options.vp);
     choices.Vs = CurveOption("--vs", options.vs);
     choices.Den = CurveOption("--den", options.den);
@@ -242,19 +242,19 @@ AnalysisChoices ChoicesOf(const Options& options) {
     for (const std::string& target : options.alsoTargets) {
         choices.AlsoTargets.push_back(CurveOption("--also-target", target));
     }
-    choices.K = KOption(options.k);
-    choices.Norms = NormOption(options.norm);
+    choices.Scan.K = KOption(options.k);
+    choices.Scan.Norms = NormOption(options.norm);
     choices.Top = DepthOption("--top", options.top);
     choices.Bottom = DepthOption("--bottom", options.bottom);
     choices.VpUnit = UnitCodeOption("--vp-unit", options.vpUnit);
     choices.VsUnit = UnitCodeOption("--vs-unit", options.vsUnit);
     choices.RangeCheck = !options.noRangeCheck;
     if (!options.resamples.empty()) {
-        choices.Resamples = static_cast<int>(
+        choices.Scan.Resamples = static_cast<int>(
             WholeNumberOption("--resamples", options.resamples, 1000000, "from 0 to 1000000"));
     }
     if (!options.seed.empty()) {
-        choices.Seed = WholeNumberOption("--seed", options.seed,
+        choices.Scan.Seed = WholeNumberOption("--seed", options.seed,
                                          std::numeric_limits<std::uint64_t>::max(), "of 0 or more");
     }
     return choices;

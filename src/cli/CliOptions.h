@@ -72,7 +72,7 @@ private:
 // The options once checked: the choices every well of the run is analysed with, and the angle
 // the outputs are written at when one is given (otherwise each well's strongest).
 struct CheckedOptions {
-    AnalysisChoices choices;
+    AnalysisSettings choices;
     std::optional<int> chi;
 };
 

@@ -99,7 +99,7 @@ void PooledZone::Add(ZoneSamples&& samples, const std::vector<std::optional<int>
     ++wells_;
 }
 
-WindowAnalysis PooledZone::Analyse(const AnalysisChoices& choices, const std::string& targetName,
+WindowAnalysis PooledZone::Analyse(const AnalysisSettings& choices, const std::string& targetName,
                                    const std::vector<std::string>& alsoTargetNames,
                                    unsigned threads) {
     ScanInput::OwnedLogs logs;
@@ -129,12 +129,8 @@ WindowAnalysis PooledZone::Analyse(const AnalysisChoices& choices, const std::st
     }
     input.TargetName = targetName;
     input.AlsoTargetNames = alsoTargetNames;
-    input.MessageFormat = choices.MessageFormat;
-    input.Norms = choices.Norms;
-    input.K = choices.K;
-    input.Resamples = choices.Resamples;
-    input.Seed = choices.Seed;
-    input.Threads = threads;
+    input.Settings = choices.Scan;
+    input.Settings.Threads = threads;
     return ScanChiAngles(input);
 }
 

@@ -41,7 +41,7 @@ public:
     // The zone's samples analysed as one well: normalised by their own means and K unless the
     // choices give constants. The samples are handed over to the analysis: a second call finds
     // none. Throws AnalysisError as a well's analysis does.
-    WindowAnalysis Analyse(const AnalysisChoices& choices, const std::string& targetName,
+    WindowAnalysis Analyse(const AnalysisSettings& choices, const std::string& targetName,
                            const std::vector<std::string>& alsoTargetNames, unsigned threads);
     std::size_t Wells() const { return wells_; }
     // How many of the wells have a further target's curve.

@@ -158,11 +158,15 @@ CurveChoice CurveChoice::FirstOf(std::vector<std::string> names) {
     return choice;
 }
 
+std::string CurveChoice::Label() const {
+    return Column >= 0 ? IntegerText(Column) : Text;
+}
+
 int ColorCurveOfEntry(int entry, int entryCount) {
     return entry < 0 || entry == entryCount - 1 ? -1 : entry;
 }
 
-std::optional<std::string> MissingCurveMessage(const AnalysisChoices& choices) {
+std::optional<std::string> MissingCurveMessage(const AnalysisSettings& choices) {
     const std::pair<const CurveChoice*, const char*> required[] = {
         {&choices.Vp, "Choose Log for P-wave!"},
         {&choices.Vs, "Choose Log for S-wave!"},
@@ -177,7 +181,7 @@ std::optional<std::string> MissingCurveMessage(const AnalysisChoices& choices) {
     return std::nullopt;
 }
 
-AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisChoices& choices) {
+AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisSettings& choices) {
     if (const auto missing = MissingCurveMessage(choices)) {
         throw AnalysisError(*missing);
     }
@@ -191,7 +195,6 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisCho
     request.Bottom = choices.Bottom ? *choices.Bottom : DefaultWindowEnd(file.Bottom, "bottom");
     request.VpUnit = ResolveUnit(file, request.Vp, choices.VpUnit);
     request.VsUnit = ResolveUnit(file, request.Vs, choices.VsUnit);
-    request.MessageFormat = choices.MessageFormat;
     // A further target the well lacks fails alone: a field where some wells have no VSH still
     // gives their SW.
     for (const CurveChoice& target : choices.AlsoTargets) {
@@ -203,7 +206,6 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisCho
             request.AlsoTargetMissing.emplace_back(missing.what());
         }
     }
-    request.RangeCheck = choices.RangeCheck;
     if (choices.RangeCheck) {
         request.VpRange = PhysicalRangeOf(Quantity::Vp, request.VpUnit.Unit);
         request.VsRange = PhysicalRangeOf(Quantity::Vs, request.VsUnit.Unit);
@@ -213,19 +215,14 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisCho
             request.AlsoTargetRanges.push_back(RangeOfCurve(file, target, Quantity::Target, true));
         }
     }
-    request.Resamples = choices.Resamples;
-    request.Seed = choices.Seed;
-    request.Norms = choices.Norms;
-    request.K = choices.K;
-    request.Threads = choices.Threads;
-    request.KeepAllCurves = choices.KeepAllCurves;
+    request.Settings = choices;
     for (const auto& [curve, unitCode, log] : {std::tuple{request.Vp, request.VpUnit.Code, "Vp"},
                                                {request.Vs, request.VsUnit.Code, "Vs"}}) {
         if (std::string note = SlownessNote(file, curve, unitCode, log); !note.empty()) {
             request.Notes.push_back(std::move(note));
         }
     }
-    if (!request.RangeCheck) {
+    if (!choices.RangeCheck) {
         request.Notes.push_back("Physical ranges are not checked: spikes and junk values outside "
                                 "them count as data.");
     }
@@ -282,7 +279,7 @@ void TakeInMissingAlsoTargets(const AnalysisRequest& request, WindowAnalysis& re
 
 // The curves a request needs kept: all of them, or the depth and those analysed.
 std::vector<bool> CurvesToKeep(const AnalysisRequest& request) {
-    if (request.KeepAllCurves) {
+    if (request.Settings.KeepAllCurves) {
         return {};
     }
     std::vector<bool> keep(static_cast<std::size_t>(request.CurveCount), false);
@@ -328,7 +325,7 @@ AnalysisOutcome ReadRequestedData(std::string_view bytes, const AnalysisRequest&
     const DecodedText text(bytes, request.Encoding);
     ReadChoices choices;
     choices.Keep = CurvesToKeep(request);
-    choices.Threads = request.Threads; // the analysis's budget covers its reading too
+    choices.Threads = request.Settings.Scan.Threads; // the analysis's budget covers its reading too
     if (file != nullptr) {
         choices.DoneWith = [file](std::string_view part) { file->Release(part); };
         choices.CopyOut = [file](std::string_view part, char* into) {
@@ -393,12 +390,7 @@ void SetScanChoices(const AnalysisRequest& request, Progress* progress, ScanInpu
             }
         }
     }
-    input.Resamples = request.Resamples;
-    input.Seed = request.Seed;
-    input.MessageFormat = request.MessageFormat;
-    input.Norms = request.Norms;
-    input.K = request.K;
-    input.Threads = request.Threads;
+    input.Settings = request.Settings.Scan;
     input.ProgressReport = progress;
 }
 
@@ -408,7 +400,7 @@ void CutWindow(WindowedData& windowed, const AnalysisRequest& request, double to
                Progress* progress, bool takeCurves) {
     AnalysisOutcome& outcome = windowed.outcome;
     outcome.Window =
-        FindDepthWindow(outcome.Data.Curves[0], top, bottom, request.MessageFormat);
+        FindDepthWindow(outcome.Data.Curves[0], top, bottom, request.Settings.Scan.MessageFormat);
     ScanInput& input = windowed.input;
     input = ScanInput();
     const auto curve = [&](int index) {
@@ -422,7 +414,7 @@ void CutWindow(WindowedData& windowed, const AnalysisRequest& request, double to
     if (request.Color >= 0) {
         input.Color = curve(request.Color);
     }
-    if (takeCurves && !request.KeepAllCurves) {
+    if (takeCurves && !request.Settings.KeepAllCurves) {
         TakeSinglyUsedCurves(request, windowed);
     }
     for (const int target : FoundAlsoTargets(request)) {
@@ -451,12 +443,12 @@ void ScanInPlace(WindowedData& windowed, const AnalysisRequest& request) {
     result = ScanChiAngles(windowed.input);
     result.VpUnit = request.VpUnit;
     result.VsUnit = request.VsUnit;
-    result.RangeChecked = request.RangeCheck;
+    result.RangeChecked = request.Settings.RangeCheck;
     result.Notes = request.Notes;
     TakeInMissingAlsoTargets(request, result);
     const PeakEstimate& peak = result.Peak;
     if (std::fabs(peak.Corr - peak.Spearman) > kRankDisagreement) {
-        const NumberFormat& format = request.MessageFormat;
+        const NumberFormat& format = request.Settings.Scan.MessageFormat;
         const auto r = [&](double value) { return FixedText(value, 3, format); };
         // Where a fifth of the pairs share one target value (a saturation clipped at 1), their
         // ranks tie and the two measures part for that reason as well.
@@ -505,8 +497,8 @@ AnalysisOutcome AnalyseLogFile(const AnalysisRequest& request, Progress* progres
 
 LogData ReadLogFile(const OpenedLogFile& opened, unsigned threads) {
     AnalysisRequest request = ReadingOf(opened);
-    request.Threads = threads;
-    request.KeepAllCurves = true;
+    request.Settings.Scan.Threads = threads;
+    request.Settings.KeepAllCurves = true;
     const FileText file(request.Path, FileText::Access::Whole);
     RequireMemoryFor(file.View(), request.CurveCount, FreeMemoryBytes());
     return ReadRequestedData(file.View(), request, nullptr, &file).Data;

@@ -2,6 +2,7 @@
 
 #include "eei/AnalysisState.h"
 #include "eei/ChiScan.h"
+#include "eei/Settings.h"
 #include "welllog/DataReader.h"
 #include "welllog/LogFile.h"
 #include "welllog/NumberText.h"
@@ -26,49 +27,9 @@ inline constexpr const char* kNoColorLog = "No Color Log";
 // of `entryCount` entries) and for no selection.
 int ColorCurveOfEntry(int entry, int entryCount);
 
-// A curve as the user chose it: by column (from 0, the depth being 0) or by text, which is
-// either a column number or a curve's name (a LAS mnemonic or an export column name, any case).
-// Neither: nothing chosen. Wells of one field name a log differently (DTC in one, DT or DTCO in
-// another): names after the first are tried in order when the file has no curve by the first.
-struct CurveChoice {
-    int Column = -1;
-    std::string Text;
-    std::vector<std::string> Alternatives;
-    static CurveChoice AtColumn(int column) { return {column, {}, {}}; }
-    static CurveChoice Named(std::string text) { return {-1, std::move(text), {}}; }
-    static CurveChoice FirstOf(std::vector<std::string> names);
-    bool IsChosen() const { return Column >= 0 || !Text.empty(); }
-};
-
-struct AnalysisChoices {
-    CurveChoice Vp, Vs, Den, Target;
-    CurveChoice Color; // nothing chosen: no colour log
-    // The depth window; empty takes the file's whole depth range as opening it showed it.
-    std::optional<double> Top, Bottom;
-    // The velocity conversions; empty takes each from its curve's header unit: a slowness in
-    // us/ft or us/m is converted to m/s, anything else is taken as it is.
-    std::optional<int> VpUnit, VsUnit;
-    NumberFormat MessageFormat; // depths quoted in messages
-    // Further targets correlated with the same EEI logs.
-    std::vector<CurveChoice> AlsoTargets;
-    // Constants for every well of a field, instead of each window's own.
-    std::optional<NormConstants> Norms;
-    std::optional<double> K;
-    // Threads the analysis may use, for reading and for scanning alike; 0 lets each decide,
-    // within the machine's cores (see ReadChoices and ScanInput).
-    unsigned Threads = 0;
-    // Whether the other curves of the file are kept (see AnalysisRequest).
-    bool KeepAllCurves = true;
-    // Whether samples outside the physical range of their quantity are set aside.
-    bool RangeCheck = true;
-    // Resamples of the bootstrap of the strongest angle (0: no intervals) and its seed.
-    int Resamples = 1000;
-    std::uint64_t Seed = kDefaultBootstrapSeed;
-};
-
 // The message for the first of Vp, Vs, density and target that is not chosen, in that order
 // ("Choose Log for P-wave!"); empty when all four are.
-std::optional<std::string> MissingCurveMessage(const AnalysisChoices& choices);
+std::optional<std::string> MissingCurveMessage(const AnalysisSettings& choices);
 
 // Everything one analysis of a file needs: where and how to read it, which curves play which
 // part, the depth window and the unit codes. Curve indices count the file's columns from 0 (the
@@ -88,24 +49,16 @@ struct AnalysisRequest {
     int Vp = -1, Vs = -1, Den = -1, Target = -1, Color = -1;
     double Top = 0.0, Bottom = 0.0;
     UnitInForce VpUnit, VsUnit;
-    NumberFormat MessageFormat;
     // Columns of further targets, -1 for one the file lacks; AlsoTargetMissing (as long) says
     // why for those, and is empty text for the others.
     std::vector<int> AlsoTargets;
     std::vector<std::string> AlsoTargetMissing;
-    std::optional<NormConstants> Norms;
-    std::optional<double> K;
-    unsigned Threads = 0; // for reading and scanning alike, as in AnalysisChoices
-    // The physical ranges the logs are checked against (see ScanInput); RangeCheck false when
-    // the user turned the check off.
-    bool RangeCheck = true;
+    // The physical ranges the logs are checked against (see ScanInput), by the curves' units;
+    // none when the settings turn the check off.
     std::optional<PhysicalRange> VpRange, VsRange, DenRange, TargetRange;
     std::vector<std::optional<PhysicalRange>> AlsoTargetRanges;
-    int Resamples = 0;
-    std::uint64_t Seed = kDefaultBootstrapSeed;
-    // Whether the file's other curves are kept with the analysis, as saving a LAS file of the
-    // window needs them; without, only the depth and the curves analysed are kept.
-    bool KeepAllCurves = true;
+    // Every setting of the analysis as it was given, held whole.
+    AnalysisSettings Settings;
     // What the user should know about the choices before trusting the result; carried into the
     // analysis's notes.
     std::vector<std::string> Notes;
@@ -113,7 +66,7 @@ struct AnalysisRequest {
 
 // The request for analysing an opened file with the user's choices. Throws AnalysisError for a
 // curve that is not chosen or not in the file, and for a window end the file cannot supply.
-AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisChoices& choices);
+AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisSettings& choices);
 
 
 // Reads the data of the file's text (its bytes, decoded as the request's Encoding says), finds

@@ -168,8 +168,8 @@ void TakeMeansAndK(WindowAnalysis& w, const ScanInput& in) {
             const bool anySetAside = std::any_of(w.SetAside.begin(), w.SetAside.end(),
                                                  [name](const auto& s) { return s.Log == name; });
             throw AnalysisError(
-                std::string("The window from depth ") + DepthText(w.FirstDepth, in.MessageFormat) +
-                " to " + DepthText(w.LastDepth, in.MessageFormat) + " holds no valid " + name +
+                std::string("The window from depth ") + DepthText(w.FirstDepth, in.Settings.MessageFormat) +
+                " to " + DepthText(w.LastDepth, in.Settings.MessageFormat) + " holds no valid " + name +
                 " sample: all are null" + (anySetAside ? " or set aside as impossible" : "") +
                 ". Choose another curve or window.");
         }
@@ -178,7 +178,7 @@ void TakeMeansAndK(WindowAnalysis& w, const ScanInput& in) {
     w.WindowMeans.Vp = mean(w.VpWin, "Vp", w.ValidVp);
     w.WindowMeans.Vs = mean(w.VsWin, "Vs", w.ValidVs);
     w.WindowMeans.Den = mean(w.DenWin, "Den", w.ValidDen);
-    const NormConstants norms = in.Norms.value_or(w.WindowMeans);
+    const NormConstants norms = in.Settings.Norms.value_or(w.WindowMeans);
     for (const double constant : {norms.Vp, norms.Vs, norms.Den}) {
         if (!(constant > 0 && std::isfinite(constant))) {
             throw AnalysisError("The normalisation constants of EEI must be positive numbers; " +
@@ -202,7 +202,7 @@ void TakeMeansAndK(WindowAnalysis& w, const ScanInput& in) {
         throw AnalysisError("No depth in the window has both a valid Vp and a valid Vs sample.");
     }
     w.K =
-        in.K ? *in.K : static_cast<double>(sumSquaredRatio / static_cast<long double>(ratioCount));
+        in.Settings.K ? *in.Settings.K : static_cast<double>(sumSquaredRatio / static_cast<long double>(ratioCount));
     if (!std::isfinite(w.K)) {
         throw AnalysisError("K must be a finite number; " + GeneralText(w.K, kEditableDigits) +
                             " is not.");
@@ -466,8 +466,8 @@ private:
 };
 
 unsigned ThreadsFor(const ScanInput& in) {
-    if (in.Threads > 0) {
-        return in.Threads;
+    if (in.Settings.Threads > 0) {
+        return in.Settings.Threads;
     }
     if (in.Depth.size() * static_cast<std::size_t>(kChiCount) < kThreadedWork) {
         return 1;
@@ -745,8 +745,8 @@ PeakEstimate EstimatePeak(const WindowAnalysis& w, const SampleLogs& logs, doubl
     stopIfAsked();
     if (boot.Count > 0) {
         const PeakIntervals intervals =
-            BootstrapPeak(table, kChiMin, in.Resamples, in.Seed, threads);
-        peak.Resamples = in.Resamples;
+            BootstrapPeak(table, kChiMin, in.Settings.Resamples, in.Settings.Seed, threads);
+        peak.Resamples = in.Settings.Resamples;
         peak.BlockLength = static_cast<std::int32_t>(boot.Length);
         peak.Blocks = static_cast<std::int32_t>(boot.Count);
         peak.ChiLow = intervals.ChiLow;
@@ -814,7 +814,7 @@ WindowAnalysis MeasureWindow(const ScanInput& in) {
     }
     if (n == 1) {
         throw AnalysisError("The window holds a single sample, at depth " +
-                            DepthText(in.Depth[0], in.MessageFormat) +
+                            DepthText(in.Depth[0], in.Settings.MessageFormat) +
                             ": a correlation needs more. Widen the window.");
     }
     WindowAnalysis w = CutAndConvert(in);
@@ -829,7 +829,7 @@ WindowAnalysis ScanChiAngles(const ScanInput& in) {
     WindowAnalysis w = MeasureWindow(in);
     const unsigned threads = ThreadsFor(in);
     SampleLogs logs = TakeSampleLogs(w, threads);
-    logs.target = PairWithTarget(logs, w.TargetWin, std::nullopt, w, in.MessageFormat);
+    logs.target = PairWithTarget(logs, w.TargetWin, std::nullopt, w, in.Settings.MessageFormat);
     w.AlsoTargetCorr.resize(in.AlsoTargets.size());
     for (std::size_t t = 0; t < in.AlsoTargets.size(); ++t) {
         if (in.AlsoTargets[t].size() != in.Depth.size()) {
@@ -839,7 +839,7 @@ WindowAnalysis ScanChiAngles(const ScanInput& in) {
             logs.alsoTargets.push_back(PairWithTarget(
                 logs, in.AlsoTargets[t],
                 t < in.AlsoTargetRanges.size() ? in.AlsoTargetRanges[t] : std::nullopt, w,
-                in.MessageFormat));
+                in.Settings.MessageFormat));
         } catch (const AnalysisError& error) {
             logs.alsoTargets.emplace_back();
             w.AlsoTargetCorr[t].Error = error.what();
@@ -850,12 +850,12 @@ WindowAnalysis ScanChiAngles(const ScanInput& in) {
     BootstrapBlocks boot;
     BlockSumTable table;
     // A bootstrap of a handful of samples says nothing: their intervals would span everything.
-    if (in.Resamples > 0 && logs.target.count >= 2 * kMinBootstrapBlocks) {
-        boot = ChooseBootstrapBlocks(logs, in.BlockLength, threads);
+    if (in.Settings.Resamples > 0 && logs.target.count >= 2 * kMinBootstrapBlocks) {
+        boot = ChooseBootstrapBlocks(logs, in.Settings.BlockLength, threads);
         TakeTargetBlockSums(table, boot, logs.target);
     }
     GatherResults(w, ScanAllAngles(logs, scale, w.K, threads, in.ProgressReport, boot, table));
-    w.Peak = EstimatePeak(w, logs, scale, std::max(1u, in.Threads > 0 ? in.Threads : threads), in,
+    w.Peak = EstimatePeak(w, logs, scale, std::max(1u, in.Settings.Threads > 0 ? in.Settings.Threads : threads), in,
                           boot, table);
     w.EEIRows = EEILogs(std::move(logs.lnVp), std::move(logs.lnVs), std::move(logs.lnDen),
                         std::move(logs.hasEEI), scale, w.K, w.WindowNullValue);

@@ -186,6 +186,25 @@ inline bool HasRange(double min, double max) {
     return min <= max;
 }
 
+// The settings of a scan besides its logs: a part of every analysis's settings (see
+// AnalysisSettings), held whole by the scan so that no setting is copied field by field on the
+// way from a front end to the scan.
+struct ScanSettings {
+    // Constants given for a run over a field, instead of those of this window.
+    std::optional<NormConstants> Norms;
+    std::optional<double> K;
+    // Resamples of the bootstrap of the strongest angle (0: no intervals), its seed, and its
+    // block length in samples (0: chosen from the data).
+    int Resamples = 1000;
+    std::uint64_t Seed = kDefaultBootstrapSeed;
+    std::size_t BlockLength = 0;
+    // Threads the analysis may use, for reading and scanning alike; 0 lets each decide (the scan
+    // takes one for a short window, where a thread costs more than it saves, both cores for a
+    // long one).
+    unsigned Threads = 0;
+    NumberFormat MessageFormat; // for depths quoted in messages
+};
+
 // The logs of one depth window, as cut from the file, and how to read them.
 struct ScanInput {
     std::span<const double> Depth, Vp, Vs, Den, Target;
@@ -193,13 +212,8 @@ struct ScanInput {
     double NullValue = 0.0;
     int VpUnit = UnitCode::Unchanged;
     int VsUnit = UnitCode::Unchanged;
-    NumberFormat MessageFormat; // for depths quoted in messages
-    // Threads the angles are split over; 0 lets the scan decide (one for a short window, where a
-    // thread costs more than it saves, both cores for a long one).
-    unsigned Threads = 0;
-    // Constants given for a run over a field, instead of those of this window.
-    std::optional<NormConstants> Norms;
-    std::optional<double> K;
+    // How the scan is made: constants, bootstrap, threads, the form of depths in messages.
+    ScanSettings Settings;
     // Further targets, each as long as Target, correlated with the same EEI logs in the same pass.
     std::vector<std::span<const double>> AlsoTargets;
     // The physical ranges of the logs in the units they are analysed in; a log without one is
@@ -209,11 +223,6 @@ struct ScanInput {
     // The targets' curve names, for what is reported of them.
     std::string TargetName = "Target";
     std::vector<std::string> AlsoTargetNames;
-    // Resamples of the bootstrap of the strongest angle (0: no intervals), its seed, and its
-    // block length in samples (0: chosen from the data).
-    int Resamples = 0;
-    std::uint64_t Seed = kDefaultBootstrapSeed;
-    std::size_t BlockLength = 0;
     // Logs the scan may take over instead of copying them: each one that is not empty holds
     // exactly what its span shows. An analysis that keeps nothing else of the file hands its
     // logs over, and a long window is not copied once more.

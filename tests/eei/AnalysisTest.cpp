@@ -18,8 +18,8 @@ OpenedLogFile SampleWell() {
     return OpenWellLogFile(VELKARO_SAMPLE_WELL);
 }
 
-AnalysisChoices ByName(const char* vp, const char* vs, const char* den, const char* target) {
-    AnalysisChoices choices;
+AnalysisSettings ByName(const char* vp, const char* vs, const char* den, const char* target) {
+    AnalysisSettings choices;
     choices.Vp = CurveChoice::Named(vp);
     choices.Vs = CurveChoice::Named(vs);
     choices.Den = CurveChoice::Named(den);
@@ -28,7 +28,7 @@ AnalysisChoices ByName(const char* vp, const char* vs, const char* den, const ch
 }
 
 TEST(MakeAnalysisRequestCases, CurvesByNameInAnyCaseOrByColumn) {
-    AnalysisChoices choices = ByName("dt", "3", "Rhob", "SW");
+    AnalysisSettings choices = ByName("dt", "3", "Rhob", "SW");
     choices.Vs = CurveChoice::Named("2");
     choices.Den = CurveChoice::AtColumn(3);
     choices.Color = CurveChoice::Named("vsh");
@@ -59,12 +59,12 @@ TEST(MakeAnalysisRequestCases, CurvesByNameInAnyCaseOrByColumn) {
 
 TEST(MakeAnalysisRequestCases, RefusesChoicesTheFileCannotMeet) {
     struct Case {
-        AnalysisChoices choices;
+        AnalysisSettings choices;
         const char* message;
     };
-    AnalysisChoices noVs = ByName("DT", "", "RHOB", "SW");
+    AnalysisSettings noVs = ByName("DT", "", "RHOB", "SW");
     noVs.Vp = CurveChoice::AtColumn(-1);
-    AnalysisChoices colourTooFar = ByName("DT", "DTS", "RHOB", "SW");
+    AnalysisSettings colourTooFar = ByName("DT", "DTS", "RHOB", "SW");
     colourTooFar.Color = CurveChoice::AtColumn(8);
     const std::vector<Case> cases = {
         {noVs, "Choose Log for P-wave!"},
@@ -109,9 +109,9 @@ TEST(AnalyseLogFileWindowsCases, EachZoneAsItsOwnWindowedRun) {
         {{2200, std::nullopt}, 2199.8976, 2449.986, nullptr},
         {{3000, std::nullopt}, 0, 0, "lies below the log"},
     };
-    AnalysisChoices choices = ByName("DT", "DTS", "RHOB", "SW");
+    AnalysisSettings choices = ByName("DT", "DTS", "RHOB", "SW");
     choices.AlsoTargets = {CurveChoice::Named("VSH")};
-    choices.Resamples = 200;
+    choices.Scan.Resamples = 200;
     choices.KeepAllCurves = false;
     const OpenedLogFile file = SampleWell();
     std::vector<DepthRange> ranges;
@@ -125,7 +125,7 @@ TEST(AnalyseLogFileWindowsCases, EachZoneAsItsOwnWindowedRun) {
             seen.push_back(i);
             const Case& c = cases[i];
             SCOPED_TRACE(c.range.Top);
-            AnalysisChoices windowed = choices;
+            AnalysisSettings windowed = choices;
             windowed.Top = c.range.Top;
             // Without a bottom, the zone runs to the last depth, or ends at a top below it.
             windowed.Bottom = c.range.Bottom.value_or(std::max(c.range.Top, 2449.986));
@@ -157,8 +157,8 @@ TEST(AnalyseLogFileWindowsCases, EachZoneAsItsOwnWindowedRun) {
 // A further target the well lacks fails alone: the target and the other further targets keep
 // their correlations, the same as without it.
 TEST(MakeAnalysisRequestCases, AMissingFurtherTargetSparesTheRest) {
-    AnalysisChoices choices = ByName("DT", "DTS", "RHOB", "SW");
-    choices.Resamples = 0;
+    AnalysisSettings choices = ByName("DT", "DTS", "RHOB", "SW");
+    choices.Scan.Resamples = 0;
     choices.AlsoTargets = {CurveChoice::Named("VSH"), CurveChoice::FirstOf({"NPHI", "TNPH"}),
                            CurveChoice::Named("PHIE")};
     const AnalysisOutcome with = AnalyseLogFile(MakeAnalysisRequest(SampleWell(), choices));
@@ -238,7 +238,7 @@ TEST(AnalyseLogFileCases, DataReadAsOpeningTheFileFoundThem) {
         const OpenedLogFile file = OpenWellLogFile(TestFilePath(c.file));
         // One curve in every part, as it is: converting the velocities would make EEI at chi 0,
         // velocity times density, the same at every sample.
-        AnalysisChoices choices = ByName("1", "1", "1", "1");
+        AnalysisSettings choices = ByName("1", "1", "1", "1");
         choices.VpUnit = choices.VsUnit = UnitCode::Unchanged;
         const AnalysisOutcome outcome = AnalyseLogFile(MakeAnalysisRequest(file, choices));
         EXPECT_EQ(outcome.Data.Curves, c.expected);

@@ -178,7 +178,7 @@ TEST_P(ScanAgainstOracle, EveryValueAgreesWithTheExtendedPrecisionFormulas) {
     const Well well =
         MakeWell(c.samples, c.seed, c.nullFraction, c.vpScale, c.denScale, c.targetOffset);
     ScanInput input = ScanInputOf(well);
-    input.Threads = c.threads;
+    input.Settings.Threads = c.threads;
     const WindowAnalysis scan = ScanChiAngles(input);
     const Oracle oracle = Evaluate(well.vp, well.vs, well.den, well.target);
 
@@ -522,7 +522,7 @@ TEST(ChiScanFurtherTargets, EachAgreesWithTheOracleForItAlone) {
         for (const unsigned threads : {1u, 2u}) {
             SCOPED_TRACE(testing::Message() << PathName(path) << ", " << threads << " threads");
             ScanInput input = ScanInputOf(well);
-            input.Threads = threads;
+            input.Settings.Threads = threads;
             input.AlsoTargets.assign(targets.begin(), targets.end());
             const WindowAnalysis scan = ScanChiAngles(input);
             ASSERT_EQ(scan.AlsoTargetCorr.size(), targets.size());
@@ -579,9 +579,9 @@ TEST(ChiScanGivenConstants, NormsScaleEEIKChangesTheCorrelations) {
     for (const auto& c : cases) {
         ScanInput input = ScanInputOf(well);
         if (c.norms) {
-            input.Norms = NormConstants{(*c.norms)[0], (*c.norms)[1], (*c.norms)[2]};
+            input.Settings.Norms = NormConstants{(*c.norms)[0], (*c.norms)[1], (*c.norms)[2]};
         }
-        input.K = c.k;
+        input.Settings.K = c.k;
         const WindowAnalysis scan = ScanChiAngles(input);
         const Oracle oracle = Evaluate(well.vp, well.vs, well.den, well.target, {c.norms, c.k});
         EXPECT_EQ(scan.AvgVp, static_cast<double>(oracle.avgVp)) << c.name;

@@ -22,7 +22,7 @@ namespace {
 // --spearman), which tries all 41 angles 0.05 degrees apart about the whole one.
 TEST(PeakEstimateCases, SampleWellFinerAngleAndSpearmanAgreeWithTheReference) {
     const OpenedLogFile file = OpenWellLogFile(VELKARO_SAMPLE_WELL);
-    AnalysisChoices choices;
+    AnalysisSettings choices;
     choices.Vp = CurveChoice::Named("DT");
     choices.Vs = CurveChoice::Named("DTS");
     choices.Den = CurveChoice::Named("RHOB");
@@ -140,7 +140,7 @@ TEST(BlockLengthCases, FollowTheDependenceOfTheSeries) {
 
 ScanInput Bootstrapped(const Well& well) {
     ScanInput in = ScanInputOf(well, false);
-    in.Resamples = 1000;
+    in.Settings.Resamples = 1000;
     return in;
 }
 
@@ -151,21 +151,21 @@ double Width(const PeakEstimate& peak) {
 TEST(BootstrapCases, SameSeedSameIntervalsOnAnyNumberOfThreads) {
     const Well well = MakeWell(6000, 5, 0.02);
     ScanInput in = Bootstrapped(well);
-    in.Threads = 1;
+    in.Settings.Threads = 1;
     const PeakEstimate one = ScanChiAngles(in).Peak;
-    in.Threads = 2;
+    in.Settings.Threads = 2;
     const PeakEstimate two = ScanChiAngles(in).Peak;
     EXPECT_EQ(one.ChiLow, two.ChiLow);
     EXPECT_EQ(one.ChiHigh, two.ChiHigh);
     EXPECT_EQ(one.CorrLow, two.CorrLow);
     EXPECT_EQ(one.CorrHigh, two.CorrHigh);
-    in.Seed = 7;
+    in.Settings.Seed = 7;
     const PeakEstimate other = ScanChiAngles(in).Peak;
     EXPECT_TRUE(other.ChiLow != one.ChiLow || other.ChiHigh != one.ChiHigh)
         << "another seed draws other blocks";
     EXPECT_LE(one.ChiLow, one.FineChi);
     EXPECT_GE(one.ChiHigh, one.FineChi);
-    in.Resamples = 0;
+    in.Settings.Resamples = 0;
     const PeakEstimate none = ScanChiAngles(in).Peak;
     EXPECT_EQ(none.Resamples, 0);
     EXPECT_TRUE(std::isnan(none.ChiLow));
@@ -181,10 +181,10 @@ TEST(BootstrapCases, BlocksFollowTheDependenceAndWidenTheInterval) {
     const PeakEstimate blocks = ScanChiAngles(in).Peak;
     EXPECT_GT(blocks.BlockLength, 5);
     EXPECT_LE(blocks.Blocks, 256);
-    in.BlockLength = 1;
+    in.Settings.BlockLength = 1;
     const PeakEstimate single = ScanChiAngles(in).Peak;
     EXPECT_EQ(single.BlockLength, 32) << "at most 256 blocks: 8,000 samples in blocks of 32";
-    in.BlockLength = 0;
+    in.Settings.BlockLength = 0;
     EXPECT_GT(Width(blocks), Width(single));
 }
 

@@ -40,13 +40,13 @@ std::string LasText(const std::vector<double>& depth, const std::vector<Column>&
 
 WindowAnalysis Analyse(const std::string& text, bool rangeCheck) {
     const OpenedLogFile file = ScanLogText(text, LogFileFormat::Las);
-    AnalysisChoices choices;
+    AnalysisSettings choices;
     choices.Vp = CurveChoice::Named("VP");
     choices.Vs = CurveChoice::Named("VS");
     choices.Den = CurveChoice::Named("RHOB");
     choices.Target = CurveChoice::Named("TGT");
     choices.RangeCheck = rangeCheck;
-    choices.Resamples = 0;
+    choices.Scan.Resamples = 0;
     return AnalyseLogText(text, MakeAnalysisRequest(file, choices)).Result;
 }
 

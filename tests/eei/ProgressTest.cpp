@@ -35,7 +35,7 @@ TEST(ProgressReports, ReadingAndScanningReachTheirEnd) {
     const Well well = MakeWell(3000, 21, 0.0);
     ScanInput input = ScanInputOf(well);
     input.ProgressReport = &progress;
-    input.Threads = 2;
+    input.Settings.Threads = 2;
     ScanChiAngles(input);
     EXPECT_EQ(progress.CurrentPhase(), Progress::Phase::Scanning);
     EXPECT_EQ(progress.Fraction(), 1.0) << "all 181 angles";
@@ -60,7 +60,7 @@ TEST(ProgressReports, AStopAfterTheLastAngleEndsWithCancelledError) {
     const Well well = MakeWell(200000, 23, 0.0);
     ScanInput input = ScanInputOf(well);
     input.ProgressReport = &progress;
-    input.Resamples = 1000;
+    input.Settings.Resamples = 1000;
     std::atomic<bool> done{false};
     std::thread user([&] {
         while (!done && !(progress.CurrentPhase() == Progress::Phase::Scanning &&

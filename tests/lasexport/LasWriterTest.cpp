@@ -21,7 +21,7 @@ namespace {
 AnalysisOutcome Analyse(const std::string& file, std::vector<int> curves,
                         std::optional<double> top, std::optional<double> bottom) {
     const OpenedLogFile opened = OpenWellLogFile(TestFilePath(file));
-    AnalysisChoices choices;
+    AnalysisSettings choices;
     choices.Vp = CurveChoice::AtColumn(curves[0]);
     choices.Vs = CurveChoice::AtColumn(curves[1]);
     choices.Den = CurveChoice::AtColumn(curves[2]);
@@ -113,13 +113,13 @@ TEST(LasWriterWellItems, SourceItemsStandAfterTheDepthItems) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         const OpenedLogFile opened = OpenWellLogFile(c.path);
-        AnalysisChoices choices;
+        AnalysisSettings choices;
         choices.Vp = CurveChoice::AtColumn(c.curves[0]);
         choices.Vs = CurveChoice::AtColumn(c.curves[1]);
         choices.Den = CurveChoice::AtColumn(c.curves[2]);
         choices.Target = CurveChoice::AtColumn(c.curves[3]);
         choices.VpUnit = choices.VsUnit = UnitCode::Unchanged;
-        choices.Resamples = 0;
+        choices.Scan.Resamples = 0;
         const std::string written =
             LasFileText(AnalyseLogFile(MakeAnalysisRequest(opened, choices)), 0);
         const std::string start = "~Well Information Section\r\n#\r\n";

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "eei/ChiScan.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Every setting of an analysis, declared once. Each front end turns what the user gave (the
+// window's controls, the command line's options, Python's keywords) into this one value, and
+// the analysis passes it on whole: the request holds it, the scan holds its ScanSettings part, so
+// that no path can lose a setting by forgetting to copy it.
+
+namespace velkaro {
+
+// A curve as the user chose it: by column (from 0, the depth being 0) or by text, which is
+// either a column number or a curve's name (a LAS mnemonic or an export column name, any case).
+// Neither: nothing chosen. Wells of one field name a log differently (DTC in one, DT or DTCO in
+// another): names after the first are tried in order when the file has no curve by the first.
+struct CurveChoice {
+    int Column = -1;
+    std::string Text;
+    std::vector<std::string> Alternatives;
+    static CurveChoice AtColumn(int column) { return {column, {}, {}}; }
+    static CurveChoice Named(std::string text) { return {-1, std::move(text), {}}; }
+    static CurveChoice FirstOf(std::vector<std::string> names);
+    bool IsChosen() const { return Column >= 0 || !Text.empty(); }
+    // The name a report gives the curve whatever a well calls it: the first name, or the column.
+    std::string Label() const;
+};
+
+struct AnalysisSettings {
+    CurveChoice Vp, Vs, Den, Target;
+    CurveChoice Color; // nothing chosen: no colour log
+    // Further targets correlated with the same EEI logs.
+    std::vector<CurveChoice> AlsoTargets;
+    // The depth window; empty takes the file's whole depth range as opening it showed it.
+    std::optional<double> Top, Bottom;
+    // The velocity conversions; empty takes each from its curve's header unit: a slowness in
+    // us/ft or us/m is converted to m/s, anything else is taken as it is.
+    std::optional<int> VpUnit, VsUnit;
+    // Whether samples outside the physical range of their quantity are set aside.
+    bool RangeCheck = true;
+    // The angle a well's outputs (its LAS file, its picture) are written at; empty: the angle of
+    // its strongest correlation.
+    std::optional<int> Chi;
+    // Whether the file's other curves are kept with the analysis, as writing a LAS file of the
+    // window needs them; without, only the depth and the curves analysed are kept.
+    bool KeepAllCurves = true;
+    // Constants, bootstrap, threads and the form of depths in messages.
+    ScanSettings Scan;
+};
+
+} // namespace velkaro
