@@ -13,7 +13,8 @@ an output compare. Numbers may differ between builds by the scan's stated tolera
 bench/same-results.py takes it): --json output is compared as JSON, every number within it and
 everything else equal (and its layout the same); CSV, LAS and text are compared token by token,
 tokens that read as numbers within it and all other text equal. Pictures must be byte for byte
-the same, and a picture that is not is reported as "picture differs".
+the same (a PDF's creation time aside), and a picture that is not is reported as "picture
+differs".
 
 Prints a line per case, agree or differ, and for a difference what differs; exits 1 if any case
 differs, else 0. --list prints the names of the cases, --only NAME runs that case alone.
@@ -49,7 +50,7 @@ PICTURES = (".png", ".svg", ".pdf", ".bmp", ".jpg", ".jpeg")
 TIMEOUT = 300
 # Qt seeds its hashes at random in each process, and the PDF writer lists the fonts it embeds in
 # hash order, so two runs of one build could write different PDFs; a fixed seed makes them
-# repeatable. It changes nothing else a run writes.
+# repeatable. Nothing else a run writes was seen to depend on it.
 ENVIRONMENT = dict(os.environ, QT_HASH_SEED="0")
 
 # The wells by short names; anything else in a case's wells is a path as it is. Paths are given

@@ -2,7 +2,7 @@
 
 #include "welllog/LogFile.h"
 #include "welllog/NumberText.h"
-#include "welllog/Tops.h"
+#include "field/Tops.h"
 
 #include <optional>
 #include <string>

@@ -118,29 +118,13 @@ namespace {
 // A conversion: FROM:TO, "none" to take the log as it is, or "auto" (the default) to take the
 // conversion from the curve's header unit.
 std::optional<int> UnitCodeOption(const std::string& option, const std::string& value) {
-    if (value.empty() || AsciiLower(value) == "auto") {
-        return std::nullopt;
-    }
-    if (AsciiLower(value) == "none") {
-        return UnitCode::Unchanged;
-    }
-    const auto colon = value.find(':');
-    const auto position = [](const auto& units, const std::string& name) {
-        for (std::size_t i = 0; i < std::size(units); ++i) {
-            if (AsciiLower(name) == units[i]) {
-                return static_cast<int>(i);
-            }
-        }
-        return -1;
-    };
-    const int from = colon == std::string::npos ? -1 : position(kFromUnits, value.substr(0, colon));
-    const int to = colon == std::string::npos ? -1 : position(kToUnits, value.substr(colon + 1));
-    if (from < 0 || to < 0) {
+    std::optional<int> conversion;
+    if (!ReadConversion(value, conversion)) {
         throw UsageError(option + " " + value +
                          ": expected auto, none, or FROM:TO with FROM one of us/ft, us/m, ft/s, "
                          "km/s, m/s and TO one of m/s, ft/s");
     }
-    return UnitCodeFor(from, to);
+    return conversion;
 }
 
 std::optional<int> ChiOption(const std::string& value) {
@@ -152,7 +136,7 @@ std::optional<int> ChiOption(const std::string& value) {
     int chi = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), chi);
     if (digits.empty() || digits[0] == '+' || ec != std::errc{} ||
-        end != digits.data() + digits.size() || chi < kChiMin || chi > kChiMax) {
+        end != digits.data() + digits.size() || !IsChiAngle(chi)) {
         throw UsageError("--chi " + value + ": expected a whole number from -90 to 90");
     }
     return chi;
@@ -196,7 +180,7 @@ std::optional<double> KOption(const std::string& value) {
     }
     const double k = NumberOption("--k", value);
     // K is a mean of (Vs/Vp)^2: 0 or more, and below 1 for any rock.
-    if (!(k >= 0 && std::isfinite(k))) {
+    if (!IsKConstant(k)) {
         throw UsageError("--k " + value + ": expected a number of 0 or more");
     }
     return k;
@@ -209,7 +193,7 @@ std::optional<NormConstants> NormOption(const std::string& value) {
     std::vector<double> constants;
     for (const std::string& item : CommaList(value)) {
         const double constant = NumberOption("--norm", item);
-        if (!(constant > 0 && std::isfinite(constant))) {
+        if (!IsNormConstant(constant)) {
             throw UsageError("--norm " + value + ": " + item + " is not a positive number");
         }
         constants.push_back(constant);
@@ -222,7 +206,7 @@ std::optional<NormConstants> NormOption(const std::string& value) {
 
 // A whole number from 0 to `most`, written in decimal digits alone.
 std::uint64_t WholeNumberOption(const std::string& option, const std::string& text,
-                                std::uint64_t most, const char* expected) {
+                                std::uint64_t most, const std::string& expected) {
     std::uint64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || value > most) {
@@ -232,7 +216,7 @@ std::uint64_t WholeNumberOption(const std::string& option, const std::string& te
 }
 
 // The user's choices of curves, window, units and constants, the same for every file of the run.
-AnalysisSettings ChoicesOf(const Options& options) {
+AnalysisSettings SettingsOf(const Options& options) {
     AnalysisSettings choices;
     choices.Vp = CurveOption("--vp", options.vp);
     choices.Vs = CurveOption("--vs", options.vs);
@@ -251,7 +235,8 @@ AnalysisSettings ChoicesOf(const Options& options) {
     choices.RangeCheck = !options.noRangeCheck;
     if (!options.resamples.empty()) {
         choices.Scan.Resamples = static_cast<int>(
-            WholeNumberOption("--resamples", options.resamples, 1000000, "from 0 to 1000000"));
+            WholeNumberOption("--resamples", options.resamples, kMostResamples,
+                              "from 0 to " + std::to_string(kMostResamples)));
     }
     if (!options.seed.empty()) {
         choices.Scan.Seed = WholeNumberOption("--seed", options.seed,
@@ -311,36 +296,44 @@ void RefuseClashingOptions(const Options& options) {
 
 } // namespace
 
-CheckedOptions CheckOptions(const Options& options) {
+AnalysisSettings CheckOptions(const Options& options) {
     // In this order, so that of several mistakes the same one is always reported.
     RefuseClashingOptions(options);
-    CheckedOptions checked;
-    checked.choices = ChoicesOf(options);
-    checked.chi = ChiOption(options.chi);
+    AnalysisSettings settings = SettingsOf(options);
+    settings.Chi = ChiOption(options.chi);
     RefuseSharedOutputNames(options);
-    return checked;
+    return settings;
 }
 
 ZoneChoices ReadZoneChoices(const Options& options) {
-    ZoneChoices zones{FormationTops::Read(options.tops), {}};
-    const std::vector<std::string>& listed = zones.tops.ZoneNames();
+    ZoneChoices zones{FormationTops::Read(options.tops), options.tops, {}};
     for (const std::string& asked : options.zones) {
-        const auto found = std::find_if(listed.begin(), listed.end(), [&](const std::string& z) {
-            return SameTopsName(z, asked);
-        });
-        if (found == listed.end()) {
+        const std::optional<std::string> found = FindZone(zones.Tops, asked);
+        if (!found) {
             std::string names;
-            for (const std::string& zone : listed) {
+            for (const std::string& zone : zones.Tops.ZoneNames()) {
                 names.append(names.empty() ? "" : ", ").append(zone);
             }
             throw UsageError("--zone " + asked + ": the tops file " + options.tops +
                              " lists no such zone (its zones: " + names + ")");
         }
-        if (std::find(zones.chosen.begin(), zones.chosen.end(), *found) == zones.chosen.end()) {
-            zones.chosen.push_back(*found);
+        if (std::find(zones.Chosen.begin(), zones.Chosen.end(), *found) == zones.Chosen.end()) {
+            zones.Chosen.push_back(*found);
         }
     }
     return zones;
+}
+
+FieldRequest RequestOf(const Options& options) {
+    FieldRequest request;
+    request.Settings = CheckOptions(options);
+    request.Files = options.files;
+    request.Format = FormatOption(options.format);
+    request.NormFromWells = options.normFromWells;
+    request.Pool = options.pool;
+    request.Outputs = {options.las, options.lasDir, options.corrCsv, options.image,
+                       options.imageDir};
+    return request;
 }
 
 std::vector<std::string> CommaList(const std::string& text) {
@@ -355,16 +348,7 @@ std::vector<std::string> CommaList(const std::string& text) {
 }
 
 std::optional<LogFileFormat> FormatOption(const std::string& value) {
-    if (value.empty()) {
-        return std::nullopt;
-    }
-    return value == "las" ? LogFileFormat::Las : LogFileFormat::Export;
-}
-
-// Only the last part of the path is taken, so that no input places an output outside the folder
-// asked for.
-std::string WellBaseName(const std::string& wellFile) {
-    return std::filesystem::path(wellFile).stem().string();
+    return LogFileFormatNamed(value);
 }
 
 } // namespace velkaro

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "eei/Analysis.h"
+#include "field/Field.h"
 #include "welllog/DataReader.h"
-#include "welllog/Tops.h"
 
 #include <memory>
 #include <optional>
@@ -69,34 +68,25 @@ private:
     std::unique_ptr<CLI::App> app_; // bound to options_
 };
 
-// The options once checked: the choices every well of the run is analysed with, and the angle
-// the outputs are written at when one is given (otherwise each well's strongest).
-struct CheckedOptions {
-    AnalysisSettings choices;
-    std::optional<int> chi;
-};
+// The run the options ask for: every setting and each well's files, checked before any well is
+// read (see CheckOptions). The zones (ReadZoneChoices) and the pictures are the caller's to add.
+// Throws UsageError as CheckOptions does.
+FieldRequest RequestOf(const Options& options);
 
 // The zones the run analyses: the tops file read, and the zones chosen with --zone (all when
 // none is). Throws FileFormatError or IoError for a tops file that cannot be read, UsageError
 // for a zone the file does not list.
-struct ZoneChoices {
-    FormationTops tops;
-    std::vector<std::string> chosen; // as the tops file names them; empty: every zone
-};
 ZoneChoices ReadZoneChoices(const Options& options);
 
 // Everything about the options alone that is refused: options that exclude each other, curve
 // names, numbers, units, and wells that would write outputs of the same name. Throws UsageError.
-CheckedOptions CheckOptions(const Options& options);
+// Returns the settings every well of the run is analysed with.
+AnalysisSettings CheckOptions(const Options& options);
 
 // The items of a list separated by commas, empty ones kept ("DT,,X" has three).
 std::vector<std::string> CommaList(const std::string& text);
 
 // The file format asked for with --format; empty: by each file's extension.
 std::optional<LogFileFormat> FormatOption(const std::string& value);
-
-// The name a file's outputs are named after: its own name without its extension. One function
-// for naming the outputs and for refusing two wells that would write the same ones.
-std::string WellBaseName(const std::string& wellFile);
 
 } // namespace velkaro

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/Pictures.h"
+#include "field/Pictures.h"
 
 #include <memory>
 #include <string>

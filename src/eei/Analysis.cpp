@@ -159,7 +159,7 @@ CurveChoice CurveChoice::FirstOf(std::vector<std::string> names) {
 }
 
 std::string CurveChoice::Label() const {
-    return Column >= 0 ? IntegerText(Column) : Text;
+    return Text.empty() && Column >= 0 ? IntegerText(Column) : Text;
 }
 
 int ColorCurveOfEntry(int entry, int entryCount) {

@@ -156,6 +156,43 @@ void CountFurtherTargetsOutside(WindowAnalysis& w, const ScanInput& in) {
     }
 }
 
+} // namespace
+
+void RequireNormConstants(const NormConstants& norms) {
+    for (const double constant : {norms.Vp, norms.Vs, norms.Den}) {
+        if (!(constant > 0 && std::isfinite(constant))) {
+            throw AnalysisError("The normalisation constants of EEI must be positive numbers; " +
+                                GeneralText(constant, kEditableDigits) + " is not.");
+        }
+    }
+}
+
+void RequireK(double k) {
+    if (!std::isfinite(k)) {
+        throw AnalysisError("K must be a finite number; " + GeneralText(k, kEditableDigits) +
+                            " is not.");
+    }
+}
+
+std::optional<double> MeanSquaredVelocityRatio(std::span<const double> vp,
+                                               std::span<const double> vs, double null) {
+    long double sumSquaredRatio = 0;
+    std::size_t ratioCount = 0;
+    for (std::size_t j = 0; j < vp.size(); ++j) {
+        if (vp[j] != null && vs[j] != null) {
+            const double ratio = vs[j] / vp[j];
+            sumSquaredRatio += ratio * ratio;
+            ++ratioCount;
+        }
+    }
+    if (ratioCount == 0) {
+        return std::nullopt;
+    }
+    return static_cast<double>(sumSquaredRatio / static_cast<long double>(ratioCount));
+}
+
+namespace {
+
 // Step 3: the means EEI is normalised by, each over its log's valid samples, and K, the mean of
 // (Vs/Vp)^2 over the samples where both velocities are valid; constants given for a field take
 // their places. Refuses a log with no valid sample.
@@ -179,34 +216,16 @@ void TakeMeansAndK(WindowAnalysis& w, const ScanInput& in) {
     w.WindowMeans.Vs = mean(w.VsWin, "Vs", w.ValidVs);
     w.WindowMeans.Den = mean(w.DenWin, "Den", w.ValidDen);
     const NormConstants norms = in.Settings.Norms.value_or(w.WindowMeans);
-    for (const double constant : {norms.Vp, norms.Vs, norms.Den}) {
-        if (!(constant > 0 && std::isfinite(constant))) {
-            throw AnalysisError("The normalisation constants of EEI must be positive numbers; " +
-                                GeneralText(constant, kEditableDigits) + " is not.");
-        }
-    }
+    RequireNormConstants(norms);
     w.AvgVp = norms.Vp;
     w.AvgVs = norms.Vs;
     w.AvgDen = norms.Den;
-
-    long double sumSquaredRatio = 0;
-    std::size_t ratioCount = 0;
-    for (std::size_t j = 0; j < w.VpWin.size(); ++j) {
-        if (w.VpWin[j] != null && w.VsWin[j] != null) {
-            const double ratio = w.VsWin[j] / w.VpWin[j];
-            sumSquaredRatio += ratio * ratio;
-            ++ratioCount;
-        }
-    }
-    if (ratioCount == 0) {
+    const std::optional<double> k = MeanSquaredVelocityRatio(w.VpWin, w.VsWin, null);
+    if (!k) {
         throw AnalysisError("No depth in the window has both a valid Vp and a valid Vs sample.");
     }
-    w.K =
-        in.Settings.K ? *in.Settings.K : static_cast<double>(sumSquaredRatio / static_cast<long double>(ratioCount));
-    if (!std::isfinite(w.K)) {
-        throw AnalysisError("K must be a finite number; " + GeneralText(w.K, kEditableDigits) +
-                            " is not.");
-    }
+    w.K = in.Settings.K.value_or(*k);
+    RequireK(w.K);
 }
 
 // The samples one target is correlated over: those that have EEI and a valid target. Their

@@ -129,6 +129,16 @@ struct NormConstants {
     double Den = 0;
 };
 
+// The rule for the constants of EEI, the same for a window's and for logs given whole: throws
+// AnalysisError for a normalisation constant that is not a positive number, or a K that is not
+// finite.
+void RequireNormConstants(const NormConstants& norms);
+void RequireK(double k);
+// K as an analysis takes it from its logs: the mean of (Vs/Vp)^2 over the samples where neither
+// velocity is `null`; empty when there is none.
+std::optional<double> MeanSquaredVelocityRatio(std::span<const double> vp,
+                                               std::span<const double> vs, double null);
+
 // A further target's correlations with the same EEI logs, or why it has none.
 struct TargetCorrelation {
     TVector ChiCorr; // 181 values; empty when Error says why there are none

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "eei/ChiScan.h"
+#include "welllog/DataReader.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Every setting of an analysis, declared once. Each front end turns what the user gave (the
@@ -15,7 +17,7 @@ namespace velkaro {
 
 // A curve as the user chose it: by column (from 0, the depth being 0) or by text, which is
 // either a column number or a curve's name (a LAS mnemonic or an export column name, any case).
-// Neither: nothing chosen. Wells of one field name a log differently (DTC in one, DT or DTCO in
+// Neither: nothing chosen. A column may carry a text as well, the name the reports give it. Wells of one field name a log differently (DTC in one, DT or DTCO in
 // another): names after the first are tried in order when the file has no curve by the first.
 struct CurveChoice {
     int Column = -1;
@@ -25,7 +27,8 @@ struct CurveChoice {
     static CurveChoice Named(std::string text) { return {-1, std::move(text), {}}; }
     static CurveChoice FirstOf(std::vector<std::string> names);
     bool IsChosen() const { return Column >= 0 || !Text.empty(); }
-    // The name a report gives the curve whatever a well calls it: the first name, or the column.
+    // The name a report gives the curve whatever a well calls it: the text (the first name), or
+    // else the column.
     std::string Label() const;
 };
 
@@ -50,5 +53,21 @@ struct AnalysisSettings {
     // Constants, bootstrap, threads and the form of depths in messages.
     ScanSettings Scan;
 };
+
+// What the settings take, the same whichever front end gives them; each front end words its own
+// refusal, naming the setting as its user wrote it.
+constexpr int kMostResamples = 1000000;
+// A whole angle from -90 to 90.
+bool IsChiAngle(double chi);
+// K, a mean of (Vs/Vp)^2: a finite number of 0 or more (below 1 for any rock).
+bool IsKConstant(double k);
+// A normalisation constant: a finite positive number.
+bool IsNormConstant(double constant);
+// A velocity conversion as written: "auto" or nothing for the one the curve's header unit calls
+// for (empty), "none" to take the log as it is, or FROM:TO with FROM one of kFromUnits and TO one
+// of kToUnits, in any case. False, and `conversion` untouched, for any other text.
+bool ReadConversion(std::string_view text, std::optional<int>& conversion);
+// A log file format by name: "las" or "export", in any case; empty for any other name.
+std::optional<LogFileFormat> LogFileFormatNamed(std::string_view name);
 
 } // namespace velkaro

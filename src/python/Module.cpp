@@ -1,15 +1,19 @@
-// The core of velkaro for Python: the reader and the analysis of velkaro-cli, reached from
-// numpy. The Python side (velkaro/__init__.py) turns keyword arguments into the options of the
-// command line and the JSON of an analysis into a dict; everything else happens here, with the
-// interpreter's lock let go while files are read and angles scanned, so that threads reading
-// wells side by side run side by side.
+// The core of velkaro for Python: the reader, the analysis of a well and of a field, and EEI at
+// any angle, bound to the library the command line runs on (never to the command line). The
+// keywords a notebook passes become the one settings value of the analysis here, each refusal
+// naming the keyword; results come back as Python values and numpy arrays, never as text. The
+// interpreter's lock is let go while files are read and angles scanned, so that threads reading
+// wells side by side run side by side. The Python side (velkaro/__init__.py) adds only what a
+// Python user expects: signatures, result objects, data frames.
 
-#include "cli/Cli.h"
-#include "cli/CliOptions.h"
 #include "eei/Analysis.h"
 #include "eei/ChiScan.h"
 #include "eei/EEIKernel.h"
+#include "eei/Settings.h"
+#include "field/Field.h"
+#include "lasexport/LasWriter.h"
 #include "welllog/Errors.h"
+#include "welllog/FileText.h"
 #include "welllog/HeaderScan.h"
 #include "welllog/LogFile.h"
 #include "welllog/NumberText.h"
@@ -24,7 +28,9 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace py = pybind11;
@@ -35,6 +41,222 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 using Column = py::array_t<double, py::array::c_style | py::array::forcecast>;
+
+// A keyword's value as the user wrote it, for a refusal: "chi=18.7".
+std::string Given(const char* keyword, const py::handle& value) {
+    return std::string(keyword) + "=" + py::repr(value).cast<std::string>();
+}
+
+[[noreturn]] void Refuse(const char* keyword, const py::handle& value, const std::string& why) {
+    throw SettingsError(Given(keyword, value) + ": " + why);
+}
+
+bool IsInteger(const py::handle& value) {
+    return py::isinstance<py::int_>(value) && !py::isinstance<py::bool_>(value);
+}
+
+bool IsReal(const py::handle& value) {
+    return (IsInteger(value) || py::isinstance<py::float_>(value)) &&
+           !py::isinstance<py::bool_>(value);
+}
+
+// A number of numpy's or Python's, as a double; refused when it is not a number.
+double RealOf(const char* keyword, const py::handle& value) {
+    if (!IsReal(value) && !py::hasattr(value, "__float__")) {
+        Refuse(keyword, value, "expected a number");
+    }
+    if (py::isinstance<py::bool_>(value)) {
+        Refuse(keyword, value, "expected a number");
+    }
+    return value.cast<double>();
+}
+
+// A curve: a name (a LAS mnemonic or an export column, any case), a column number, or a list
+// of names tried in order in each well. A string is always one name, whatever it holds.
+CurveChoice CurveOf(const char* keyword, const py::handle& value) {
+    if (py::isinstance<py::str>(value)) {
+        std::string name = value.cast<std::string>();
+        if (name.empty()) {
+            Refuse(keyword, value, "expected a curve's name, not an empty text");
+        }
+        return CurveChoice::Named(std::move(name));
+    }
+    if (IsInteger(value)) {
+        const long long column = value.cast<long long>();
+        if (column < 0 || column > std::numeric_limits<int>::max()) {
+            Refuse(keyword, value, "a column number counts from 0");
+        }
+        return CurveChoice::AtColumn(static_cast<int>(column));
+    }
+    if (py::isinstance<py::list>(value) || py::isinstance<py::tuple>(value)) {
+        std::vector<std::string> names;
+        for (const py::handle item : value) {
+            if (!py::isinstance<py::str>(item) || item.cast<std::string>().empty()) {
+                Refuse(keyword, value, "expected curve names tried in order, each a text");
+            }
+            names.push_back(item.cast<std::string>());
+        }
+        if (names.empty()) {
+            Refuse(keyword, value, "expected at least one curve name");
+        }
+        return CurveChoice::FirstOf(std::move(names));
+    }
+    Refuse(keyword, value, "expected a curve's name, a column number or a list of names");
+}
+
+std::optional<double> DepthOf(const char* keyword, const py::handle& value) {
+    if (value.is_none()) {
+        return std::nullopt;
+    }
+    const double depth = RealOf(keyword, value);
+    if (!std::isfinite(depth)) {
+        Refuse(keyword, value, "expected a finite depth");
+    }
+    return depth;
+}
+
+std::optional<int> ConversionOf(const char* keyword, const py::handle& value) {
+    std::optional<int> conversion;
+    if (!py::isinstance<py::str>(value) || !ReadConversion(value.cast<std::string>(), conversion)) {
+        Refuse(keyword, value,
+               "expected \"auto\", \"none\", or \"FROM:TO\" with FROM one of us/ft, us/m, ft/s, "
+               "km/s, m/s and TO one of m/s, ft/s");
+    }
+    return conversion;
+}
+
+std::optional<NormConstants> NormsOf(const py::handle& value) {
+    if (value.is_none()) {
+        return std::nullopt;
+    }
+    std::vector<double> constants;
+    if (!py::isinstance<py::str>(value) && py::hasattr(value, "__iter__")) {
+        for (const py::handle item : value) {
+            constants.push_back(RealOf("norms", item));
+        }
+    }
+    if (constants.size() != 3) {
+        Refuse("norms", value, "expected three numbers, (vp0, vs0, den0)");
+    }
+    for (const double constant : constants) {
+        if (!IsNormConstant(constant)) {
+            Refuse("norms", value, GeneralText(constant, kEditableDigits) +
+                                       " is not a positive number");
+        }
+    }
+    return NormConstants{constants[0], constants[1], constants[2]};
+}
+
+std::optional<double> KOf(const py::handle& value) {
+    if (value.is_none()) {
+        return std::nullopt;
+    }
+    const double k = RealOf("k", value);
+    if (!IsKConstant(k)) {
+        Refuse("k", value, "expected a number of 0 or more");
+    }
+    return k;
+}
+
+// A whole number from `least` to `most`: an int, or a float with nothing after the point.
+long long WholeOf(const char* keyword, const py::handle& value, long double least,
+                  long double most, const char* expected) {
+    long double number = 0;
+    if (IsInteger(value)) {
+        number = static_cast<long double>(value.cast<py::int_>().cast<long double>());
+    } else if (py::isinstance<py::float_>(value) && std::isfinite(value.cast<double>())) {
+        number = value.cast<double>();
+    } else {
+        Refuse(keyword, value, std::string("expected a whole number ") + expected);
+    }
+    if (std::floor(number) != number || number < least || number > most) {
+        Refuse(keyword, value, std::string("expected a whole number ") + expected);
+    }
+    return static_cast<long long>(number);
+}
+
+std::uint64_t SeedOf(const py::handle& value) {
+    if (!IsInteger(value) || value.cast<py::int_>() < py::int_(0)) {
+        Refuse("seed", value, "expected a whole number of 0 or more");
+    }
+    try {
+        return value.cast<unsigned long long>();
+    } catch (const py::cast_error&) {
+        Refuse("seed", value, "expected a whole number below 2**64");
+    }
+}
+
+// Every keyword of an analysis into the one settings value.
+AnalysisSettings SettingsOf(const py::dict& given) {
+    AnalysisSettings settings;
+    for (const auto& [key, value] : given) {
+        const std::string name = key.cast<std::string>();
+        if (name == "vp") {
+            settings.Vp = CurveOf("vp", value);
+        } else if (name == "vs") {
+            settings.Vs = CurveOf("vs", value);
+        } else if (name == "den") {
+            settings.Den = CurveOf("den", value);
+        } else if (name == "target") {
+            settings.Target = CurveOf("target", value);
+        } else if (name == "color") {
+            settings.Color = value.is_none() ? CurveChoice() : CurveOf("color", value);
+        } else if (name == "also_targets") {
+            // One text is one further target, never a list of its letters.
+            if (py::isinstance<py::str>(value) || IsInteger(value)) {
+                settings.AlsoTargets.push_back(CurveOf("also_targets", value));
+            } else {
+                for (const py::handle target : value) {
+                    settings.AlsoTargets.push_back(CurveOf("also_targets", target));
+                }
+            }
+        } else if (name == "top") {
+            settings.Top = DepthOf("top", value);
+        } else if (name == "bottom") {
+            settings.Bottom = DepthOf("bottom", value);
+        } else if (name == "vp_unit") {
+            settings.VpUnit = ConversionOf("vp_unit", value);
+        } else if (name == "vs_unit") {
+            settings.VsUnit = ConversionOf("vs_unit", value);
+        } else if (name == "range_check") {
+            if (!py::isinstance<py::bool_>(value)) {
+                Refuse("range_check", value, "expected True or False");
+            }
+            settings.RangeCheck = value.cast<bool>();
+        } else if (name == "chi") {
+            if (!value.is_none()) {
+                settings.Chi = static_cast<int>(
+                    WholeOf("chi", value, kChiMin, kChiMax, "from -90 to 90"));
+            }
+        } else if (name == "k") {
+            settings.Scan.K = KOf(value);
+        } else if (name == "norms") {
+            settings.Scan.Norms = NormsOf(value);
+        } else if (name == "resamples") {
+            settings.Scan.Resamples = static_cast<int>(
+                WholeOf("resamples", value, 0, kMostResamples, "from 0 to 1000000"));
+        } else if (name == "seed") {
+            if (!value.is_none()) {
+                settings.Scan.Seed = SeedOf(value);
+            }
+        } else {
+            throw SettingsError("an analysis has no setting " + name);
+        }
+    }
+    return settings;
+}
+
+std::optional<LogFileFormat> FormatOf(const std::optional<std::string>& format) {
+    if (!format) {
+        return std::nullopt;
+    }
+    const std::optional<LogFileFormat> named = LogFileFormatNamed(*format);
+    if (!named) {
+        throw SettingsError("format=" + py::repr(py::str(*format)).cast<std::string>() +
+                            ": expected \"las\" or \"export\"");
+    }
+    return named;
+}
 
 // The description of a LAS curve line (after its first colon), or nothing.
 std::string CurveDescription(const std::string& line, LogFileFormat format) {
@@ -77,15 +299,8 @@ py::dict WellItems(const OpenedLogFile& file, bool recordedUpwards) {
 // once, so that the reader's curves and the array are never both held whole. The depth is
 // copied as read even where it equals the null marker: the reader has checked that it runs in
 // order, and the analysis takes it as a depth.
-py::tuple ReadLog(const std::string& path, std::optional<std::string> format) {
-    std::optional<LogFileFormat> chosen;
-    if (format) {
-        const std::string name = AsciiLower(*format);
-        if (name != "las" && name != "export") {
-            throw UsageError("format=" + *format + ": expected \"las\" or \"export\"");
-        }
-        chosen = name == "las" ? LogFileFormat::Las : LogFileFormat::Export;
-    }
+py::tuple ReadLog(const std::string& path, const std::optional<std::string>& format) {
+    const std::optional<LogFileFormat> chosen = FormatOf(format);
     OpenedLogFile file;
     LogData data;
     {
@@ -132,41 +347,61 @@ py::tuple ReadLog(const std::string& path, std::optional<std::string> format) {
                           array, warnings);
 }
 
-// The options of the command line from the Python side's texts, field by field.
-Options OptionsOf(const std::map<std::string, std::string>& fields,
-                  const std::vector<std::string>& alsoTargets) {
-    Options options;
-    const std::map<std::string, std::string Options::*> named = {
-        {"vp", &Options::vp},         {"vs", &Options::vs},
-        {"den", &Options::den},       {"target", &Options::target},
-        {"color", &Options::color},   {"top", &Options::top},
-        {"bottom", &Options::bottom}, {"vp_unit", &Options::vpUnit},
-        {"vs_unit", &Options::vsUnit}, {"k", &Options::k},
-        {"norms", &Options::norm},    {"resamples", &Options::resamples},
-        {"seed", &Options::seed},     {"format", &Options::format},
-        {"chi", &Options::chi}};
-    for (const auto& [key, value] : fields) {
-        if (key == "range_check") {
-            options.noRangeCheck = value == "0";
-            continue;
-        }
-        const auto field = named.find(key);
-        if (field == named.end()) {
-            throw UsageError("unknown option " + key);
-        }
-        options.*(field->second) = value;
-    }
-    options.alsoTargets = alsoTargets;
-    options.json = true;
-    return options;
+// A record of the report as Python values: the object velkaro-cli --json prints, without
+// passing through text.
+py::object PythonOf(const Record& record) {
+    return std::visit(
+        [](const auto& value) -> py::object {
+            using Value = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<Value, std::nullptr_t>) {
+                return py::none();
+            } else if constexpr (std::is_same_v<Value, Record::List>) {
+                py::list list;
+                for (const Record& item : value) {
+                    list.append(PythonOf(item));
+                }
+                return list;
+            } else if constexpr (std::is_same_v<Value, Record::Fields>) {
+                py::dict object;
+                for (const auto& [name, item] : value) {
+                    object[py::str(name)] = PythonOf(item);
+                }
+                return object;
+            } else {
+                return py::cast(value);
+            }
+        },
+        record.Value);
 }
 
-std::string Analyse(const std::string& path, const std::map<std::string, std::string>& fields,
-                    const std::vector<std::string>& alsoTargets) {
-    Options options = OptionsOf(fields, alsoTargets);
-    options.files = {path};
+// One well's analysis held for Python: its report, and its data for writing its LAS file.
+class Analysis {
+public:
+    explicit Analysis(WellAnalysis analysis)
+        : analysis_(std::make_shared<WellAnalysis>(std::move(analysis))) {}
+    py::object Report() const { return PythonOf(RecordOf(analysis_->Report)); }
+    // The LAS file --las writes: the window's curves with EEI at `chi` (the selected angle when
+    // none is given), never over the file analysed.
+    void WriteLas(const std::string& path, const py::object& chi) const {
+        const int angle =
+            chi.is_none() ? analysis_->Report.Chi
+                          : static_cast<int>(WholeOf("chi", chi, kChiMin, kChiMax,
+                                                     "from -90 to 90"));
+        const py::gil_scoped_release free;
+        RefuseToReplaceInput(path, {analysis_->Outcome.Source.Path});
+        WriteWholeFile(path, LasFileText(analysis_->Outcome, angle));
+    }
+
+private:
+    std::shared_ptr<const WellAnalysis> analysis_;
+};
+
+Analysis Analyse(const std::string& path, const std::optional<std::string>& format,
+                 const py::dict& keywords) {
+    const AnalysisSettings settings = SettingsOf(keywords);
+    const std::optional<LogFileFormat> chosen = FormatOf(format);
     const py::gil_scoped_release free;
-    return AnalyseWellJson(options);
+    return Analysis(AnalyseWell(path, chosen, settings));
 }
 
 // A null marker none of the values takes, so that no value of the arrays is read as absent.
@@ -184,36 +419,8 @@ double FreeNullMarker(const std::vector<Column>& columns) {
     throw AnalysisError("Every null marker this program knows is a value of the arrays.");
 }
 
-// Arrays analysed as the curves of a LAS file of those names and units: depth first, then the
-// curves the options name, NaN for an absent value. Depths must be finite and run one way;
-// decreasing depths are turned round, as the reader turns round a log recorded upwards.
-std::string AnalyseArrays(const std::map<std::string, std::string>& fields,
-                          const std::vector<std::string>& alsoTargets,
-                          const std::vector<Column>& columns,
-                          const std::vector<std::string>& names,
-                          const std::vector<std::string>& units) {
-    if (columns.empty() || names.size() != columns.size() || units.size() != columns.size()) {
-        throw UsageError("expected a name and a unit for each array");
-    }
-    const std::size_t n = static_cast<std::size_t>(columns[0].size());
-    for (const Column& column : columns) {
-        if (column.ndim() != 1 || static_cast<std::size_t>(column.size()) != n) {
-            throw UsageError("the arrays must be one-dimensional and of one length (the depth's, " +
-                             std::to_string(n) + ")");
-        }
-    }
-    Options options = OptionsOf(fields, alsoTargets);
-    options.files = {"(arrays)"};
-    OpenedLogFile file;
-    file.Path = "(arrays)";
-    file.Format = LogFileFormat::Las;
-    file.NullValue = FreeNullMarker(columns);
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        file.CurveLines.push_back(" " + names[c] + "." + units[c] + " : ");
-    }
-    LogData data;
-    const py::gil_scoped_release free;
-    const double* depth = columns[0].data();
+// The arrays' depths checked: finite, and running one way. Returns whether they run upwards.
+bool CheckDepths(const double* depth, std::size_t n) {
     bool up = true, down = true;
     for (std::size_t j = 0; j < n; ++j) {
         if (!std::isfinite(depth[j])) {
@@ -229,7 +436,50 @@ std::string AnalyseArrays(const std::map<std::string, std::string>& fields,
     if (!up && !down) {
         throw AnalysisError("The depths must all increase or all decrease, without repeats.");
     }
-    data.Reversed = !up && n > 1;
+    return !up && n > 1;
+}
+
+// Arrays analysed as the curves of a LAS file of those names and units: depth first, NaN for
+// an absent value. Decreasing depths are turned round, as the reader turns round a log recorded
+// upwards. The curves are chosen by the keywords (column numbers and the names they go by).
+Analysis AnalyseArrays(const std::vector<Column>& columns, const std::vector<std::string>& names,
+                       const std::vector<std::string>& units, const std::map<std::string, int>& roles,
+                       const std::vector<int>& alsoTargets, const py::dict& keywords) {
+    if (columns.empty() || names.size() != columns.size() || units.size() != columns.size()) {
+        throw SettingsError("expected a name and a unit for each array");
+    }
+    const auto n = static_cast<std::size_t>(columns[0].size());
+    for (const Column& column : columns) {
+        if (column.ndim() != 1 || static_cast<std::size_t>(column.size()) != n) {
+            throw SettingsError("the arrays must be one-dimensional and of one length (the "
+                                "depth's, " + std::to_string(n) + ")");
+        }
+    }
+    AnalysisSettings settings = SettingsOf(keywords);
+    // Each array by its column, and named as the caller named it, even where two share a name.
+    const auto named = [&](int column) {
+        return CurveChoice{column, names.at(static_cast<std::size_t>(column)), {}};
+    };
+    for (const auto& [role, choice] : {std::pair{"vp", &settings.Vp}, {"vs", &settings.Vs},
+                                       {"den", &settings.Den}, {"target", &settings.Target},
+                                       {"color", &settings.Color}}) {
+        if (const auto found = roles.find(role); found != roles.end()) {
+            *choice = named(found->second);
+        }
+    }
+    for (const int column : alsoTargets) {
+        settings.AlsoTargets.push_back(named(column));
+    }
+    OpenedLogFile file;
+    file.Path = "(arrays)";
+    file.Format = LogFileFormat::Las;
+    file.NullValue = FreeNullMarker(columns);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        file.CurveLines.push_back(" " + names[c] + "." + units[c] + " : ");
+    }
+    const py::gil_scoped_release free;
+    LogData data;
+    data.Reversed = CheckDepths(columns[0].data(), n);
     for (const Column& column : columns) {
         SampleVector curve(n);
         const double* v = column.data();
@@ -243,82 +493,169 @@ std::string AnalyseArrays(const std::map<std::string, std::string>& fields,
         file.Top = data.Curves[0].front();
         file.Bottom = data.Curves[0].back();
     }
-    return AnalyseDataJson(options, file, std::move(data));
+    return Analysis(AnalyseWellData(file, std::move(data), settings));
 }
 
-// The mean of the positive, finite values of a log; NaN when there is none.
-double MeanOfValid(const double* v, std::size_t n) {
-    long double sum = 0;
-    std::size_t count = 0;
-    for (std::size_t j = 0; j < n; ++j) {
-        if (v[j] > 0 && std::isfinite(v[j])) {
-            sum += v[j];
-            ++count;
+py::object PythonOf(const TableCell& cell) {
+    if (const auto* whole = std::get_if<std::int64_t>(&cell)) {
+        return py::int_(*whole);
+    }
+    if (const auto* number = std::get_if<double>(&cell)) {
+        return py::float_(*number);
+    }
+    // An empty text is an empty field of the CSV, as none is.
+    if (const auto* text = std::get_if<std::string>(&cell); text != nullptr && !text->empty()) {
+        return py::str(AsUtf8(*text));
+    }
+    return py::none();
+}
+
+// The zones of a tops file a notebook asks for, as the tops name them.
+// `given` is the keyword's value as typed (zones=...), worded before the interpreter's lock is
+// let go.
+ZoneChoices ZonesOf(const std::string& tops, const std::vector<std::string>& zones,
+                    const std::string& given) {
+    ZoneChoices chosen{FormationTops::Read(tops), tops, {}};
+    for (const std::string& asked : zones) {
+        const std::optional<std::string> found = FindZone(chosen.Tops, asked);
+        if (!found) {
+            std::string names;
+            for (const std::string& zone : chosen.Tops.ZoneNames()) {
+                names.append(names.empty() ? "" : ", ").append(zone);
+            }
+            throw SettingsError(given + ": the tops file " + tops + " lists no zone " + asked +
+                                " (its zones: " + names + ")");
+        }
+        if (std::find(chosen.Chosen.begin(), chosen.Chosen.end(), *found) ==
+            chosen.Chosen.end()) {
+            chosen.Chosen.push_back(*found);
         }
     }
-    return count == 0 ? kNaN : static_cast<double>(sum / count);
+    return chosen;
+}
+
+// The field's table, as velkaro-cli --csv gives it: the column names and the rows, each a list
+// of Python values (None where the CSV field is empty).
+py::tuple AnalyseField(const std::vector<std::string>& paths,
+                       const std::optional<std::string>& format, const py::dict& keywords,
+                       const std::optional<std::string>& tops,
+                       const std::vector<std::string>& zones, bool pool, bool normFromWells) {
+    if (paths.empty()) {
+        throw SettingsError("paths=[]: expected at least one well");
+    }
+    if (!tops && (!zones.empty() || pool)) {
+        throw SettingsError(std::string(zones.empty() ? "pool=True" : "zones") +
+                            ": zones come from formation tops; give tops= as well");
+    }
+    if (normFromWells && keywords.contains("norms") && !keywords["norms"].is_none()) {
+        throw SettingsError("norms and norm_from_wells=True: choose one");
+    }
+    FieldRequest request;
+    request.Files = paths;
+    request.Format = FormatOf(format);
+    request.Settings = SettingsOf(keywords);
+    request.NormFromWells = normFromWells;
+    request.Pool = pool;
+    std::vector<std::vector<TableCell>> rows;
+    const CsvColumns columns{tops.has_value(), pool};
+    const std::string zonesGiven = Given("zones", py::cast(zones));
+    {
+        const py::gil_scoped_release free;
+        if (tops) {
+            request.Zones = ZonesOf(*tops, zones, zonesGiven);
+        }
+        FieldRun run(std::move(request));
+        const auto take = [&](const WellReport& row) {
+            for (std::vector<TableCell>& cells : TableRows(row, columns)) {
+                rows.push_back(std::move(cells));
+            }
+        };
+        while (const std::optional<FieldWell> well = run.NextWell()) {
+            std::for_each(well->Rows.begin(), well->Rows.end(), take);
+        }
+        while (const std::optional<WellReport> pooled = run.NextPooled()) {
+            take(*pooled);
+        }
+    }
+    py::list table;
+    for (const std::vector<TableCell>& row : rows) {
+        py::list values;
+        for (const TableCell& cell : row) {
+            values.append(PythonOf(cell));
+        }
+        table.append(values);
+    }
+    return py::make_tuple(py::cast(TableColumns(columns)), table);
+}
+
+// A log of an array: each value that is not a positive number as `null`, as the scan sets such
+// samples aside.
+TVector ValidOnly(const double* v, std::size_t n, double null) {
+    TVector log(n);
+    for (std::size_t j = 0; j < n; ++j) {
+        log[j] = v[j] > 0 && std::isfinite(v[j]) ? v[j] : null;
+    }
+    return log;
 }
 
 // EEI of every sample at each angle of `chis`, one row per angle, NaN where Vp, Vs or density is
-// absent or not positive. The constants default to those an analysis of the arrays would take:
-// each log's mean over its valid samples, and K the mean of (Vs/Vp)^2 where both are valid.
+// absent or not positive. The constants default to those an analysis of the arrays would take,
+// by the same rule: each log's mean over its valid samples, and K the mean of (Vs/Vp)^2 where
+// both are valid.
 py::array_t<double> EEI(const Column& vp, const Column& vs, const Column& den, const Column& chis,
-                        std::optional<std::vector<double>> norms, std::optional<double> k) {
+                        const py::object& norms, const py::object& k) {
     const auto n = static_cast<std::size_t>(vp.size());
     if (vp.ndim() != 1 || static_cast<std::size_t>(vs.size()) != n ||
         static_cast<std::size_t>(den.size()) != n || vs.ndim() != 1 || den.ndim() != 1) {
-        throw UsageError("vp, vs and den must be one-dimensional arrays of one length");
+        throw SettingsError("vp, vs and den must be one-dimensional arrays of one length");
     }
-    if (norms && norms->size() != 3) {
-        throw UsageError("norms: expected three numbers, (vp0, vs0, den0)");
-    }
+    const std::optional<NormConstants> givenNorms = NormsOf(norms);
+    const std::optional<double> givenK = KOf(k);
     const std::size_t angles = static_cast<std::size_t>(chis.size());
     py::array_t<double> out({angles, n});
     double* rows = out.mutable_data();
     const double* chi = chis.data();
     const py::gil_scoped_release free;
-    const double* a = vp.data();
-    const double* b = vs.data();
-    const double* c = den.data();
-    const double vp0 = norms ? (*norms)[0] : MeanOfValid(a, n);
-    const double vs0 = norms ? (*norms)[1] : MeanOfValid(b, n);
-    const double den0 = norms ? (*norms)[2] : MeanOfValid(c, n);
-    const auto valid = [](double v) { return v > 0 && std::isfinite(v); };
-    double kValue = 0;
-    if (k) {
-        kValue = *k;
-    } else {
-        long double sum = 0;
-        std::size_t count = 0;
-        for (std::size_t j = 0; j < n; ++j) {
-            if (valid(a[j]) && valid(b[j])) {
-                sum += (static_cast<long double>(b[j]) / a[j]) * (static_cast<long double>(b[j]) / a[j]);
-                ++count;
-            }
-        }
-        kValue = count == 0 ? kNaN : static_cast<double>(sum / count);
-    }
-    for (const double constant : {vp0, vs0, den0, kValue}) {
-        if (!std::isfinite(constant)) {
-            throw AnalysisError("No sample has Vp, Vs and density all valid: the constants of "
-                                "EEI cannot be taken from the logs.");
+    constexpr double null = -1; // no valid sample is negative
+    const TVector a = ValidOnly(vp.data(), n, null);
+    const TVector b = ValidOnly(vs.data(), n, null);
+    const TVector c = ValidOnly(den.data(), n, null);
+    const auto valid = [&](std::size_t j) { return a[j] != null && b[j] != null && c[j] != null; };
+    if (std::none_of(a.begin(), a.end(), [](double v) { return v != null; }) ||
+        std::none_of(b.begin(), b.end(), [](double v) { return v != null; }) ||
+        std::none_of(c.begin(), c.end(), [](double v) { return v != null; })) {
+        if (!givenNorms || !givenK) {
+            throw AnalysisError("A log has no valid sample (a positive number): the constants "
+                                "of EEI cannot be taken from the logs.");
         }
     }
+    const int last = static_cast<int>(n) - 1;
+    const NormConstants norm =
+        givenNorms ? *givenNorms
+                   : NormConstants{MeanSkipNull(0, last, null, a), MeanSkipNull(0, last, null, b),
+                                   MeanSkipNull(0, last, null, c)};
+    RequireNormConstants(norm);
+    std::optional<double> kValue = givenK ? givenK : MeanSquaredVelocityRatio(a, b, null);
+    if (!kValue) {
+        throw AnalysisError("No sample has both a valid Vp and a valid Vs: K cannot be taken "
+                            "from the logs.");
+    }
+    RequireK(*kValue);
     std::vector<double> lnVp, lnVs, lnDen, eei;
     std::vector<std::size_t> where;
     for (std::size_t j = 0; j < n; ++j) {
-        if (valid(a[j]) && valid(b[j]) && valid(c[j])) {
-            lnVp.push_back(std::log(a[j] / vp0));
-            lnVs.push_back(std::log(b[j] / vs0));
-            lnDen.push_back(std::log(c[j] / den0));
+        if (valid(j)) {
+            lnVp.push_back(std::log(a[j] / norm.Vp));
+            lnVs.push_back(std::log(b[j] / norm.Vs));
+            lnDen.push_back(std::log(c[j] / norm.Den));
             where.push_back(j);
         }
     }
     eei.resize(where.size());
     for (std::size_t i = 0; i < angles; ++i) {
-        const EEIExponents e = ExponentsAt(chi[i], kValue);
+        const EEIExponents e = ExponentsAt(chi[i], *kValue);
         EEIRowKernel(lnVp.data(), lnVs.data(), lnDen.data(), where.size(), e.p, e.q, e.r,
-                     vp0 * den0, eei.data());
+                     norm.Vp * norm.Den, eei.data());
         double* row = rows + i * n;
         std::fill(row, row + n, kNaN);
         for (std::size_t w = 0; w < where.size(); ++w) {
@@ -334,22 +671,33 @@ py::array_t<double> EEI(const Column& vp, const Column& vs, const Column& den, c
 PYBIND11_MODULE(_velkaro, m) {
     using namespace velkaro;
     m.doc() = "The reader and the EEI analysis of velkaro (see the velkaro package).";
-    // Every refusal of the core in its own words: velkaro.Error, a ValueError; a file that
-    // cannot be read, an OSError. Translators registered later are tried first.
-    py::register_exception<VelkaroError>(m, "Error", PyExc_ValueError);
+    m.attr("__version__") = VELKARO_VERSION;
+    // Every refusal of the core in its own words: velkaro.Error, a ValueError, or one of its
+    // kinds; a file that cannot be read, an OSError. Translators registered later are tried
+    // first, so the kinds come after their base.
+    const auto error = py::register_exception<VelkaroError>(m, "Error", PyExc_ValueError);
+    py::register_exception<FileFormatError>(m, "FileFormatError", error.ptr());
+    py::register_exception<AnalysisError>(m, "AnalysisError", error.ptr());
+    py::register_exception<SettingsError>(m, "SettingsError", error.ptr());
     py::register_exception_translator([](std::exception_ptr raised) {
         try {
             if (raised) {
                 std::rethrow_exception(raised);
             }
-        } catch (const IoError& error) {
-            PyErr_SetString(PyExc_OSError, error.what());
+        } catch (const IoError& failure) {
+            PyErr_SetString(PyExc_OSError, failure.what());
         }
     });
+    py::class_<Analysis>(m, "Analysis")
+        .def("report", &Analysis::Report)
+        .def("write_las", &Analysis::WriteLas, py::arg("path"), py::arg("chi") = py::none());
     m.def("read_log", &ReadLog, py::arg("path"), py::arg("format") = py::none());
-    m.def("analyse", &Analyse, py::arg("path"), py::arg("fields"), py::arg("also_targets"));
-    m.def("analyse_arrays", &AnalyseArrays, py::arg("fields"), py::arg("also_targets"),
-          py::arg("columns"), py::arg("names"), py::arg("units"));
+    m.def("analyse", &Analyse, py::arg("path"), py::arg("format"), py::arg("settings"));
+    m.def("analyse_arrays", &AnalyseArrays, py::arg("columns"), py::arg("names"),
+          py::arg("units"), py::arg("roles"), py::arg("also_targets"), py::arg("settings"));
+    m.def("analyse_field", &AnalyseField, py::arg("paths"), py::arg("format"),
+          py::arg("settings"), py::arg("tops"), py::arg("zones"), py::arg("pool"),
+          py::arg("norm_from_wells"));
     m.def("eei", &EEI, py::arg("vp"), py::arg("vs"), py::arg("den"), py::arg("chis"),
           py::arg("norms") = py::none(), py::arg("k") = py::none());
 }

@@ -71,6 +71,13 @@ public:
     using VelkaroError::VelkaroError;
 };
 
+// A setting the analysis cannot act on (a value out of its range, a zone the tops do not list),
+// named as the user gave it: each front end words it, since each names its settings its own way.
+class SettingsError : public VelkaroError {
+public:
+    using VelkaroError::VelkaroError;
+};
+
 // A command line the program cannot act on: an option unknown, missing or of the wrong form, or
 // options that exclude each other. Raised before any well is read; the message names the option
 // as it was typed, and the command line adds where its usage is shown.

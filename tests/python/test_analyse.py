@@ -1,8 +1,10 @@
-"""velkaro.analyse gives the object velkaro-cli --json prints for the same options, and
-velkaro.analyse_arrays the same for the file's curves handed over as arrays."""
+"""velkaro.analyse gives the object velkaro-cli --json prints for the same options (to_dict),
+with the angle-wise series as float64 arrays, and velkaro.analyse_arrays the same for the file's
+curves handed over as arrays."""
 import concurrent.futures
 import threading
 
+import numpy
 import pytest
 
 import velkaro
@@ -45,7 +47,18 @@ def test_analyse_is_the_command_line_json(where, name, options):
     path = well_path(where, name)
     expected, errors = run_cli(cli_arguments(path, **options))
     assert expected is not None and "error" not in expected, errors
-    assert velkaro.analyse(path, **options) == expected
+    result = velkaro.analyse(path, **options)
+    assert result.to_dict() == expected
+    # The series are arrays of the same numbers; the figures are the record's own.
+    assert result.corr.dtype == numpy.float64 and result.corr.shape == (181,)
+    numpy.testing.assert_array_equal(result.corr, numpy.array(expected["corr"], dtype=float))
+    assert (result.peak_chi, result.samples) == (expected["peak_chi"], expected["samples"])
+    for also, wanted in zip(result.also_targets, expected["also_targets"]):
+        assert also.target == wanted["target"]
+        if "corr" in wanted:
+            numpy.testing.assert_array_equal(also.corr, numpy.array(wanted["corr"], dtype=float))
+        else:
+            assert also.corr is None and also.error == wanted["error"]
 
 
 def arrays_of(path, options):
@@ -93,7 +106,8 @@ def test_analyse_arrays_is_the_analysis_of_the_file(where, name, options, upward
             if key in arguments:
                 arguments[key] = arguments[key][::-1]
         arguments["also_targets"] = {k: v[::-1] for k, v in arguments["also_targets"].items()}
-    result = velkaro.analyse_arrays(**arguments)
+    result = velkaro.analyse_arrays(**arguments).to_dict()
+    expected = expected.to_dict()
     assert result["file"] == "(arrays)"
     expected.pop("file")
     result.pop("file")
@@ -102,12 +116,12 @@ def test_analyse_arrays_is_the_analysis_of_the_file(where, name, options, upward
 
 def test_analyses_in_threads_at_once_are_those_of_one_at_a_time():
     runs = [(well_path(where, name), options) for where, name, options in CASES[:4]]
-    alone = [velkaro.analyse(path, **options) for path, options in runs]
+    alone = [velkaro.analyse(path, **options).to_dict() for path, options in runs]
     start = threading.Barrier(len(runs))
 
     def analyse(run):
         start.wait()
-        return velkaro.analyse(run[0], **run[1])
+        return velkaro.analyse(run[0], **run[1]).to_dict()
 
     with concurrent.futures.ThreadPoolExecutor(len(runs)) as pool:
         together = list(pool.map(analyse, runs))
@@ -116,8 +130,8 @@ def test_analyses_in_threads_at_once_are_those_of_one_at_a_time():
     log = velkaro.read_log(runs[0][0])
     depth, vp, vs, den, sw = (log.curve(n) for n in ("DEPT", "DT", "DTS", "RHOB", "SW"))
     units = {"vp": "US/F", "vs": "US/F", "den": "G/C3", "target": "V/V"}
-    one = velkaro.analyse_arrays(depth, vp, vs, den, sw, units=units, resamples=50)
+    one = velkaro.analyse_arrays(depth, vp, vs, den, sw, units=units, resamples=50).to_dict()
     with concurrent.futures.ThreadPoolExecutor(2) as pool:
-        both = list(pool.map(lambda _: velkaro.analyse_arrays(depth, vp, vs, den, sw, units=units,
-                                                              resamples=50), range(2)))
+        both = list(pool.map(lambda _: velkaro.analyse_arrays(
+            depth, vp, vs, den, sw, units=units, resamples=50).to_dict(), range(2)))
     assert both == [one, one]

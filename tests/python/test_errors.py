@@ -1,12 +1,13 @@
 """Refusals: a file that cannot be read is an OSError, anything else velkaro.Error (a
-ValueError), in the words velkaro-cli uses for the same request."""
+ValueError) or one of its kinds; what a file holds is refused in the words velkaro-cli uses for
+the same request, a keyword's value in words that name the keyword."""
 import os
 
 import numpy
 import pytest
 
 import velkaro
-from wells import SAMPLE_WELL, cli_arguments, run_cli
+from wells import SAMPLE_WELL, cli_arguments, fixture_path, run_cli
 
 CURVES = dict(vp="DT", vs="DTS", den="RHOB", target="SW")
 
@@ -39,12 +40,44 @@ def test_read_log_of_a_missing_file_is_an_os_error(tmp_path):
     assert expected["error"] == f'Cannot read "{path}": No such file or directory.'
 
 
-def test_a_unit_the_command_line_refuses_is_refused_in_its_words():
-    _, errors = run_cli(cli_arguments(SAMPLE_WELL, vp_unit="furlongs/fortnight", **CURVES))
-    words = errors.splitlines()[0].removeprefix("velkaro-cli: ")
-    assert words.startswith("--vp-unit furlongs/fortnight: expected")
-    refusal(velkaro.Error,
-            lambda: velkaro.analyse(SAMPLE_WELL, vp_unit="furlongs/fortnight", **CURVES), words)
+# (keywords besides the curves, the words): each keyword's refusal names the keyword as typed,
+# never the command line's option.
+KEYWORD_REFUSALS = [
+    (dict(vp_unit="furlongs/fortnight"),
+     "vp_unit='furlongs/fortnight': expected \"auto\", \"none\", or \"FROM:TO\" with FROM one "
+     "of us/ft, us/m, ft/s, km/s, m/s and TO one of m/s, ft/s"),
+    (dict(chi=18.7), "chi=18.7: expected a whole number from -90 to 90"),
+    (dict(chi=91), "chi=91: expected a whole number from -90 to 90"),
+    (dict(chi="18"), "chi='18': expected a whole number from -90 to 90"),
+    (dict(norms=(-3000, 1500, 2.4)), "norms=(-3000, 1500, 2.4): -3000 is not a positive number"),
+    (dict(norms=(3000, 1500)), "norms=(3000, 1500): expected three numbers, (vp0, vs0, den0)"),
+    (dict(k=-0.1), "k=-0.1: expected a number of 0 or more"),
+    (dict(k=float("nan")), "k=nan: expected a number of 0 or more"),
+    (dict(resamples=-1), "resamples=-1: expected a whole number from 0 to 1000000"),
+    (dict(resamples=2.5), "resamples=2.5: expected a whole number from 0 to 1000000"),
+    (dict(seed=-7), "seed=-7: expected a whole number of 0 or more"),
+    (dict(range_check="no"), "range_check='no': expected True or False"),
+    (dict(top=float("inf")), "top=inf: expected a finite depth"),
+    (dict(target=""), "target='': expected a curve's name, not an empty text"),
+    (dict(target=3.5), "target=3.5: expected a curve's name, a column number or a list of names"),
+    (dict(format="csv"), "format='csv': expected \"las\" or \"export\""),
+]
+
+
+@pytest.mark.parametrize("options,words", KEYWORD_REFUSALS,
+                         ids=[next(iter(o)) + "-" + str(i) for i, (o, _) in
+                              enumerate(KEYWORD_REFUSALS)])
+def test_a_keyword_out_of_its_range_is_refused_by_its_name(options, words):
+    error = refusal(velkaro.SettingsError,
+                    lambda: velkaro.analyse(SAMPLE_WELL, **dict(CURVES, **options)), words)
+    assert isinstance(error, velkaro.Error) and isinstance(error, ValueError)
+
+
+def test_kinds_of_refusal_are_told_apart():
+    with pytest.raises(velkaro.AnalysisError):
+        velkaro.analyse(SAMPLE_WELL, **dict(CURVES, vp="DTX"))
+    with pytest.raises(velkaro.FileFormatError):
+        velkaro.analyse(fixture_path("export_six_samples.dat"), format="las", **CURVES)
 
 
 DEPTH = numpy.array([1000.0, 1000.5, 1001.0, 1001.5])
@@ -67,12 +100,17 @@ LOG = numpy.array([3000.0, 3100.0, 3200.0, 3300.0])
     (lambda: velkaro.eei(LOG, LOG[:3], LOG, 30),
      "vp, vs and den must be one-dimensional arrays of one length"),
     (lambda: velkaro.eei(LOG, LOG, LOG, 30, norms=(3000, 1500)),
-     "norms: expected three numbers, (vp0, vs0, den0)"),
+     "norms=(3000, 1500): expected three numbers, (vp0, vs0, den0)"),
+    (lambda: velkaro.eei(LOG, LOG, LOG, 30, norms=(-3000, 1500, 2.4)),
+     "norms=(-3000, 1500, 2.4): -3000 is not a positive number"),
+    (lambda: velkaro.eei(LOG, LOG, LOG, 30, k=float("inf")),
+     "k=inf: expected a number of 0 or more"),
     (lambda: velkaro.read_log(SAMPLE_WELL, format="csv"),
-     'format=csv: expected "las" or "export"'),
+     "format='csv': expected \"las\" or \"export\""),
     (lambda: velkaro.read_log(SAMPLE_WELL).curve("DTX"),
      'The file has no curve named "DTX" (its curves: DEPT, DT, DTS, RHOB, SW, VSH, PHIE, GR).'),
 ], ids=["repeated depth", "depth out of order", "NaN depth", "lengths differ", "two-dimensional",
-        "name with a dot", "eei lengths differ", "two norms", "unknown format", "curve by name"])
+        "name with a dot", "eei lengths differ", "two norms", "negative norm", "infinite k",
+        "unknown format", "curve by name"])
 def test_malformed_requests_are_refused(call, words):
     refusal(velkaro.Error, call, words)

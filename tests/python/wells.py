@@ -52,7 +52,8 @@ def cli_arguments(path, vp, vs, den, target, color=None, top=None, bottom=None, 
 
     args = [CLI, str(path), "--vp", curve(vp), "--vs", curve(vs), "--den", curve(den),
             "--target", curve(target), "--json"]
-    for target_name in also_targets:
+    # One text is one further target, as velkaro.analyse takes it.
+    for target_name in [also_targets] if isinstance(also_targets, str) else also_targets:
         args += ["--also-target", curve(target_name)]
     optional = {"--color": color, "--top": top, "--bottom": bottom, "--vp-unit": vp_unit,
                 "--vs-unit": vs_unit, "--k": k, "--resamples": resamples, "--seed": seed,

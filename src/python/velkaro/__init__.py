@@ -3,22 +3,40 @@
     import velkaro
     log = velkaro.read_log("well.las")           # every curve as a float64 array, nulls as NaN
     result = velkaro.analyse("well.las", vp="DT", vs="DTS", den="RHOB", target="SW")
-    result["peak_chi"], result["corr"]           # the strongest angle, r at every chi -90..90
+    result.peak_chi, result.corr                 # the strongest angle, r at every chi -90..90
+    field = velkaro.analyse_field(paths, vp="DT", vs="DTS", den="RHOB", target="SW",
+                                  tops="tops.csv", pool=True)   # velkaro-cli --csv's rows
 
-`analyse` gives exactly the object `velkaro-cli --json` prints for the same options, from the
-same code; `analyse_arrays` the same for arrays from elsewhere; `eei` the EEI log at any angle.
-Refusals raise `velkaro.Error` (a ValueError) in the command line's words, and a file that
-cannot be read raises OSError. Reading and scanning let go of the interpreter's lock: wells read
-in threads are read side by side.
+The analysis is the library velkaro-cli runs on: `analyse(...).to_dict()` is exactly the object
+`velkaro-cli --json` prints for the same settings, and `analyse_field` gives the rows of
+`velkaro-cli --csv`. Refusals raise `velkaro.Error` (a ValueError) or one of its kinds
+(`SettingsError` for a keyword's value, naming the keyword; `FileFormatError` for a file that
+does not follow its format; `AnalysisError` for what the chosen curves and window cannot give),
+and a file that cannot be read raises OSError. Reading and scanning let go of the interpreter's
+lock: wells analysed in threads are analysed side by side.
 """
-import json
+import copy
+from os import PathLike
+from typing import Any, Dict, List, Mapping, Optional, Sequence, Tuple, Union
 
-from ._velkaro import Error
+import numpy
+
 from . import _velkaro
+from ._velkaro import AnalysisError, Error, FileFormatError, SettingsError
 
-Error.__module__ = __name__
+__version__: str = _velkaro.__version__
 
-__all__ = ["Error", "Log", "read_log", "analyse", "analyse_arrays", "eei"]
+for _kind in (Error, FileFormatError, AnalysisError, SettingsError):
+    _kind.__module__ = __name__
+
+__all__ = ["Error", "FileFormatError", "AnalysisError", "SettingsError", "Log", "Result",
+           "TargetResult", "read_log", "analyse", "analyse_arrays", "analyse_field", "eei",
+           "write_las", "__version__"]
+
+# A curve: a name (a LAS mnemonic or an export column name, any case), a column number, or a
+# list of names tried in order in each well (DTC in one well, DT in another).
+Curve = Union[str, int, Sequence[str]]
+Path = Union[str, PathLike]
 
 
 class Log:
@@ -30,6 +48,15 @@ class Log:
     the hole (a log recorded upwards is turned round), absent values as NaN (never a depth: a
     depth equal to the null marker is still a depth)."""
 
+    names: List[str]
+    units: List[str]
+    descriptions: List[str]
+    well: Dict[str, str]
+    null: float
+    format: str
+    data: numpy.ndarray
+    warnings: List[str]
+
     def __init__(self, names, units, descriptions, well, null, format, data, warnings):
         self.names = names
         self.units = units
@@ -40,7 +67,7 @@ class Log:
         self.data = data
         self.warnings = warnings
 
-    def curve(self, name):
+    def curve(self, name: Union[str, int]) -> numpy.ndarray:
         """The column of the first curve of that name (any case), or of that column number."""
         if isinstance(name, int):
             return self.data[:, name]
@@ -59,78 +86,145 @@ class Log:
         return f"<velkaro.Log {len(self.names)} curves x {self.data.shape[0]} samples>"
 
 
-def read_log(path, format=None):
+def read_log(path: Path, format: Optional[str] = None) -> Log:
     """Reads a LAS (1.2, 2.0, single-data-set 3.0) or OpendTect export file; `format` "las" or
-    "export" overrides its extension."""
+    "export" (any case) overrides its extension."""
     return Log(*_velkaro.read_log(str(path), format))
 
 
-def _curve(value):
-    """A curve choice as the command line takes it: a name, a column number, or names tried in
-    order."""
-    if isinstance(value, (list, tuple)):
-        return ",".join(str(v) for v in value)
-    return str(value)
+def _series(values) -> numpy.ndarray:
+    """An angle-wise series of the report as float64, NaN where it has no value."""
+    return numpy.array([numpy.nan if v is None else v for v in values], dtype=numpy.float64)
 
 
-def _number(value):
-    # repr gives the shortest text that reads back as the same double.
-    return repr(float(value))
+class TargetResult:
+    """A further target's correlations with the same EEI logs: `target` (as named), `target_curve`
+    (the well's curve taken for it), `corr` (float64, r at every chi from -90 to 90), `peak_chi`,
+    `peak_corr`, `best_chi`, `best_corr`, `min_chi`, `min_corr`; or `error`, why it has none."""
+
+    target: str
+    target_curve: str
+    corr: Optional[numpy.ndarray]
+    error: Optional[str]
+
+    def __init__(self, record: Dict[str, Any]):
+        self._record = record
+        self.target = record["target"]
+        self.target_curve = record["target_curve"]
+        self.error = record.get("error")
+        self.corr = _series(record["corr"]) if "corr" in record else None
+
+    def __getattr__(self, name):
+        record = self.__dict__.get("_record", {})
+        if name in record:
+            return record[name]
+        raise AttributeError(name)
+
+    def to_dict(self) -> Dict[str, Any]:
+        return copy.deepcopy(self._record)
+
+    def __repr__(self):
+        if self.error:
+            return f"<velkaro.TargetResult {self.target}: {self.error}>"
+        return f"<velkaro.TargetResult {self.target}: strongest chi {self.peak_chi}>"
 
 
-def _fields(vp, vs, den, target, color, top, bottom, vp_unit, vs_unit, k, norms, range_check,
-            resamples, seed, chi=None):
-    fields = {"vp": _curve(vp), "vs": _curve(vs), "den": _curve(den), "target": _curve(target),
-              "vp_unit": str(vp_unit), "vs_unit": str(vs_unit),
-              "range_check": "1" if range_check else "0", "resamples": str(int(resamples))}
-    if color is not None:
-        fields["color"] = _curve(color)
-    if top is not None:
-        fields["top"] = _number(top)
-    if bottom is not None:
-        fields["bottom"] = _number(bottom)
-    if k is not None:
-        fields["k"] = _number(k)
-    if norms is not None:
-        fields["norms"] = ",".join(_number(v) for v in norms)
-    if seed is not None:
-        fields["seed"] = str(int(seed))
-    if chi is not None:
-        fields["chi"] = str(int(chi))
-    return fields
+class Result:
+    """One well's analysis. Its attributes are the fields of `velkaro-cli --json`'s object
+    (`to_dict()` gives that object exactly): `file`, `warnings`, `target`, `target_curve`,
+    `samples`, `top_depth`, `bottom_depth`, `avg_vp`, `avg_vs`, `avg_den`, `k`, `constants`,
+    `chi` (the selected angle), `corr` (float64, r at every chi from -90 to 90), `peak_chi`,
+    `peak_corr`, `best_chi`, `best_corr`, `min_chi`, `min_corr`, `peak_chi_fine`,
+    `peak_corr_fine`, `peak_chi_interval`, `peak_corr_interval`, `peak_spearman`, `bootstrap`,
+    `range_check`, `vp_unit`, `vs_unit`, `eei_min`, `eei_max`, `set_aside`, and `also_targets`
+    (a TargetResult per further target). `write_las` writes the LAS file of the analysis."""
+
+    file: str
+    warnings: List[str]
+    target: str
+    target_curve: str
+    samples: int
+    chi: int
+    corr: numpy.ndarray
+    peak_chi: int
+    peak_corr: float
+    also_targets: List[TargetResult]
+
+    def __init__(self, analysis):
+        self._analysis = analysis
+        self._record = analysis.report()
+        self.corr = _series(self._record["corr"])
+        self.also_targets = [TargetResult(t) for t in self._record["also_targets"]]
+
+    def __getattr__(self, name):
+        record = self.__dict__.get("_record", {})
+        if name in record:
+            return record[name]
+        raise AttributeError(name)
+
+    def __dir__(self):
+        return sorted(set(super().__dir__()) | set(self._record))
+
+    def to_dict(self) -> Dict[str, Any]:
+        """The object `velkaro-cli --json` prints for the same well and settings."""
+        return copy.deepcopy(self._record)
+
+    def write_las(self, path: Path, chi: Optional[int] = None) -> None:
+        """Writes what `velkaro-cli --las` writes: the window's curves with EEI at `chi` (the
+        selected angle when not given). A path that is the analysed file is refused."""
+        self._analysis.write_las(str(path), chi)
+
+    def __repr__(self):
+        return (f"<velkaro.Result {self.file}: {self.target} strongest at chi {self.peak_chi}, "
+                f"r {self.peak_corr:.3f}>")
 
 
-def analyse(path, vp, vs, den, target, color=None, top=None, bottom=None, vp_unit="auto",
-            vs_unit="auto", also_targets=(), k=None, norms=None, range_check=True,
-            resamples=1000, seed=None, chi=None, format=None):
-    """The analysis of one well, as a dict with the keys and values of `velkaro-cli --json`'s
-    object for the same options. Curves are names (a LAS mnemonic or export column, any case),
-    column numbers, or lists of names tried in order; vp_unit and vs_unit are "auto" (by the
-    header unit), "none" or FROM:TO ("us/ft:m/s"); norms is (vp0, vs0, den0)."""
-    fields = _fields(vp, vs, den, target, color, top, bottom, vp_unit, vs_unit, k, norms,
-                     range_check, resamples, seed, chi)
-    if format is not None:
-        fields["format"] = str(format)
-    return json.loads(_velkaro.analyse(str(path), fields, [_curve(t) for t in also_targets]))
+def _settings(vp, vs, den, target, color, also_targets, top, bottom, vp_unit, vs_unit, k, norms,
+              range_check, resamples, seed, chi) -> Dict[str, Any]:
+    return dict(vp=vp, vs=vs, den=den, target=target, color=color, also_targets=also_targets,
+                top=top, bottom=bottom, vp_unit=vp_unit, vs_unit=vs_unit, k=k, norms=norms,
+                range_check=range_check, resamples=resamples, seed=seed, chi=chi)
 
 
-def analyse_arrays(depth, vp, vs, den, target, color=None, also_targets=(), names=None,
-                   units=None, top=None, bottom=None, vp_unit="auto", vs_unit="auto", k=None,
-                   norms=None, range_check=True, resamples=1000, seed=None, chi=None):
+def analyse(path: Path, vp: Curve, vs: Curve, den: Curve, target: Curve,
+            color: Optional[Curve] = None, top: Optional[float] = None,
+            bottom: Optional[float] = None, vp_unit: str = "auto", vs_unit: str = "auto",
+            also_targets: Union[Curve, Sequence[Curve]] = (), k: Optional[float] = None,
+            norms: Optional[Tuple[float, float, float]] = None, range_check: bool = True,
+            resamples: int = 1000, seed: Optional[int] = None, chi: Optional[int] = None,
+            format: Optional[str] = None) -> Result:
+    """The analysis of one well, as velkaro-cli analyses it. Curves are names (a LAS mnemonic or
+    export column, any case), column numbers, or lists of names tried in order; `also_targets`
+    is one curve or a list of them; vp_unit and vs_unit are "auto" (by the header unit), "none"
+    or "FROM:TO" ("us/ft:m/s"); norms is (vp0, vs0, den0); chi, the angle the LAS file is
+    written at, is a whole angle from -90 to 90; format is "las" or "export" (any case)."""
+    settings = _settings(vp, vs, den, target, color, also_targets, top, bottom, vp_unit, vs_unit,
+                         k, norms, range_check, resamples, seed, chi)
+    return Result(_velkaro.analyse(str(path), format, settings))
+
+
+def analyse_arrays(depth, vp, vs, den, target, color=None,
+                   also_targets: Union[Sequence[Any], Mapping[str, Any]] = (),
+                   names: Optional[Mapping[str, str]] = None,
+                   units: Optional[Mapping[str, str]] = None, top: Optional[float] = None,
+                   bottom: Optional[float] = None, vp_unit: str = "auto", vs_unit: str = "auto",
+                   k: Optional[float] = None,
+                   norms: Optional[Tuple[float, float, float]] = None, range_check: bool = True,
+                   resamples: int = 1000, seed: Optional[int] = None,
+                   chi: Optional[int] = None) -> Result:
     """The same analysis of arrays (NaN where a value is absent), as if they were the curves of
     a LAS file. `names` and `units` map the parts ("depth", "vp", "vs", "den", "target",
     "color") to the mnemonics and units that file would give them (default: DEPT, VP, VS, DEN,
     TARGET, COLOR, no units): the units decide conversions ("auto") and physical ranges as a
-    file's header units do. `also_targets` is a list of arrays or a dict of name -> array."""
-    import numpy
-
+    file's header units do, and the names are those the result gives. `also_targets` is a list
+    of arrays or a dict of name -> array."""
     names = dict(names or {})
     units = dict(units or {})
     parts = [("depth", "DEPT", depth), ("vp", "VP", vp), ("vs", "VS", vs), ("den", "DEN", den),
              ("target", "TARGET", target)]
     if color is not None:
         parts.append(("color", "COLOR", color))
-    if isinstance(also_targets, dict):
+    if isinstance(also_targets, Mapping):
         further = list(also_targets.items())
     else:
         further = [(f"TARGET_{i + 1}", array) for i, array in enumerate(also_targets)]
@@ -145,29 +239,77 @@ def analyse_arrays(depth, vp, vs, den, target, color=None, also_targets=(), name
         unit_list.append(str(units.get(name, "")))
     for name, unit in zip(mnemonics, unit_list):
         if not name or any(c in name for c in ".: \t\r\n") or any(c in unit for c in ": \t\r\n"):
-            raise Error(f'"{name}.{unit}": a curve name must be a word without "." or ":", and '
-                        f'a unit a word without ":".')
-    # Curves by name, as a file would be analysed; by column where two share a name.
-    unique = len({n.lower() for n in mnemonics}) == len(mnemonics)
-    choice = (lambda c: mnemonics[c]) if unique else (lambda c: c)
-    fields = _fields(choice(1), choice(2), choice(3), choice(4),
-                     choice(5) if color is not None else None, top, bottom, vp_unit, vs_unit, k,
-                     norms, range_check, resamples, seed, chi)
-    also = [str(choice(len(parts) + i)) for i in range(len(further))]
-    return json.loads(_velkaro.analyse_arrays(fields, also, columns, mnemonics, unit_list))
+            raise SettingsError(f'"{name}.{unit}": a curve name must be a word without "." or '
+                                f'":", and a unit a word without ":".')
+    roles = {part: column for column, (part, _, _) in enumerate(parts) if part != "depth"}
+    also = list(range(len(parts), len(parts) + len(further)))
+    settings = dict(top=top, bottom=bottom, vp_unit=vp_unit, vs_unit=vs_unit, k=k, norms=norms,
+                    range_check=range_check, resamples=resamples, seed=seed, chi=chi)
+    return Result(_velkaro.analyse_arrays(columns, mnemonics, unit_list, roles, also, settings))
 
 
-def eei(vp, vs, den, chi, norms=None, k=None):
+def _column(values: List[Any]) -> numpy.ndarray:
+    """A column of the table as numpy keeps it: whole numbers as int64, numbers as float64 (NaN
+    where a row has none), texts as objects (None where a row has none)."""
+    present = [v for v in values if v is not None]
+    if present and all(isinstance(v, int) for v in values if v is not None) and \
+            len(present) == len(values):
+        return numpy.array(values, dtype=numpy.int64)
+    if all(isinstance(v, (int, float)) for v in present):
+        return numpy.array([numpy.nan if v is None else v for v in values], dtype=numpy.float64)
+    return numpy.array(values, dtype=object)
+
+
+def analyse_field(paths: Sequence[Path], vp: Curve, vs: Curve, den: Curve, target: Curve,
+                  color: Optional[Curve] = None, top: Optional[float] = None,
+                  bottom: Optional[float] = None, vp_unit: str = "auto", vs_unit: str = "auto",
+                  also_targets: Union[Curve, Sequence[Curve]] = (), k: Optional[float] = None,
+                  norms: Optional[Tuple[float, float, float]] = None, range_check: bool = True,
+                  resamples: int = 1000, seed: Optional[int] = None, chi: Optional[int] = None,
+                  format: Optional[str] = None, tops: Optional[Path] = None,
+                  zones: Optional[Union[str, Sequence[str]]] = None, pool: bool = False,
+                  norm_from_wells: bool = False
+                  ) -> "Union[pandas.DataFrame, Dict[str, numpy.ndarray]]":
+    """Every well of a field, as `velkaro-cli --csv` analyses them: a row per well (with `tops`,
+    a CSV file of formation tops, a row per well and zone; `zones` keeps only those) and target,
+    with the same columns, in the same order, holding the same values. `pool` adds each zone's
+    samples of all the wells analysed as one well; `norm_from_wells` normalises every well by
+    the means over all the wells' windows. A well that fails says why in its `error` column and
+    the others go on. Returns a pandas DataFrame, or without pandas a dict of numpy arrays
+    (column name -> array); the wells are analysed in parallel, one per core."""
+    if isinstance(zones, str):
+        zones = [zones]
+    settings = _settings(vp, vs, den, target, color, also_targets, top, bottom, vp_unit, vs_unit,
+                         k, norms, range_check, resamples, seed, chi)
+    names, rows = _velkaro.analyse_field([str(p) for p in paths], format, settings,
+                                         None if tops is None else str(tops), list(zones or []),
+                                         bool(pool), bool(norm_from_wells))
+    table = {name: _column([row[i] for row in rows]) for i, name in enumerate(names)}
+    try:
+        import pandas
+    except ImportError:
+        return table
+    return pandas.DataFrame(table, columns=names)
+
+
+def eei(vp, vs, den, chi, norms: Optional[Tuple[float, float, float]] = None,
+        k: Optional[float] = None) -> numpy.ndarray:
     """EEI (Whitcombe et al., 2002) of every sample, at `chi` degrees: a number gives one log,
     an array of angles one row per angle. Vp, Vs and density as the arrays give them (NaN, 0 or
     below: NaN). norms (vp0, vs0, den0) and k default to the logs' means over their valid
-    samples and the mean of (Vs/Vp)^2, as an analysis of these logs would take them."""
-    import numpy
-
+    samples and the mean of (Vs/Vp)^2, as an analysis of these logs would take them; given, they
+    must be positive numbers (k: 0 or more)."""
     angles = numpy.atleast_1d(numpy.asarray(chi, dtype=numpy.float64))
     rows = _velkaro.eei(numpy.ascontiguousarray(vp, dtype=numpy.float64),
                         numpy.ascontiguousarray(vs, dtype=numpy.float64),
-                        numpy.ascontiguousarray(den, dtype=numpy.float64), angles,
-                        None if norms is None else [float(v) for v in norms],
-                        None if k is None else float(k))
+                        numpy.ascontiguousarray(den, dtype=numpy.float64), angles, norms, k)
     return rows[0] if numpy.ndim(chi) == 0 else rows
+
+
+def write_las(path: Path, result: Result, chi: Optional[int] = None) -> None:
+    """Writes what `velkaro-cli --las` writes for the analysis `result`: the window's curves of
+    the analysed file with EEI at `chi` (the selected angle when not given)."""
+    if not isinstance(result, Result):
+        raise TypeError("write_las takes the Result of velkaro.analyse or analyse_arrays; a Log "
+                        "holds no EEI to write")
+    result.write_las(path, chi)

@@ -1,4 +1,4 @@
-#include "cli/PooledZones.h"
+#include "field/PooledZones.h"
 
 #include <algorithm>
 #include <cmath>

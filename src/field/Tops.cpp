@@ -1,4 +1,4 @@
-#include "welllog/Tops.h"
+#include "field/Tops.h"
 
 #include "welllog/Errors.h"
 #include "welllog/FileText.h"

@@ -1,5 +1,5 @@
 #include "welllog/Errors.h"
-#include "welllog/Tops.h"
+#include "field/Tops.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/WellReport.h"
+#include "field/WellReport.h"
 #include "eei/Analysis.h"
 
 #include <optional>

@@ -1,0 +1,655 @@
+#include "field/Field.h"
+
+#include "field/PooledZones.h"
+#include "field/WellQueue.h"
+#include "lasexport/LasWriter.h"
+#include "welllog/Errors.h"
+#include "welllog/FileText.h"
+#include "welllog/Workers.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace velkaro {
+
+namespace {
+
+// A curve as the selectors show it: its whole line, or "No Color Log" for none.
+std::string SelectorText(const OpenedLogFile& file, int curve) {
+    return curve < 0 ? std::string(kNoColorLog) : file.CurveLines[static_cast<std::size_t>(curve)];
+}
+
+// The name of an output of one well. A folder gets "<well>.eei.las" or "<well>.png"; a name given
+// for a single well is taken as it is; with several wells, the well's name goes before the
+// extension ("eei.png" becomes "eei-P-135.png").
+std::string OutputName(const FieldRequest& request, const std::string& given,
+                       const std::string& folder, const char* suffix,
+                       const std::string& wellFile, const std::string& zone) {
+    if (!folder.empty()) {
+        // A zone's file: "<well>.<zone>.png", the zone's name made safe for a file name.
+        const std::string name = WellBaseName(wellFile) +
+                                 (request.Zones ? "." + FileNamePart(zone) : "") + suffix;
+        return (std::filesystem::path(folder) / name).string();
+    }
+    if (request.Files.size() < 2) {
+        return given;
+    }
+    const std::filesystem::path output(given);
+    std::string name = output.stem().string();
+    name.append("-").append(WellBaseName(wellFile)).append(output.extension().string());
+    return (output.parent_path() / name).string();
+}
+
+// The folders the wells' files go into, made before any well is read, so that a folder that
+// cannot be made costs no analysis. Throws IoError.
+void MakeOutputFolders(const WellOutputs& outputs) {
+    for (const std::string& folder : {outputs.LasDir, outputs.ImageDir}) {
+        std::error_code failed;
+        if (!folder.empty() && !std::filesystem::is_directory(folder) &&
+            !std::filesystem::create_directories(folder, failed)) {
+            throw IoError(std::string("cannot make the folder ") + folder + ": " +
+                          failed.message());
+        }
+    }
+}
+
+// The zones of a run in the order its summary and its pooled rows list them.
+std::vector<std::string> ZoneOrderOf(const std::optional<ZoneChoices>& zones) {
+    if (!zones) {
+        return {};
+    }
+    return zones->Chosen.empty() ? zones->Tops.ZoneNames() : zones->Chosen;
+}
+
+// Where a well's constants come from when the run gives none of its own.
+ConstantsSource SourceOfConstants(const AnalysisSettings& settings) {
+    return settings.Scan.Norms ? ConstantsSource::Given : ConstantsSource::Window;
+}
+
+// A report with the targets' names and nothing else yet. A target named by alternatives goes by
+// its first name in every well.
+WellReport NewReport(const AnalysisSettings& settings, std::string file, bool zoned) {
+    WellReport report;
+    report.File = std::move(file);
+    report.Zoned = zoned;
+    report.Targets.push_back({settings.Target.Label(), {}, {}, {}, {}});
+    for (const CurveChoice& target : settings.AlsoTargets) {
+        report.Targets.push_back({target.Label(), {}, {}, {}, {}});
+    }
+    return report;
+}
+
+// The figures of an analysis into a report: a well's, a zone's or a pooled zone's.
+void TakeFigures(const AnalysisSettings& settings, ConstantsSource constantsFrom,
+                 const WindowAnalysis& w, WellReport& report) {
+    report.Parameters = ParametersReport(w, NumberFormat::Plain());
+    report.Samples = w.WindowLast + 1;
+    report.TopDepth = w.FirstDepth;
+    report.BottomDepth = w.LastDepth;
+    report.Constants = {w.AvgVp, w.AvgVs, w.AvgDen};
+    report.ConstantsFrom = constantsFrom;
+    report.K = w.K;
+    report.KGiven = settings.Scan.K.has_value();
+    report.Chi = settings.Chi.value_or(PeakChi(w));
+    report.EEIMin = w.EEIMin;
+    report.EEIMax = w.EEIMax;
+    report.SetAside = w.SetAside;
+    report.Peak = w.Peak;
+    report.VpUnit = w.VpUnit;
+    report.VsUnit = w.VsUnit;
+    report.RangeChecked = w.RangeChecked;
+    report.Targets[0].ChiCorr = w.ChiCorr;
+    for (std::size_t t = 0; t < w.AlsoTargetCorr.size(); ++t) {
+        report.Targets[t + 1].ChiCorr = w.AlsoTargetCorr[t].ChiCorr;
+        report.Targets[t + 1].Error = w.AlsoTargetCorr[t].Error;
+    }
+}
+
+// The figures of one well's analysis into its report, beside what opening the file found.
+void ReportFigures(const AnalysisSettings& settings, ConstantsSource constantsFrom,
+                   const OpenedLogFile& file, const AnalysisRequest& request,
+                   const WindowAnalysis& w, WellReport& report) {
+    TakeFigures(settings, constantsFrom, w, report);
+    // What the analysis found out besides (Spearman's correlation far from Pearson's).
+    report.Warnings.insert(report.Warnings.end(),
+                           w.Notes.begin() + static_cast<std::ptrdiff_t>(request.Notes.size()),
+                           w.Notes.end());
+    report.Targets[0].Curve = CurveName(file, request.Target);
+    for (std::size_t t = 0; t < request.AlsoTargets.size(); ++t) {
+        if (request.AlsoTargets[t] >= 0) {
+            report.Targets[t + 1].Curve = CurveName(file, request.AlsoTargets[t]);
+        }
+    }
+}
+
+// What opening the file found, and what the choices mean for it (a slowness taken as a
+// velocity), before the analysis's own figures.
+void TakeOpeningWarnings(const OpenedLogFile& file, const AnalysisRequest& request,
+                         WellReport& report) {
+    report.Warnings = file.Warnings;
+    report.Warnings.insert(report.Warnings.end(), request.Notes.begin(), request.Notes.end());
+}
+
+// The place of a zone in an order; the order's length when it has none of that name.
+std::size_t ZonePlace(const std::vector<std::string>& order, const std::string& zone) {
+    const auto found = std::find_if(order.begin(), order.end(),
+                                    [&](const std::string& z) { return SameTopsName(z, zone); });
+    return static_cast<std::size_t>(found - order.begin());
+}
+
+// What one well gives the run: its rows, and with pooled zones the samples of each zone
+// analysed, by the zone's place in the run's order; and the places of the zones its tops list.
+struct WellResult {
+    std::vector<WellReport> rows;
+    std::vector<std::pair<std::size_t, ZoneSamples>> zoneSamples;
+    std::vector<std::size_t> zonesListed;
+};
+
+// The pooled zones: each zone's samples of all the wells that have it, as one well.
+class FieldPools {
+public:
+    FieldPools(bool pool, std::size_t zones, std::size_t alsoTargets) : listed_(zones, 0) {
+        if (pool) {
+            pools_.assign(zones, PooledZone(alsoTargets));
+        }
+    }
+    // A well's zones, after those of the wells before it.
+    void AddWell(WellResult& well, const std::vector<std::string>& zoneOrder) {
+        for (const std::size_t zone : well.zonesListed) {
+            if (zone < listed_.size()) {
+                ++listed_[zone];
+            }
+        }
+        for (auto& [zone, samples] : well.zoneSamples) {
+            if (zone >= pools_.size()) {
+                continue;
+            }
+            const auto row = std::find_if(
+                well.rows.begin(), well.rows.end(),
+                [&](const WellReport& r) { return SameTopsName(r.Zone, zoneOrder[zone]); });
+            std::vector<std::optional<int>> peaks;
+            for (const TargetReport& target : row->Targets) {
+                peaks.push_back(target.ChiCorr.empty() || !target.Error.empty()
+                                    ? std::nullopt
+                                    : std::optional(PeakChi(target.ChiCorr)));
+            }
+            pools_[zone].Add(std::move(samples), peaks);
+        }
+        well.zoneSamples.clear();
+    }
+    std::size_t Zones() const { return pools_.size(); }
+    // Whether any well of the run has the zone in its tops: a tops file of a whole field names
+    // zones the wells of a run may not have, which then have no pooled rows.
+    bool Listed(std::size_t zone) const { return listed_[zone] > 0; }
+    PooledZone& Pool(std::size_t zone) { return pools_[zone]; }
+
+private:
+    std::vector<PooledZone> pools_;
+    std::vector<std::size_t> listed_;
+};
+
+// Every target's correlations in every well, kept for the field summary: a panel per target, or
+// with zones a panel per zone and target.
+class FieldPanels {
+public:
+    FieldPanels(const std::vector<std::string>& zoneOrder, const WellReport& names, bool zoned)
+        : zoned_(zoned), targets_(names.Targets.size()), zonesListed_(zoneOrder.size(), false) {
+        if (!zoned) {
+            for (const TargetReport& target : names.Targets) {
+                panels_.push_back({target.Name, {}, {}});
+            }
+            return;
+        }
+        for (const std::string& zone : zoneOrder) {
+            for (const TargetReport& target : names.Targets) {
+                panels_.push_back({zone + ": " + target.Name, {}, {}});
+            }
+        }
+    }
+    void AddWell(const WellResult& well, const std::vector<std::string>& zoneOrder) {
+        for (const std::size_t zone : well.zonesListed) {
+            zonesListed_.at(zone) = true;
+        }
+        if (!zoned_) {
+            for (std::size_t t = 0; t < targets_; ++t) {
+                AddToPanel(panels_[t], &well.rows.front(), t);
+            }
+            return;
+        }
+        for (std::size_t z = 0; z < zoneOrder.size(); ++z) {
+            const auto row = std::find_if(well.rows.begin(), well.rows.end(), [&](const auto& r) {
+                return SameTopsName(r.Zone, zoneOrder[z]);
+            });
+            for (std::size_t t = 0; t < targets_; ++t) {
+                AddToPanel(panels_[z * targets_ + t], row == well.rows.end() ? nullptr : &*row,
+                           t);
+            }
+        }
+    }
+    // A pooled zone's curves beside its wells' in the zone's panels.
+    void AddPooled(std::size_t zone, const WellReport& pooled) {
+        for (std::size_t t = 0; t < targets_; ++t) {
+            const TVector& corr = pooled.Targets[t].ChiCorr;
+            panels_[zone * targets_ + t].PooledChiCorr.assign(corr.begin(), corr.end());
+        }
+    }
+    // With zones, only those of the zones some well's tops list.
+    std::vector<SummaryPanel> Panels() const {
+        if (!zoned_) {
+            return panels_;
+        }
+        std::vector<SummaryPanel> listed;
+        for (std::size_t p = 0; p < panels_.size(); ++p) {
+            if (zonesListed_[p / targets_]) {
+                listed.push_back(panels_[p]);
+            }
+        }
+        return listed;
+    }
+
+private:
+    static void AddToPanel(SummaryPanel& panel, const WellReport* row, std::size_t target) {
+        if (row == nullptr) {
+            // A well without the zone keeps its place, and so its colour in every panel.
+            panel.WellChiCorr.emplace_back();
+            panel.WellChiInterval.emplace_back();
+            return;
+        }
+        const TVector& corr = row->Targets[target].ChiCorr;
+        panel.WellChiCorr.emplace_back(corr.begin(), corr.end());
+        // The intervals are the target's: a further target's panel shows none.
+        const PeakEstimate& peak = row->Peak;
+        const bool interval = target == 0 && row->Error.empty() && HasIntervals(peak);
+        panel.WellChiInterval.push_back(
+            interval ? std::optional(std::array<double, 2>{peak.ChiLow, peak.ChiHigh})
+                     : std::nullopt);
+    }
+
+    bool zoned_;
+    std::size_t targets_;
+    std::vector<bool> zonesListed_;
+    std::vector<SummaryPanel> panels_;
+};
+
+} // namespace
+
+// Everything a run holds while its wells are analysed: the settings each well is analysed with
+// (the constants of the field once measured), the wells that could not be measured, the queues
+// of the two passes, the pools and the summary's curves.
+struct FieldRun::Work {
+    Work(const FieldRequest& request, const std::vector<std::string>& zoneOrder)
+        : settings(request.Settings), constantsFrom(SourceOfConstants(request.Settings)),
+          pools(request.Pool, zoneOrder.size(), request.Settings.AlsoTargets.size()),
+          panels(zoneOrder, NewReport(request.Settings, {}, false), request.Zones.has_value()) {}
+
+    AnalysisSettings settings;
+    ConstantsSource constantsFrom;
+    unsigned workers = 1;
+    std::vector<std::string> measureErrors;
+    std::vector<WellMeans> measured;
+    std::unique_ptr<InOrderResults<std::pair<WellMeans, std::string>>> measuring;
+    bool measuredAll = false;
+    std::unique_ptr<InOrderResults<WellResult>> analysing;
+    bool analysedAll = false;
+    FieldPools pools;
+    std::size_t nextPool = 0;
+    FieldPanels panels;
+};
+
+namespace {
+
+// The files of one well asked for besides its report: its LAS file at the selected chi, its
+// correlation table, its plot-area picture. Written after the report is complete, so that a well
+// whose file cannot be written still reports its figures beside the error.
+void WriteWellFiles(const FieldRequest& request, const std::string& fileName,
+                    const OpenedLogFile& file, const AnalysisRequest& analysed,
+                    const AnalysisOutcome& analysis, const WellReport& report) {
+    const std::string& zone = report.Zone;
+    const WellOutputs& outputs = request.Outputs;
+    const WindowAnalysis& w = analysis.Result;
+    if (outputs.AnyLas()) {
+        const std::string path =
+            OutputName(request, outputs.Las, outputs.LasDir, ".eei.las", fileName, zone);
+        RefuseToReplaceInput(path, request.Files);
+        WriteWholeFile(path, LasFileText(analysis, report.Chi));
+    }
+    if (!outputs.CorrCsv.empty()) {
+        const std::string path = OutputName(request, outputs.CorrCsv, "", ".corr.csv", fileName,
+                                            zone);
+        RefuseToReplaceInput(path, request.Files);
+        std::vector<std::string> alsoNames;
+        for (std::size_t t = 1; t < report.Targets.size(); ++t) {
+            alsoNames.push_back(report.Targets[t].Curve);
+        }
+        WriteWholeFile(path, CorrelationCsv(w, report.Targets[0].Curve, alsoNames));
+    }
+    if (outputs.Pictures()) {
+        const std::string path =
+            OutputName(request, outputs.Image, outputs.ImageDir, ".png", fileName, zone);
+        request.PictureMaker->SavePlotArea(w, report.Chi, SelectorText(file, analysed.Target),
+                                           SelectorText(file, analysed.Color),
+                                           analysed.Color >= 0, path);
+    }
+}
+
+// One well of the run, as a whole.
+void AnalyseWholeWell(const FieldRequest& request, const FieldRun::Work& work, std::size_t index,
+                      WellReport& report) {
+    const std::string& fileName = request.Files[index];
+    if (!work.measureErrors.empty() && !work.measureErrors[index].empty()) {
+        report.Error = work.measureErrors[index];
+        return;
+    }
+    const OpenedLogFile file = OpenWellLogFile(fileName, request.Format);
+    const AnalysisRequest analysed = MakeAnalysisRequest(file, work.settings);
+    TakeOpeningWarnings(file, analysed, report);
+    const AnalysisOutcome analysis = AnalyseLogFile(analysed);
+    ReportFigures(work.settings, work.constantsFrom, file, analysed, analysis.Result, report);
+    WriteWellFiles(request, fileName, file, analysed, analysis, report);
+}
+
+// The zones of a well the run analyses, by depth, and the rows of the chosen zones it lacks.
+std::vector<ZoneWindow> ZonesOfWell(const FieldRequest& request,
+                                    const std::vector<std::string>& zoneOrder,
+                                    const TopsWell& tops, std::size_t index,
+                                    const std::string& wellName, WellResult& result) {
+    std::vector<ZoneWindow> windows;
+    for (const ZoneWindow& zone : ZoneWindows(tops)) {
+        if (ZonePlace(zoneOrder, zone.Zone) < zoneOrder.size()) {
+            windows.push_back(zone);
+        }
+    }
+    const auto newRow = [&](const std::string& zone) {
+        WellReport row = NewReport(request.Settings, request.Files[index], true);
+        row.Well = wellName;
+        row.Zone = zone;
+        return row;
+    };
+    for (const ZoneWindow& zone : windows) {
+        result.zonesListed.push_back(ZonePlace(zoneOrder, zone.Zone));
+        result.rows.push_back(newRow(zone.Zone));
+    }
+    for (const std::string& chosen : request.Zones->Chosen) {
+        const bool has = std::any_of(tops.Zones.begin(), tops.Zones.end(), [&](const ZoneTop& z) {
+            return SameTopsName(z.Zone, chosen);
+        });
+        if (!has) {
+            WellReport lacking = newRow(chosen);
+            lacking.Error = "The tops file " + request.Zones->TopsName + " gives the well " +
+                            wellName + " no zone " + chosen + ".";
+            result.rows.push_back(std::move(lacking));
+        }
+    }
+    return windows;
+}
+
+// Every zone of one well from one reading of its file: a row per zone, each with its own
+// figures and files, or its own reason for having none.
+void AnalyseZones(const FieldRequest& request, const FieldRun::Work& work,
+                  const std::vector<std::string>& zoneOrder, std::size_t index,
+                  WellResult& result) {
+    const std::string& fileName = request.Files[index];
+    const OpenedLogFile file = OpenWellLogFile(fileName, request.Format);
+    std::string wellName;
+    const TopsWell* tops = MatchTops(request.Zones->Tops, file, &wellName);
+    if (tops == nullptr) {
+        throw AnalysisError("The tops file " + request.Zones->TopsName +
+                            " has no well of this file's WELL item, UWI item or file name.");
+    }
+    const std::vector<ZoneWindow> windows =
+        ZonesOfWell(request, zoneOrder, *tops, index, wellName, result);
+    if (!work.measureErrors.empty() && !work.measureErrors[index].empty()) {
+        throw AnalysisError(work.measureErrors[index]);
+    }
+    const AnalysisRequest analysed = MakeAnalysisRequest(file, work.settings);
+    std::vector<DepthRange> ranges;
+    for (std::size_t z = 0; z < windows.size(); ++z) {
+        ranges.push_back({windows[z].Top, windows[z].Bottom});
+        TakeOpeningWarnings(file, analysed, result.rows[z]);
+    }
+    AnalyseLogFileWindows(
+        analysed, ranges,
+        [&](std::size_t z, const AnalysisOutcome* zone, const std::exception* error) {
+            WellReport& row = result.rows[z];
+            if (zone == nullptr) {
+                row.Error = UserMessage(*error);
+                return;
+            }
+            try {
+                ReportFigures(work.settings, work.constantsFrom, file, analysed, zone->Result,
+                              row);
+                if (request.Pool) {
+                    result.zoneSamples.emplace_back(ZonePlace(zoneOrder, row.Zone),
+                                                    SamplesOfZone(*zone, analysed));
+                }
+                WriteWellFiles(request, fileName, file, analysed, *zone, row);
+            } catch (const std::exception& failure) {
+                row.Error = UserMessage(failure);
+            }
+        });
+}
+
+WellResult ResultOfWell(const FieldRequest& request, const FieldRun::Work& work,
+                        const std::vector<std::string>& zoneOrder, std::size_t index) {
+    WellResult result;
+    try {
+        if (request.Zones) {
+            AnalyseZones(request, work, zoneOrder, index, result);
+        } else {
+            result.rows.push_back(NewReport(request.Settings, request.Files[index], false));
+            AnalyseWholeWell(request, work, index, result.rows.back());
+        }
+    } catch (const std::exception& error) {
+        // A well that fails as a whole fails every row it has; with none yet, it gets one.
+        if (result.rows.empty()) {
+            result.rows.push_back(
+                NewReport(request.Settings, request.Files[index], request.Zones.has_value()));
+        }
+        for (WellReport& row : result.rows) {
+            if (row.Error.empty()) {
+                row.Error = UserMessage(error);
+            }
+        }
+    }
+    return result;
+}
+
+// A well's window means for the field's constants, or why it has none.
+std::pair<WellMeans, std::string> MeasureWell(const FieldRequest& request,
+                                              const AnalysisSettings& settings, std::size_t i) {
+    try {
+        const OpenedLogFile file = OpenWellLogFile(request.Files[i], request.Format);
+        return {MeansOf(MeasureLogFile(MakeAnalysisRequest(file, settings))), {}};
+    } catch (const std::exception& error) {
+        return {{}, UserMessage(error)};
+    }
+}
+
+// The pooled row of a zone: its samples of every well analysed as one well.
+WellReport PooledReport(const AnalysisSettings& settings, ConstantsSource constantsFrom,
+                        const std::string& zone, PooledZone& pool) {
+    WellReport report = NewReport(settings, "(pooled)", true);
+    report.Zone = zone;
+    if (pool.Wells() == 0) {
+        report.Error = "No well's analysis of the zone " + zone + " succeeded: their rows say why.";
+        return report;
+    }
+    std::vector<std::string> alsoNames;
+    for (std::size_t t = 1; t < report.Targets.size(); ++t) {
+        alsoNames.push_back(report.Targets[t].Name);
+    }
+    try {
+        const WindowAnalysis w =
+            pool.Analyse(settings, report.Targets[0].Name, alsoNames, CoreCount());
+        TakeFigures(settings, constantsFrom, w, report);
+        const auto [top, bottom] = pool.DepthSpan();
+        report.TopDepth = top;
+        report.BottomDepth = bottom;
+        // Each well's velocities were converted as its own analysis converted them.
+        report.VpUnit = report.VsUnit = {UnitCode::Unchanged, UnitSource::Chosen,
+                                         "as each well's analysis"};
+        report.RangeChecked = settings.RangeCheck;
+        for (std::size_t t = 0; t < report.Targets.size(); ++t) {
+            report.Targets[t].WellsPeakChi = pool.Spread(t);
+        }
+        for (std::size_t t = 1; t < report.Targets.size(); ++t) {
+            if (pool.WellsWith(t - 1) == 0) {
+                report.Targets[t].ChiCorr.clear();
+                report.Targets[t].Error = "None of the wells with the zone has a curve for the "
+                                          "further target " +
+                                          report.Targets[t].Name + ".";
+            }
+        }
+    } catch (const std::exception& error) {
+        report.Error = UserMessage(error);
+    }
+    return report;
+}
+
+} // namespace
+
+// Only the last part of the path is taken, so that no input places an output outside the folder
+// asked for.
+std::string WellBaseName(const std::string& wellFile) {
+    return std::filesystem::path(wellFile).stem().string();
+}
+
+std::optional<std::string> FindZone(const FormationTops& tops, std::string_view asked) {
+    for (const std::string& zone : tops.ZoneNames()) {
+        if (SameTopsName(zone, asked)) {
+            return zone;
+        }
+    }
+    return std::nullopt;
+}
+
+FieldRun::FieldRun(FieldRequest request)
+    : request_(std::move(request)), zoneOrder_(ZoneOrderOf(request_.Zones)),
+      work_(std::make_unique<Work>(request_, zoneOrder_)) {
+    if (request_.Outputs.Pictures() && request_.PictureMaker == nullptr) {
+        throw AnalysisError("Pictures of the wells were asked for, but nothing draws them.");
+    }
+    MakeOutputFolders(request_.Outputs);
+    // A worker per core, and the cores shared among them: each well is read and scanned on its
+    // worker's share, so that a field never runs more threads than the machine has cores.
+    const CoreShare share = ShareCores(request_.Files.size(), CoreCount());
+    work_->workers = share.Workers;
+    work_->settings.Scan.Threads = share.ThreadsEach;
+    // Only the LAS files of the wells need the curves that are not analysed.
+    work_->settings.KeepAllCurves = request_.Outputs.AnyLas();
+}
+
+FieldRun::~FieldRun() = default;
+
+std::optional<std::size_t> FieldRun::MeasureNext() {
+    Work& work = *work_;
+    if (!request_.NormFromWells || work.measuredAll) {
+        return std::nullopt;
+    }
+    if (!work.measuring) {
+        work.measureErrors.assign(request_.Files.size(), {});
+        work.measuring = std::make_unique<InOrderResults<std::pair<WellMeans, std::string>>>(
+            request_.Files.size(), work.workers,
+            [this](std::size_t i) { return MeasureWell(request_, work_->settings, i); });
+    }
+    if (auto next = work.measuring->Next()) {
+        auto& [index, result] = *next;
+        if (result.second.empty()) {
+            work.measured.push_back(result.first);
+        }
+        work.measureErrors[index] = std::move(result.second);
+        return index;
+    }
+    work.measuredAll = true;
+    work.measuring.reset();
+    // The mean over the field, taken in the order of the wells so that a run gives the same
+    // constants each time. With no well measured, each reports its own reason below.
+    if (!work.measured.empty()) {
+        fieldConstants_ = FieldMeans(work.measured);
+        work.settings.Scan.Norms = fieldConstants_;
+        work.constantsFrom = ConstantsSource::Wells;
+    }
+    return std::nullopt;
+}
+
+std::optional<FieldWell> FieldRun::NextWell() {
+    while (MeasureNext()) {
+    }
+    Work& work = *work_;
+    if (work.analysedAll) {
+        return std::nullopt;
+    }
+    if (!work.analysing) {
+        work.analysing = std::make_unique<InOrderResults<WellResult>>(
+            request_.Files.size(), work.workers,
+            [this](std::size_t i) { return ResultOfWell(request_, *work_, zoneOrder_, i); },
+            [this](std::size_t, WellResult& well) {
+                work_->panels.AddWell(well, zoneOrder_);
+                work_->pools.AddWell(well, zoneOrder_);
+            });
+    }
+    if (auto next = work.analysing->Next()) {
+        return FieldWell{next->first, std::move(next->second.rows)};
+    }
+    work.analysedAll = true;
+    work.analysing.reset();
+    return std::nullopt;
+}
+
+std::optional<WellReport> FieldRun::NextPooled() {
+    while (NextWell()) {
+    }
+    Work& work = *work_;
+    for (; work.nextPool < work.pools.Zones(); ++work.nextPool) {
+        const std::size_t zone = work.nextPool;
+        if (work.pools.Listed(zone)) {
+            ++work.nextPool;
+            WellReport pooled = PooledReport(work.settings, work.constantsFrom, zoneOrder_[zone],
+                                             work.pools.Pool(zone));
+            work.panels.AddPooled(zone, pooled);
+            return pooled;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<SummaryPanel> FieldRun::SummaryPanels() const {
+    return work_->panels.Panels();
+}
+
+namespace {
+
+WellAnalysis AnalyseOne(const OpenedLogFile& file, const AnalysisRequest& request,
+                        const AnalysisSettings& settings, AnalysisOutcome outcome) {
+    WellAnalysis analysis;
+    analysis.Report = NewReport(settings, file.Path, false);
+    analysis.Report.Warnings = request.Notes;
+    ReportFigures(settings, SourceOfConstants(settings), file, request, outcome.Result,
+                  analysis.Report);
+    analysis.Outcome = std::move(outcome);
+    return analysis;
+}
+
+} // namespace
+
+WellAnalysis AnalyseWell(const std::string& path, std::optional<LogFileFormat> format,
+                         const AnalysisSettings& settings) {
+    const OpenedLogFile file = OpenWellLogFile(path, format);
+    const AnalysisRequest request = MakeAnalysisRequest(file, settings);
+    WellAnalysis analysis = AnalyseOne(file, request, settings, AnalyseLogFile(request));
+    analysis.Report.Warnings.insert(analysis.Report.Warnings.begin(), file.Warnings.begin(),
+                                    file.Warnings.end());
+    return analysis;
+}
+
+WellAnalysis AnalyseWellData(const OpenedLogFile& file, LogData data,
+                             const AnalysisSettings& settings) {
+    const AnalysisRequest request = MakeAnalysisRequest(file, settings);
+    return AnalyseOne(file, request, settings, AnalyseLogData(std::move(data), request));
+}
+
+} // namespace velkaro

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "eei/ChiScan.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+// What an analysis reports of each well (or each zone of a well, or a zone pooled over a field):
+// a few figures and the correlation curves, kept apart from the well's data so that a field of
+// thousands of wells costs memory only for the wells being analysed.
+
+namespace velkaro {
+
+// How the strongest angles of a zone's wells spread, beside the zone's pooled analysis.
+struct ChiSpread {
+    int Wells = 0; // wells with a strongest angle
+    double Median = 0.0, Min = 0.0, Max = 0.0;
+};
+
+// One target's correlations with the well's EEI logs.
+struct TargetReport {
+    std::string Name;  // as the user named it (the first of alternatives)
+    std::string Curve; // the well's curve taken for it
+    TVector ChiCorr;   // 181 values; empty when Error says why there are none
+    std::string Error;
+    std::optional<ChiSpread> WellsPeakChi; // a pooled zone's: its wells' strongest angles
+};
+
+// Where the normalisation constants of a well's EEI came from.
+enum class ConstantsSource { Window, Given, Wells };
+
+struct WellReport {
+    std::string File;
+    // With formation tops: the well's name in the tops file and the zone analysed.
+    bool Zoned = false;
+    std::string Well, Zone;
+    std::string Error; // the well failed: nothing but File, Warnings and target names below
+    std::vector<std::string> Warnings;
+    std::vector<std::string> Parameters; // the parameters report's lines
+    std::int32_t Samples = 0;
+    double TopDepth = 0, BottomDepth = 0;
+    NormConstants Constants;
+    ConstantsSource ConstantsFrom = ConstantsSource::Window;
+    double K = 0;
+    bool KGiven = false;
+    int Chi = 0; // the selected angle, at which outputs are written
+    double EEIMin = 0, EEIMax = 0;
+    std::vector<SetAsideSamples> SetAside;
+    bool RangeChecked = true;
+    UnitInForce VpUnit, VsUnit;
+    PeakEstimate Peak;                 // of the target
+    std::vector<TargetReport> Targets; // the target, then each further target
+};
+
+// The angles a curve of correlations is looked at by: the strongest (positive or negative), the
+// highest and the lowest, and r at each.
+struct CorrelationAngles {
+    int peak, best, lowest;
+    double peakCorr, bestCorr, lowestCorr;
+};
+CorrelationAngles AnglesOf(const TVector& chiCorr);
+
+// Whether the strongest angle has its 90 % intervals.
+bool HasIntervals(const PeakEstimate& peak);
+
+// The report's two flat forms, which every front end writes or converts as it stands: a table
+// of one row per well (or zone) and target, as the command line's CSV and Python's data frame
+// give it, and a record per well, as the command line's JSON and Python's dict give it.
+
+// The columns a field's table has besides the usual: a well's name and zone with formation tops,
+// and the spread of the wells' strongest angles with pooled zones.
+struct CsvColumns {
+    bool Zones = false;
+    bool Pool = false;
+};
+
+// One field of the table: none, a whole number, a number (written with every digit it needs;
+// none where it is not finite, except where noted), or a text.
+using TableCell = std::variant<std::monostate, std::int64_t, double, std::string>;
+
+std::vector<std::string> TableColumns(CsvColumns columns = {});
+// The rows of a well: one per target, each as long as TableColumns.
+std::vector<std::vector<TableCell>> TableRows(const WellReport& well, CsvColumns columns = {});
+
+// A value of the record: null, a truth, a whole number, a number, a text, a list, or named
+// fields in their order.
+struct Record {
+    using List = std::vector<Record>;
+    using Fields = std::vector<std::pair<std::string, Record>>;
+    std::variant<std::nullptr_t, bool, std::int64_t, double, std::string, List, Fields> Value;
+
+    Record() : Value(nullptr) {}
+    Record(bool value) : Value(value) {}
+    Record(int value) : Value(std::int64_t{value}) {}
+    Record(std::int64_t value) : Value(value) {}
+    Record(double value) : Value(value) {}
+    Record(std::string value) : Value(std::move(value)) {}
+    Record(const char* value) : Value(std::string(value)) {}
+    Record(List value) : Value(std::move(value)) {}
+    Record(Fields value) : Value(std::move(value)) {}
+    // The field of that name; throws std::out_of_range when there is none.
+    const Record& At(std::string_view name) const;
+};
+
+// The well as one record: file, well and zone, warnings, then either the error or every figure.
+// Texts are UTF-8.
+Record RecordOf(const WellReport& well);
+
+} // namespace velkaro
