@@ -1,11 +1,12 @@
 #pragma once
 
+#include "app/AnalysisState.h"
 #include "app/Prompts.h"
 #include "app/WellZones.h"
+#include "app/WindowChoices.h"
 #include "display/PlotArea.h"
 #include "display/PlotLabels.h"
 #include "eei/Analysis.h"
-#include "eei/AnalysisState.h"
 #include "welllog/LogFile.h"
 #include "welllog/NumberText.h"
 

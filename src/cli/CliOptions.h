@@ -2,6 +2,7 @@
 
 #include "field/Field.h"
 #include "welllog/DataReader.h"
+#include "welllog/Errors.h"
 
 #include <memory>
 #include <optional>
@@ -17,6 +18,15 @@ class App;
 // words that name the option as it was typed.
 
 namespace velkaro {
+
+// A command line the program cannot act on: an option unknown, missing or of the wrong form, or
+// options that exclude each other. Raised before any well is read; the message names the option
+// as it was typed, and the command line adds where its usage is shown.
+class UsageError : public SettingsError {
+public:
+    using SettingsError::SettingsError;
+};
+
 
 // Options as typed; numbers and names are checked per file or before any file is read.
 struct Options {

@@ -71,7 +71,8 @@ public:
         page.Request.HasColorLog = hasColorLog;
         page.Colors = DefaultColorScale().PlotPalette;
         page.Texts = PlotLabelTexts(TextsAfterScan(analysis, chi, AxisMode::Global, targetLine,
-                                                   colorLine, NumberFormat::Plain()));
+                                                   hasColorLog ? colorLine : kNoColorLog,
+                                                   NumberFormat::Plain()));
         page.Visible.fill(true);
         velkaro::SavePlotArea(page, FileNameOf(path));
     }

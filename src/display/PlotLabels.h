@@ -8,6 +8,10 @@
 
 namespace velkaro {
 
+// The colour selector lists the curves and then this entry, which stands for no colour log; the
+// legend of a plot without one names it so too.
+inline constexpr const char* kNoColorLog = "No Color Log";
+
 // The EEI range the crossplot's X axis spans: that of the selected angle (local) or that of all
 // angles (global).
 enum class AxisMode { Global, Local };

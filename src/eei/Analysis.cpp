@@ -162,29 +162,27 @@ std::string CurveChoice::Label() const {
     return Text.empty() && Column >= 0 ? IntegerText(Column) : Text;
 }
 
-int ColorCurveOfEntry(int entry, int entryCount) {
-    return entry < 0 || entry == entryCount - 1 ? -1 : entry;
-}
+namespace {
 
-std::optional<std::string> MissingCurveMessage(const AnalysisSettings& choices) {
+// Refuses settings that leave Vp, Vs, density or the target unchosen.
+void RequireChosenCurves(const AnalysisSettings& choices) {
     const std::pair<const CurveChoice*, const char*> required[] = {
-        {&choices.Vp, "Choose Log for P-wave!"},
-        {&choices.Vs, "Choose Log for S-wave!"},
-        {&choices.Den, "Choose Log for Density!"},
-        {&choices.Target, "Choose Log for Target!"},
+        {&choices.Vp, "Vp"},
+        {&choices.Vs, "Vs"},
+        {&choices.Den, "density"},
+        {&choices.Target, "target"},
     };
-    for (const auto& [choice, message] : required) {
+    for (const auto& [choice, log] : required) {
         if (!choice->IsChosen()) {
-            return message;
+            throw AnalysisError(std::string("No curve is chosen for the ") + log + " log.");
         }
     }
-    return std::nullopt;
 }
 
+} // namespace
+
 AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisSettings& choices) {
-    if (const auto missing = MissingCurveMessage(choices)) {
-        throw AnalysisError(*missing);
-    }
+    RequireChosenCurves(choices);
     AnalysisRequest request = ReadingOf(file);
     request.Vp = ResolveCurve(file, choices.Vp, "Vp log");
     request.Vs = ResolveCurve(file, choices.Vs, "Vs log");
@@ -605,10 +603,6 @@ void RequireMemoryFor(std::string_view text, int curveCount, std::uint64_t freeB
                         " are free. Analyse a part of the file, or free memory first.");
 }
 
-void CommitAnalysis(AnalysisState& state, AnalysisOutcome&& outcome) {
-    state.Last = std::move(outcome);
-}
-
 std::string SetAsideText(const SetAsideSamples& samples, const NumberFormat& format) {
     const std::string first =
         " set aside (first at " + GeneralText(samples.FirstDepth, kEditableDigits, format) + ")";
@@ -659,29 +653,6 @@ std::string CorrelationCsv(const WindowAnalysis& result, const std::string& targ
         text.append("\n");
     }
     return text;
-}
-
-std::vector<std::string> AnswerReport(const WindowAnalysis& result, const NumberFormat& format) {
-    // Short lines: the window's report is narrow, and its first lines must hold the answer.
-    const PeakEstimate& peak = result.Peak;
-    const auto r = [&](double value) {
-        return std::isfinite(value) ? FixedText(value, 3, format) : std::string("none");
-    };
-    const auto chi = [&](double value) { return FixedText(value, 1, format); };
-    std::vector<std::string> lines = {"Strongest: chi " + IntegerText(peak.Chi) + " (finer " +
-                                      FixedText(peak.FineChi, 2, format) + "), r " + r(peak.Corr)};
-    if (peak.Resamples > 0 && std::isfinite(peak.ChiLow)) {
-        lines.push_back("90 %: chi " + chi(peak.ChiLow) + " to " + chi(peak.ChiHigh) + ", r " +
-                        r(peak.CorrLow) + " to " + r(peak.CorrHigh));
-    }
-    lines.push_back("Spearman at chi " + IntegerText(peak.Chi) + ": " + r(peak.Spearman));
-    const int best = BestChi(result.ChiCorr);
-    const int lowest = LowestChi(result.ChiCorr);
-    lines.push_back("Highest: chi " + IntegerText(best) + ", r " +
-                    r(result.ChiCorr[ChiIndex(best)]));
-    lines.push_back("Lowest: chi " + IntegerText(lowest) + ", r " +
-                    r(result.ChiCorr[ChiIndex(lowest)]));
-    return lines;
 }
 
 int BestChi(std::span<const double> chiCorr) {

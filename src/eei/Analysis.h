@@ -1,6 +1,6 @@
 #pragma once
 
-#include "eei/AnalysisState.h"
+#include "eei/AnalysisOutcome.h"
 #include "eei/ChiScan.h"
 #include "eei/Settings.h"
 #include "welllog/DataReader.h"
@@ -20,16 +20,6 @@
 // request, the request an outcome, and a complete outcome is committed to the analysis state.
 
 namespace velkaro {
-
-// The colour selector lists the curves and then this entry, which stands for no colour log.
-inline constexpr const char* kNoColorLog = "No Color Log";
-// The colour curve an entry of the colour selector stands for: -1 for "No Color Log" (the last
-// of `entryCount` entries) and for no selection.
-int ColorCurveOfEntry(int entry, int entryCount);
-
-// The message for the first of Vp, Vs, density and target that is not chosen, in that order
-// ("Choose Log for P-wave!"); empty when all four are.
-std::optional<std::string> MissingCurveMessage(const AnalysisSettings& choices);
 
 // Everything one analysis of a file needs: where and how to read it, which curves play which
 // part, the depth window and the unit codes. Curve indices count the file's columns from 0 (the
@@ -66,6 +56,7 @@ struct AnalysisRequest {
 
 // The request for analysing an opened file with the user's choices. Throws AnalysisError for a
 // curve that is not chosen or not in the file, and for a window end the file cannot supply.
+// (A front end asks for the curves in its own words before it gets here.)
 AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisSettings& choices);
 
 
@@ -128,19 +119,11 @@ NormConstants FieldMeans(std::span<const WellMeans> wells);
 // length of its first lines.
 void RequireMemoryFor(std::string_view text, int curveCount, std::uint64_t freeBytes);
 
-// Puts a complete analysis into the state: the file's data, the window and every result.
-void CommitAnalysis(AnalysisState& state, AnalysisOutcome&& outcome);
-
 // The normalisation constants of EEI, as the parameters report shows them:
 // "EEI parameters:", then "avg Vp:", "avg Vs:" and "avg Den:" each with a tab and the mean,
 // then one line per log whose impossible samples were set aside, the units the velocities were
 // converted with ("Units: Vp us/ft → m/s, Vs no conversion") and the analysis's notes.
 std::vector<std::string> ParametersReport(const WindowAnalysis& result, const NumberFormat& format);
-
-// The answer of an analysis in a few short lines, as the window's memo begins: the strongest
-// angle with its finer value and its r, the 90 % intervals of both (where there are some),
-// Spearman's correlation there, and the highest and the lowest correlation.
-std::vector<std::string> AnswerReport(const WindowAnalysis& result, const NumberFormat& format);
 
 // The correlation table of an analysis as CSV: a header line "chi," and the target's name, then
 // a further target's name for each; then a row for each whole chi from -90 to 90, each

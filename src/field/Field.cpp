@@ -18,9 +18,9 @@ namespace velkaro {
 
 namespace {
 
-// A curve as the selectors show it: its whole line, or "No Color Log" for none.
+// A curve as the window's selectors show it: its whole line; nothing for none.
 std::string SelectorText(const OpenedLogFile& file, int curve) {
-    return curve < 0 ? std::string(kNoColorLog) : file.CurveLines[static_cast<std::size_t>(curve)];
+    return curve < 0 ? std::string() : file.CurveLines[static_cast<std::size_t>(curve)];
 }
 
 // The name of an output of one well. A folder gets "<well>.eei.las" or "<well>.png"; a name given

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "eei/AnalysisState.h"
+#include "eei/AnalysisOutcome.h"
 
 #include <functional>
 #include <string>
@@ -34,8 +34,9 @@ public:
     virtual void CheckPictureName(const std::string& path) = 0;
 
     // The plot area as the window shows it right after the analysis at its design size, with the
-    // slider at `chi`. The curve lines are the texts the target and colour selectors show
-    // ("No Color Log" when there is none). Throws IoError when the picture cannot be written.
+    // slider at `chi`. The curve lines are the texts the target and colour selectors show (the
+    // colour line is not used without a colour log). Throws IoError when the picture cannot be
+    // written.
     virtual void SavePlotArea(const WindowAnalysis& analysis, int chi,
                               const std::string& targetLine, const std::string& colorLine,
                               bool hasColorLog, const std::string& path) = 0;

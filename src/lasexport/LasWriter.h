@@ -1,6 +1,6 @@
 #pragma once
 
-#include "eei/AnalysisState.h"
+#include "eei/AnalysisOutcome.h"
 
 #include <string>
 

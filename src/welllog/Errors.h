@@ -78,14 +78,6 @@ public:
     using VelkaroError::VelkaroError;
 };
 
-// A command line the program cannot act on: an option unknown, missing or of the wrong form, or
-// options that exclude each other. Raised before any well is read; the message names the option
-// as it was typed, and the command line adds where its usage is shown.
-class UsageError : public VelkaroError {
-public:
-    using VelkaroError::VelkaroError;
-};
-
 // The text to show the user for any error that ended an action: the message of the program's
 // own errors as it stands, a plain sentence for exhausted memory, and for anything else (a fault
 // of the program, not of the input) a sentence that says so around the library's terse text.

@@ -8,14 +8,6 @@
 
 namespace velkaro {
 
-LogFileFormat FormatOfFilterIndex(int filterIndex) {
-    return filterIndex == kExportFilterIndex ? LogFileFormat::Export : LogFileFormat::Las;
-}
-
-int FilterIndexOf(LogFileFormat format) {
-    return format == LogFileFormat::Export ? kExportFilterIndex : kLasFilterIndex;
-}
-
 namespace {
 
 // The window's depth range from the first and last depth of a log; a log recorded upwards

@@ -10,13 +10,6 @@
 
 namespace velkaro {
 
-// The open dialog's file filters, numbered from 1 as the dialog counts them: the filter the user
-// picks decides how the file is read, whatever its extension.
-constexpr int kLasFilterIndex = 1;    // "LAS file (*.las)"
-constexpr int kExportFilterIndex = 2; // "OpendTect Log Export file (*.dat)"
-LogFileFormat FormatOfFilterIndex(int filterIndex);
-int FilterIndexOf(LogFileFormat format);
-
 // The absent-value marker LAS files customarily use, taken when a file declares none.
 constexpr double kCustomaryLasNullValue = -999.25;
 

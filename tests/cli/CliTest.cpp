@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "TestFiles.h"
+#include "cli/CliOptions.h"
 #include "cli/CliRun.h"
 #include "cli/TempFolder.h"
 #include "support/Refusal.h"

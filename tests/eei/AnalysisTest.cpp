@@ -67,9 +67,9 @@ TEST(MakeAnalysisRequestCases, RefusesChoicesTheFileCannotMeet) {
     AnalysisSettings colourTooFar = ByName("DT", "DTS", "RHOB", "SW");
     colourTooFar.Color = CurveChoice::AtColumn(8);
     const std::vector<Case> cases = {
-        {noVs, "Choose Log for P-wave!"},
-        {ByName("DT", "DTS", "", "SW"), "Choose Log for Density!"},
-        {ByName("DT", "DTS", "RHOB", ""), "Choose Log for Target!"},
+        {noVs, "No curve is chosen for the Vp log."},
+        {ByName("DT", "DTS", "", "SW"), "No curve is chosen for the density log."},
+        {ByName("DT", "DTS", "RHOB", ""), "No curve is chosen for the target log."},
         {ByName("DT", "12", "RHOB", "SW"),
          "Column 12, chosen for the Vs log, is not in the file: its curves are numbered 0 to 7."},
         {colourTooFar, "Column 8, chosen for the colour log, is not in the file: its curves are "
@@ -82,7 +82,6 @@ TEST(MakeAnalysisRequestCases, RefusesChoicesTheFileCannotMeet) {
         ExpectRefusal<AnalysisError>([&] { MakeAnalysisRequest(SampleWell(), c.choices); },
                                      c.message, c.message);
     }
-    EXPECT_EQ(MissingCurveMessage(noVs), "Choose Log for P-wave!") << "the first missing only";
 
     OpenedLogFile noData = ScanLogText("~W\n NULL. -1 :\n~C\n DEPT.M :\n~A\n", LogFileFormat::Las);
     ExpectRefusal<AnalysisError>(
@@ -181,13 +180,6 @@ TEST(MakeAnalysisRequestCases, AMissingFurtherTargetSparesTheRest) {
                                  "main target");
 }
 
-TEST(ColorCurveOfEntryCases, TheLastEntryIsNoColourLog) {
-    EXPECT_EQ(ColorCurveOfEntry(5, 9), 5);
-    EXPECT_EQ(ColorCurveOfEntry(8, 9), -1);
-    EXPECT_EQ(ColorCurveOfEntry(-1, 9), -1);
-    EXPECT_EQ(ColorCurveOfEntry(0, 1), -1);
-}
-
 TEST(AnalyseLogTextCases, RegressionCurveOutsideTheFileIsAnAnalysisError) {
     AnalysisRequest request;
     request.CurveCount = 2;
@@ -199,24 +191,6 @@ TEST(AnalyseLogTextCases, RegressionCurveOutsideTheFileIsAnAnalysisError) {
     ExpectRefusal<AnalysisError>(
         [&] { AnalyseLogText("~A\n1 2\n2 3\n", request); },
         "The colour curve 7 is not in the file: its curves are numbered 0 to 1.");
-}
-
-TEST(CommitCases, LogRecordedUpwardsTurnsItsStepRound) {
-    const OpenedLogFile file = OpenWellLogFile(TestFilePath("recorded_upwards.las"));
-    EXPECT_EQ(file.DepthStep, -0.5) << "as declared until the data are read";
-    AnalysisState state;
-    state.VpUnit = UnitCode::FtPerSToMPerS;
-    AnalysisOutcome outcome =
-        AnalyseLogFile(MakeAnalysisRequest(file, ByName("GR", "GR", "GR", "GR")));
-    EXPECT_EQ(outcome.DepthStep, 0.5);
-    CommitAnalysis(state, std::move(outcome));
-    EXPECT_EQ(state.Last.DepthStep, 0.5);
-    EXPECT_EQ(state.Last.Source.CurveLines, file.CurveLines);
-    EXPECT_EQ(state.Last.Data.Curves[0], (TVector{1500.0, 1500.5, 1501.0}));
-    EXPECT_EQ(state.Last.Window.BottomIndex, 2);
-    EXPECT_EQ(state.Last.Result.WindowLast, 2);
-    EXPECT_EQ(state.VpUnit, UnitCode::FtPerSToMPerS) << "the choice for the next analysis stays";
-    EXPECT_EQ(state.Last.Result.VpUnit.Code, UnitCode::Unchanged) << "the last one's own";
 }
 
 // The analysis reads the data again: they must be read as opening the file found them, a

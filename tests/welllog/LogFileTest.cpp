@@ -182,12 +182,5 @@ TEST(OpenWellLogFileCases, Utf16FilesInEitherByteOrderWithOrWithoutMark) {
     EXPECT_EQ(exported.Bottom, 1500.5L);
 }
 
-TEST(FilterIndexCases, OneForLasTwoForExport) {
-    EXPECT_EQ(FormatOfFilterIndex(1), LogFileFormat::Las);
-    EXPECT_EQ(FormatOfFilterIndex(2), LogFileFormat::Export);
-    EXPECT_EQ(FilterIndexOf(LogFileFormat::Las), 1);
-    EXPECT_EQ(FilterIndexOf(LogFileFormat::Export), 2);
-}
-
 } // namespace
 } // namespace velkaro

@@ -5,7 +5,6 @@
 #include "welllog/DataReader.h"
 #include "welllog/VelocityUnits.h"
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,18 +36,6 @@ struct AnalysisOutcome {
     double DepthStep = 0.0;
     // The scan's results; their null marker (WindowNullValue) is the one of every value here.
     WindowAnalysis Result;
-};
-
-// What the main window keeps between its analyses: the choices for the next one that live
-// outside its controls, and the last completed analysis, which a new one replaces only once it
-// has completed. The open file's own settings are those of the window's opened file.
-struct AnalysisState {
-    // Unit codes of the velocity logs for the next analysis (see ConvertVelocity); the last
-    // analysis's own are in Last.Result.
-    std::int32_t VpUnit = 0;
-    std::int32_t VsUnit = 0;
-    // The last completed analysis; empty before the first.
-    AnalysisOutcome Last;
 };
 
 } // namespace velkaro

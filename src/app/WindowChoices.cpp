@@ -1,0 +1,60 @@
+#include "app/WindowChoices.h"
+
+#include "eei/Analysis.h"
+
+#include <cmath>
+#include <utility>
+
+namespace velkaro {
+
+int ColorCurveOfEntry(int entry, int entryCount) {
+    return entry < 0 || entry == entryCount - 1 ? -1 : entry;
+}
+
+std::optional<std::string> MissingCurveMessage(const AnalysisSettings& choices) {
+    const std::pair<const CurveChoice*, const char*> required[] = {
+        {&choices.Vp, "Choose Log for P-wave!"},
+        {&choices.Vs, "Choose Log for S-wave!"},
+        {&choices.Den, "Choose Log for Density!"},
+        {&choices.Target, "Choose Log for Target!"},
+    };
+    for (const auto& [choice, message] : required) {
+        if (!choice->IsChosen()) {
+            return message;
+        }
+    }
+    return std::nullopt;
+}
+
+LogFileFormat FormatOfFilterIndex(int filterIndex) {
+    return filterIndex == kExportFilterIndex ? LogFileFormat::Export : LogFileFormat::Las;
+}
+
+int FilterIndexOf(LogFileFormat format) {
+    return format == LogFileFormat::Export ? kExportFilterIndex : kLasFilterIndex;
+}
+
+std::vector<std::string> AnswerReport(const WindowAnalysis& result, const NumberFormat& format) {
+    // Short lines: the window's report is narrow, and its first lines must hold the answer.
+    const PeakEstimate& peak = result.Peak;
+    const auto r = [&](double value) {
+        return std::isfinite(value) ? FixedText(value, 3, format) : std::string("none");
+    };
+    const auto chi = [&](double value) { return FixedText(value, 1, format); };
+    std::vector<std::string> lines = {"Strongest: chi " + IntegerText(peak.Chi) + " (finer " +
+                                      FixedText(peak.FineChi, 2, format) + "), r " + r(peak.Corr)};
+    if (peak.Resamples > 0 && std::isfinite(peak.ChiLow)) {
+        lines.push_back("90 %: chi " + chi(peak.ChiLow) + " to " + chi(peak.ChiHigh) + ", r " +
+                        r(peak.CorrLow) + " to " + r(peak.CorrHigh));
+    }
+    lines.push_back("Spearman at chi " + IntegerText(peak.Chi) + ": " + r(peak.Spearman));
+    const int best = BestChi(result.ChiCorr);
+    const int lowest = LowestChi(result.ChiCorr);
+    lines.push_back("Highest: chi " + IntegerText(best) + ", r " +
+                    r(result.ChiCorr[ChiIndex(best)]));
+    lines.push_back("Lowest: chi " + IntegerText(lowest) + ", r " +
+                    r(result.ChiCorr[ChiIndex(lowest)]));
+    return lines;
+}
+
+} // namespace velkaro
