@@ -3,6 +3,7 @@
 #include "eei/Analysis.h"
 
 #include "TestFiles.h"
+#include "support/SettingsByName.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,6 @@
 
 namespace velkaro {
 namespace {
-
-AnalysisSettings ByName(const char* vp, const char* vs, const char* den, const char* target) {
-    AnalysisSettings choices;
-    choices.Vp = CurveChoice::Named(vp);
-    choices.Vs = CurveChoice::Named(vs);
-    choices.Den = CurveChoice::Named(den);
-    choices.Target = CurveChoice::Named(target);
-    return choices;
-}
 
 TEST(MissingCurveMessageCases, TheFirstCurveNotChosenInTheWindowsWords) {
     struct Case {

@@ -3,6 +3,7 @@
 #include "welllog/Errors.h"
 
 #include "TestFiles.h"
+#include "support/SettingsByName.h"
 #include "support/Refusal.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +17,6 @@ namespace {
 // The sample well's curves: DEPT, DT, DTS, RHOB, SW, VSH, PHIE, GR.
 OpenedLogFile SampleWell() {
     return OpenWellLogFile(VELKARO_SAMPLE_WELL);
-}
-
-AnalysisSettings ByName(const char* vp, const char* vs, const char* den, const char* target) {
-    AnalysisSettings choices;
-    choices.Vp = CurveChoice::Named(vp);
-    choices.Vs = CurveChoice::Named(vs);
-    choices.Den = CurveChoice::Named(den);
-    choices.Target = CurveChoice::Named(target);
-    return choices;
 }
 
 TEST(MakeAnalysisRequestCases, CurvesByNameInAnyCaseOrByColumn) {
