@@ -200,3 +200,39 @@ def test_every_public_function_tells_its_signature(name):
     assert function.__doc__ and len(function.__doc__) > 40
     signature = inspect.signature(function)
     assert signature.return_annotation is not inspect.Signature.empty
+
+
+# (name, keywords, what the analysis with them shows beside the one without): each keyword
+# reaches the scan through the binding, one at a time.
+SETTING_CASES = [
+    ("seed", dict(seed=7),
+     lambda w, wo: w["peak_corr_interval"] != wo["peak_corr_interval"]
+     and w["peak_chi"] == wo["peak_chi"]),
+    ("resamples", dict(resamples=60), lambda w, wo: w["bootstrap"]["resamples"] == 60),
+    ("ranges off", dict(range_check=False),
+     lambda w, wo: w["range_check"] is False and wo["range_check"] is True),
+    ("k", dict(k=0.3), lambda w, wo: w["k"] == 0.3 and w["constants"]["k_from"] == "given"),
+    ("norms", dict(norms=(3000, 1500, 2.3)),
+     lambda w, wo: (w["avg_vp"], w["avg_vs"], w["avg_den"]) == (3000, 1500, 2.3)
+     and w["constants"]["from"] == "given"),
+    ("chi", dict(chi=-17), lambda w, wo: w["chi"] == -17 and wo["chi"] == wo["peak_chi"]),
+    ("units", dict(vp_unit="us/ft:ft/s", vs_unit="us/ft:ft/s"),
+     lambda w, wo: math.isclose(w["avg_vp"], wo["avg_vp"] / 0.3048, rel_tol=1e-9)
+     and w["vp_unit"]["conversion"] == "us/ft → ft/s"),
+]
+
+
+@pytest.mark.parametrize("name,keywords,changed", SETTING_CASES,
+                         ids=[c[0] for c in SETTING_CASES])
+def test_each_keyword_reaches_the_scan(name, keywords, changed):
+    usual = dict(SAMPLE_CURVES, resamples=200)
+    without = velkaro.analyse(SAMPLE_WELL, **usual).to_dict()
+    with_setting = velkaro.analyse(SAMPLE_WELL, **dict(usual, **keywords)).to_dict()
+    assert changed(with_setting, without)
+    # The field's rows take the same keywords to the same figures.
+    row = velkaro.analyse_field([SAMPLE_WELL], **dict(usual, **keywords)).iloc[0]
+    assert math.isclose(row["avg_vp"], with_setting["avg_vp"], rel_tol=1e-12)
+    assert row["k"] == with_setting["k"] and row["peak_chi"] == with_setting["peak_chi"]
+    low = with_setting["peak_corr_interval"]
+    assert (math.isnan(row["peak_corr_low"]) if low is None else
+            math.isclose(row["peak_corr_low"], low[0], rel_tol=1e-12))
