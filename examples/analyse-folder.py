@@ -63,10 +63,10 @@ def main():
         except (velkaro.Error, OSError) as error:
             print(f"{name:<22} passed over: {error}")
             continue
-        low, high = result["peak_chi_interval"] or (float("nan"), float("nan"))
-        print(f"{name:<22} {result['target_curve']:<9} {result['samples']:>7}  "
-              f"{result['peak_chi_fine']:>7.1f}° [{low:5.1f}°, {high:5.1f}°]  "
-              f"{result['peak_corr_fine']:>6.3f}  {result['peak_spearman']:>8.3f}")
+        low, high = result.peak_chi_interval or (float("nan"), float("nan"))
+        print(f"{name:<22} {result.target_curve:<9} {result.samples:>7}  "
+              f"{result.peak_chi_fine:>7.1f}° [{low:5.1f}°, {high:5.1f}°]  "
+              f"{result.peak_corr_fine:>6.3f}  {result.peak_spearman:>8.3f}")
         wells.append((name, result))
     if not wells:
         sys.exit(f"no well of {args.folder} could be analysed")
@@ -79,15 +79,15 @@ def draw(wells, picture):
     figure, axes = plt.subplots(figsize=(8, 5.6), layout="constrained")
     axes.axhline(0, color="0.6", linewidth=0.8)
     for name, result in wells:
-        label = (f"{name} ({result['target_curve']}): best χ {result['peak_chi_fine']:.1f}°, "
-                 f"r = {result['peak_corr_fine']:.2f}")
-        line, = axes.plot(CHI, result["corr"], linewidth=1.8, label=label)
-        axes.plot(result["peak_chi_fine"], result["peak_corr_fine"], "o", color=line.get_color(),
+        label = (f"{name} ({result.target_curve}): best χ {result.peak_chi_fine:.1f}°, "
+                 f"r = {result.peak_corr_fine:.2f}")
+        line, = axes.plot(CHI, result.corr, linewidth=1.8, label=label)
+        axes.plot(result.peak_chi_fine, result.peak_corr_fine, "o", color=line.get_color(),
                   markersize=6)
-        low, high = result["peak_chi_interval"] or (None, None)
+        low, high = result.peak_chi_interval or (None, None)
         if low is not None:
             # The bootstrap's 90 % interval of the best angle, at the height of its correlation.
-            axes.plot([low, high], [result["peak_corr_fine"]] * 2, color=line.get_color(),
+            axes.plot([low, high], [result.peak_corr_fine] * 2, color=line.get_color(),
                       linewidth=4, alpha=0.3, solid_capstyle="butt")
     axes.set_xlim(-90, 90)
     axes.set_ylim(-1, 1)
