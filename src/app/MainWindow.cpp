@@ -13,6 +13,7 @@
 #include "welllog/DataReader.h"
 #include "welllog/Errors.h"
 #include "welllog/FileText.h"
+#include "welllog/HeaderScan.h"
 #include "welllog/LogFile.h"
 #include "welllog/Workers.h"
 
@@ -457,8 +458,7 @@ void TForm1::OnVelocityCurveChosen(const QComboBox* selector, std::int32_t& unit
     if (curve < 0 || curve >= static_cast<int>(OpenedFile.CurveLines.size())) {
         return;
     }
-    const std::string unit =
-        CurveUnit(OpenedFile.CurveLines[static_cast<std::size_t>(curve)], OpenedFile.Format);
+    const std::string& unit = OpenedFile.CurveLines[static_cast<std::size_t>(curve)].Unit;
     unitCode = HeaderUnitCode(unit).value_or(UnitCode::Unchanged);
     fromHeader = !unit.empty();
     ShowUnits();
@@ -647,9 +647,10 @@ void TForm1::SaveCorrelationsClick() {
     }
     if (const auto path =
             AskSaveName(SaveDialog2, QStringLiteral(".corr.csv"), QStringLiteral(".csv"))) {
-        WriteWholeFile(*path,
-                       CorrelationCsv(State.Last.Result,
-                                      CurveName(analysedTarget_, State.Last.Source.Format), {}));
+        // The target as its selector named it, which the user may have renamed: named as the
+        // file's curve line of that text would be.
+        const std::string target = CurveItemOf(analysedTarget_, State.Last.Source.Format).Mnemonic;
+        WriteWholeFile(*path, CorrelationCsv(State.Last.Result, target, {}));
         prompts_.ShowMessage(this, QStringLiteral("Correlations saved"));
     }
 }
@@ -907,8 +908,8 @@ void TForm1::LoadLogFile(const FileDialogSettings& given) {
     OpenDialog1 = chosen;
     Edit1->setText(chosen.FileName);
     QStringList curves;
-    for (const std::string& line : file.CurveLines) {
-        curves << ShownText(line);
+    for (const CurveItem& curve : file.CurveLines) {
+        curves << ShownText(curve.Line);
     }
     for (QComboBox* selector : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5}) {
         // Filling the lists chooses no curve: no conversion is taken from a header meanwhile.

@@ -28,7 +28,7 @@ struct AnalysisRequest {
     std::string Path;
     LogFileFormat Format = LogFileFormat::Las;
     TextEncoding Encoding = TextEncoding::EightBit; // as opening the file found it
-    std::vector<std::string> CurveLines;            // one per column, as the header gives them
+    std::vector<CurveItem> CurveLines;              // one per column, as the header gives them
     std::vector<std::string> WellItems;             // the other ~Well items, as written
     int CurveCount = 0;
     bool WrapMode = false;

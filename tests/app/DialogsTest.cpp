@@ -216,7 +216,7 @@ TEST_F(DialogTest, RenamingRowThreeRenamesEntryTwoOfEverySelector) {
     }
     EXPECT_EQ(Selector(2)->currentText(), QStringLiteral("DT")) << "the selected entry shows it";
     EXPECT_EQ(Selector(5)->itemText(8), QStringLiteral("No Color Log"));
-    EXPECT_EQ(form.OpenedFile.CurveLines[2],
+    EXPECT_EQ(form.OpenedFile.CurveLines[2].Line,
               " DTS .US/F                             : Shear slowness")
         << "the file's curve lines never change";
     EXPECT_FALSE(Control<QSlider>("TrackBar1")->isEnabled()) << "no analysis before one was run";
@@ -240,9 +240,9 @@ TEST_F(DialogTest, NamesChangeWithEveryKeystrokeAndOriginalNamesComeBack) {
         EXPECT_EQ(Selector(1)->itemText(0), QString());
 
         In<QPushButton>(dialog, "Button2")->click();
-        EXPECT_EQ(grid->item(4, 0)->text().toStdString(), form.OpenedFile.CurveLines[4]);
-        EXPECT_EQ(Selector(4)->itemText(4).toStdString(), form.OpenedFile.CurveLines[4]);
-        EXPECT_EQ(Selector(3)->itemText(0).toStdString(), form.OpenedFile.CurveLines[0]);
+        EXPECT_EQ(grid->item(4, 0)->text().toStdString(), form.OpenedFile.CurveLines[4].Line);
+        EXPECT_EQ(Selector(4)->itemText(4).toStdString(), form.OpenedFile.CurveLines[4].Line);
+        EXPECT_EQ(Selector(3)->itemText(0).toStdString(), form.OpenedFile.CurveLines[0].Line);
         dialog.close();
     });
     Click("SpeedButton1");

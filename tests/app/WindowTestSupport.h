@@ -30,7 +30,7 @@ struct WindowSnapshot {
     std::vector<TVector> logData;
     std::int32_t topIndex = 0, bottomIndex = 0, windowLast = 0;
     std::string analysedPath;
-    std::vector<std::string> analysedCurves;
+    std::vector<CurveItem> analysedCurves;
     double avgVp = 0, avgVs = 0, avgDen = 0, k = 0;
     double targetMin = 0, targetMax = 0, colorMin = 0, colorMax = 0, eeiMin = 0, eeiMax = 0;
     TVector depthWin, vpWin, vsWin, denWin, targetWin, colorWin, chiCorr, minByChi, maxByChi;

@@ -3,6 +3,7 @@
 #include "welllog/Errors.h"
 
 #include "TestFiles.h"
+#include "support/CurveItems.h"
 #include "support/SettingsByName.h"
 #include "support/Refusal.h"
 

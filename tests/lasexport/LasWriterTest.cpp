@@ -198,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(AnalysedFiles, LasWriterFile, ::testing::ValuesIn(kCase
 // items carry the depth curve's unit.
 TEST(LasWriterCases, OneSampleAndTheDepthCurveOnly) {
     AnalysisOutcome analysis;
-    analysis.Source = {"well.las", LogFileFormat::Las, {" DEPT.FT : Depth"}, 0.25, {}};
+    const CurveItem depth = CurveItemOf(" DEPT.FT : Depth", LogFileFormat::Las);
+    analysis.Source = {"well.las", LogFileFormat::Las, {depth}, 0.25, {}};
     analysis.Data.Curves = {{5000.25}};
     WindowAnalysis& state = analysis.Result;
     state.DepthWin = {5000.25};
@@ -227,7 +228,7 @@ TEST(LasWriterCases, DepthUnitOfTheFile) {
     for (const auto& c : cases) {
         AnalysedFile file;
         file.Format = c.format;
-        file.CurveLines = {c.line};
+        file.CurveLines = {CurveItemOf(c.line, c.format)};
         EXPECT_EQ(DepthUnit(file), c.unit) << c.line;
     }
 }
