@@ -87,8 +87,9 @@ double DefaultWindowEnd(const std::optional<long double>& declared, const char* 
 
 // A LAS curve whose unit reads as a slowness, analysed without conversion, gives EEI of
 // transit times instead of velocities: a result that looks plausible and is wrong.
-std::string SlownessNote(const OpenedLogFile& file, int curve, int unitCode, const char* log) {
-    if (file.Format != LogFileFormat::Las || unitCode != UnitCode::Unchanged) {
+std::string SlownessNote(const OpenedLogFile& file, int curve, VelocityConversion conversion,
+                         const char* log) {
+    if (file.Format != LogFileFormat::Las || conversion != VelocityConversion::Unchanged) {
         return {};
     }
     const CurveItem& item = file.CurveLines[static_cast<std::size_t>(curve)];
@@ -98,20 +99,6 @@ std::string SlownessNote(const OpenedLogFile& file, int curve, int unitCode, con
     return std::string("The ") + log + " curve " + item.Mnemonic + " is in " + item.Unit +
            ", which reads as a slowness, and no unit conversion is set: the analysis takes its "
            "values as velocities.";
-}
-
-// The conversion of a velocity log: the one chosen, or else the one its header unit calls for.
-UnitInForce ResolveUnit(const OpenedLogFile& file, int curve, const std::optional<int>& chosen) {
-    const std::string& headerUnit = file.CurveLines[static_cast<std::size_t>(curve)].Unit;
-    UnitInForce unit;
-    if (chosen) {
-        unit.Code = *chosen;
-    } else {
-        unit.Code = HeaderUnitCode(headerUnit).value_or(UnitCode::Unchanged);
-        unit.Source = headerUnit.empty() ? UnitSource::Chosen : UnitSource::Header;
-    }
-    unit.Unit = UnitAfterConversion(unit.Code, headerUnit);
-    return unit;
 }
 
 // The physical range of a curve by its header unit, unless the check is off.
@@ -189,8 +176,10 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisSet
     request.Color = ResolveCurve(file, choices.Color, "colour log");
     request.Top = choices.Top ? *choices.Top : DefaultWindowEnd(file.Top, "top");
     request.Bottom = choices.Bottom ? *choices.Bottom : DefaultWindowEnd(file.Bottom, "bottom");
-    request.VpUnit = ResolveUnit(file, request.Vp, choices.VpUnit);
-    request.VsUnit = ResolveUnit(file, request.Vs, choices.VsUnit);
+    request.VpUnit = ResolveConversion(choices.VpUnit,
+                                       file.CurveLines[static_cast<std::size_t>(request.Vp)].Unit);
+    request.VsUnit = ResolveConversion(choices.VsUnit,
+                                       file.CurveLines[static_cast<std::size_t>(request.Vs)].Unit);
     // A further target the well lacks fails alone: a field where some wells have no VSH still
     // gives their SW.
     for (const CurveChoice& target : choices.AlsoTargets) {
@@ -212,9 +201,9 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisSet
         }
     }
     request.Settings = choices;
-    for (const auto& [curve, unitCode, log] : {std::tuple{request.Vp, request.VpUnit.Code, "Vp"},
-                                               {request.Vs, request.VsUnit.Code, "Vs"}}) {
-        if (std::string note = SlownessNote(file, curve, unitCode, log); !note.empty()) {
+    for (const auto& [curve, conversion, log] : {std::tuple{request.Vp, request.VpUnit.Code, "Vp"},
+                                                 {request.Vs, request.VsUnit.Code, "Vs"}}) {
+        if (std::string note = SlownessNote(file, curve, conversion, log); !note.empty()) {
             request.Notes.push_back(std::move(note));
         }
     }

@@ -22,7 +22,7 @@
 namespace velkaro {
 
 // Everything one analysis of a file needs: where and how to read it, which curves play which
-// part, the depth window and the unit codes. Curve indices count the file's columns from 0 (the
+// part, the depth window and the conversions. Curve indices count the file's columns from 0 (the
 // depth); Color -1 means none.
 struct AnalysisRequest {
     std::string Path;

@@ -491,7 +491,7 @@ WellReport PooledReport(const AnalysisSettings& settings, ConstantsSource consta
         report.TopDepth = top;
         report.BottomDepth = bottom;
         // Each well's velocities were converted as its own analysis converted them.
-        report.VpUnit = report.VsUnit = {UnitCode::Unchanged, UnitSource::Chosen,
+        report.VpUnit = report.VsUnit = {VelocityConversion::Unchanged, UnitSource::Chosen,
                                          "as each well's analysis"};
         report.RangeChecked = settings.RangeCheck;
         for (std::size_t t = 0; t < report.Targets.size(); ++t) {

@@ -115,8 +115,8 @@ std::optional<double> DepthOf(const char* keyword, const py::handle& value) {
     return depth;
 }
 
-std::optional<int> ConversionOf(const char* keyword, const py::handle& value) {
-    std::optional<int> conversion;
+VelocityConversion ConversionOf(const char* keyword, const py::handle& value) {
+    VelocityConversion conversion = VelocityConversion::FromHeader;
     if (!py::isinstance<py::str>(value) || !ReadConversion(value.cast<std::string>(), conversion)) {
         Refuse(keyword, value,
                "expected \"auto\", \"none\", or \"FROM:TO\" with FROM one of us/ft, us/m, ft/s, "

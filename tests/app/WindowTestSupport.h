@@ -112,8 +112,8 @@ protected:
     // coloured by VSH.
     void AnalyseSampleWell() {
         form.OpenLogFile(QString::fromLatin1(VELKARO_SAMPLE_WELL));
-        form.State.VpUnit = UnitCode::UsPerFtToMPerS;
-        form.State.VsUnit = UnitCode::UsPerFtToMPerS;
+        form.State.VpUnit = VelocityConversion::UsPerFtToMPerS;
+        form.State.VsUnit = VelocityConversion::UsPerFtToMPerS;
         for (int n = 1; n <= 5; ++n) {
             Selector(n)->setCurrentIndex(n);
         }

@@ -28,7 +28,7 @@ AnalysisOutcome Analyse(const std::string& file, std::vector<int> curves,
     choices.Target = CurveChoice::AtColumn(curves[3]);
     choices.Top = top;
     choices.Bottom = bottom;
-    choices.VpUnit = choices.VsUnit = UnitCode::Unchanged;
+    choices.VpUnit = choices.VsUnit = VelocityConversion::Unchanged;
     return AnalyseLogFile(MakeAnalysisRequest(opened, choices));
 }
 
@@ -118,7 +118,7 @@ TEST(LasWriterWellItems, SourceItemsStandAfterTheDepthItems) {
         choices.Vs = CurveChoice::AtColumn(c.curves[1]);
         choices.Den = CurveChoice::AtColumn(c.curves[2]);
         choices.Target = CurveChoice::AtColumn(c.curves[3]);
-        choices.VpUnit = choices.VsUnit = UnitCode::Unchanged;
+        choices.VpUnit = choices.VsUnit = VelocityConversion::Unchanged;
         choices.Scan.Resamples = 0;
         const std::string written =
             LasFileText(AnalyseLogFile(MakeAnalysisRequest(opened, choices)), 0);
