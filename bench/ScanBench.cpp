@@ -43,8 +43,8 @@ velkaro::Well MakeWindow(std::size_t n) {
 
 double MedianSeconds(const velkaro::Well& w, int rounds, double& sink) {
     velkaro::ScanInput in = velkaro::ScanInputOf(w);
-    in.VpUnit = velkaro::UnitCode::UsPerFtToMPerS;
-    in.VsUnit = velkaro::UnitCode::UsPerFtToMPerS;
+    in.VpUnit = velkaro::VelocityConversion::UsPerFtToMPerS;
+    in.VsUnit = velkaro::VelocityConversion::UsPerFtToMPerS;
     std::vector<double> seconds;
     for (int round = 0; round < rounds; ++round) {
         const auto start = std::chrono::steady_clock::now();

@@ -61,11 +61,11 @@ inline void CheckNumbers(std::string_view text) {
     }
 }
 
-// The analysis of columns 1 to 4 (and 5 for colour) over the file's own window; a unit code of
-// 9 takes the conversion from the curve's header. A few resamples reach the bootstrap of every
-// window long enough for one.
+// The analysis of columns 1 to 4 (and 5 for colour) over the file's own window with the
+// conversions given. A few resamples reach the bootstrap of every window long enough for one.
 inline AnalysisOutcome AnalyseColumns(std::string_view text, LogFileFormat format, bool color,
-                                      int vpUnit, int vsUnit, bool rangeCheck = true) {
+                                      VelocityConversion vpUnit, VelocityConversion vsUnit,
+                                      bool rangeCheck = true) {
     const OpenedLogFile file = ScanLogText(text, format);
     AnalysisSettings choices;
     choices.Vp = CurveChoice::AtColumn(1);
@@ -73,15 +73,15 @@ inline AnalysisOutcome AnalyseColumns(std::string_view text, LogFileFormat forma
     choices.Den = CurveChoice::AtColumn(3);
     choices.Target = CurveChoice::AtColumn(4);
     choices.Color = CurveChoice::AtColumn(color ? 5 : -1);
-    choices.VpUnit = vpUnit == 9 ? std::nullopt : std::optional<int>(vpUnit);
-    choices.VsUnit = vsUnit == 9 ? std::nullopt : std::optional<int>(vsUnit);
+    choices.VpUnit = vpUnit;
+    choices.VsUnit = vsUnit;
     choices.RangeCheck = rangeCheck;
     choices.Scan.Resamples = 20;
     return AnalyseLogText(text, MakeAnalysisRequest(file, choices));
 }
 
-// The whole analysis: the first byte chooses the format, the colour log, the unit codes (or the
-// header's) and whether ranges are checked.
+// The whole analysis: the first byte chooses the format, the colour log, the conversions (by
+// their numbers 0 to 9, 9 the header's) and whether ranges are checked.
 inline void CheckAnalysis(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {
         return;
@@ -91,7 +91,8 @@ inline void CheckAnalysis(const std::uint8_t* data, std::size_t size) {
     try {
         const AnalysisOutcome outcome = AnalyseColumns(
             text, (choice & 1) != 0 ? LogFileFormat::Export : LogFileFormat::Las, (choice & 2) != 0,
-            (choice >> 2) % 10, (choice >> 4) % 10, (choice & 0x40) == 0);
+            static_cast<VelocityConversion>((choice >> 2) % 10),
+            static_cast<VelocityConversion>((choice >> 4) % 10), (choice & 0x40) == 0);
         (void)outcome.Result.EEIRows.Row(0);
     } catch (const VelkaroError&) {
     }
@@ -107,8 +108,8 @@ inline void CheckWriter(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     AnalysisOutcome analysis;
     try {
-        analysis = AnalyseColumns(text, LogFileFormat::Las, false, UnitCode::Unchanged,
-                                  UnitCode::Unchanged);
+        analysis = AnalyseColumns(text, LogFileFormat::Las, false, VelocityConversion::Unchanged,
+                                  VelocityConversion::Unchanged);
     } catch (const VelkaroError&) {
         return; // nothing analysed, nothing to write
     }

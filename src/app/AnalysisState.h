@@ -1,8 +1,8 @@
 #pragma once
 
 #include "eei/AnalysisOutcome.h"
+#include "welllog/VelocityUnits.h"
 
-#include <cstdint>
 #include <utility>
 
 namespace velkaro {
@@ -11,10 +11,11 @@ namespace velkaro {
 // outside its controls, and the last completed analysis, which a new one replaces only once it
 // has completed. The open file's own settings are those of the window's opened file.
 struct AnalysisState {
-    // Unit codes of the velocity logs for the next analysis (see ConvertVelocity); the last
-    // analysis's own are in Last.Result.
-    std::int32_t VpUnit = 0;
-    std::int32_t VsUnit = 0;
+    // Conversions of the velocity logs for the next analysis (see ConvertVelocity); FromHeader
+    // while each is the one its curve's header unit calls for. The last analysis's own are in
+    // Last.Result.
+    VelocityConversion VpUnit = VelocityConversion::Unchanged;
+    VelocityConversion VsUnit = VelocityConversion::Unchanged;
     // The last completed analysis; empty before the first.
     AnalysisOutcome Last;
 };

@@ -36,7 +36,7 @@ public:
 
 } // namespace
 
-TForm3::TForm3(std::array<QComboBox*, 5> selectors, const std::vector<std::string>& curveLines,
+TForm3::TForm3(std::array<QComboBox*, 5> selectors, const std::vector<CurveItem>& curveLines,
                std::function<void()> onClose, QWidget* parent)
     : QDialog(parent), selectors_(selectors), curveLines_(curveLines),
       onClose_(std::move(onClose)) {
@@ -96,7 +96,7 @@ void TForm3::Button2Click() {
     const int rows = StringGrid1->rowCount();
     for (std::size_t i = 0; i < curveLines_.size() && static_cast<int>(i) < rows; ++i) {
         QTableWidgetItem* cell = StringGrid1->item(static_cast<int>(i), 0);
-        cell->setText(ShownText(curveLines_[i]));
+        cell->setText(ShownText(curveLines_[i].Line));
         OnSetEditText(1, static_cast<int>(i) + 1, cell->text());
     }
 }

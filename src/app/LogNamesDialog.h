@@ -1,5 +1,7 @@
 #pragma once
 
+#include "welllog/HeaderScan.h"
+
 #include <QDialog>
 
 #include <array>
@@ -22,9 +24,9 @@ class TForm3 : public QDialog {
 
 public:
     // `selectors` are the main window's five log selectors (the colour selector's last entry,
-    // "No Color Log", has no row); `curveLines` the lines of the last scan; `onClose` what the
+    // "No Color Log", has no row); `curveLines` the curves of the last scan; `onClose` what the
     // main window does once the names are set.
-    TForm3(std::array<QComboBox*, 5> selectors, const std::vector<std::string>& curveLines,
+    TForm3(std::array<QComboBox*, 5> selectors, const std::vector<CurveItem>& curveLines,
            std::function<void()> onClose, QWidget* parent = nullptr);
 
     // The text of cell (column, row) changed; column 1 holds the names, row r curve r - 1.
@@ -35,7 +37,7 @@ public:
 
 private:
     std::array<QComboBox*, 5> selectors_;
-    const std::vector<std::string>& curveLines_;
+    const std::vector<CurveItem>& curveLines_;
     std::function<void()> onClose_;
 
     // Column 1 of the grid is the table's only column; the row numbers of column 0 and the

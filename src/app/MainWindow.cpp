@@ -13,6 +13,7 @@
 #include "welllog/DataReader.h"
 #include "welllog/Errors.h"
 #include "welllog/FileText.h"
+#include "welllog/HeaderScan.h"
 #include "welllog/LogFile.h"
 #include "welllog/Workers.h"
 
@@ -446,22 +447,29 @@ void TForm1::WireEvents() {
     connect(Image3, &ImageControl::Pointed, this,
             [this](int x) { RunHandler([this, x] { OnCorrelationPlotPointed(x); }); });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this,
-            [this] { OnVelocityCurveChosen(ComboBox1, State.VpUnit, vpUnitFromHeader_); });
+            [this] { OnVelocityCurveChosen(ComboBox1, State.VpUnit); });
     connect(ComboBox2, &QComboBox::currentIndexChanged, this,
-            [this] { OnVelocityCurveChosen(ComboBox2, State.VsUnit, vsUnitFromHeader_); });
+            [this] { OnVelocityCurveChosen(ComboBox2, State.VsUnit); });
 }
 
-void TForm1::OnVelocityCurveChosen(const QComboBox* selector, std::int32_t& unitCode,
-                                   bool& fromHeader) {
+void TForm1::OnVelocityCurveChosen(const QComboBox* selector, VelocityConversion& conversion) {
     const int curve = selector->currentIndex();
     if (curve < 0 || curve >= static_cast<int>(OpenedFile.CurveLines.size())) {
         return;
     }
-    const std::string unit =
-        CurveUnit(OpenedFile.CurveLines[static_cast<std::size_t>(curve)], OpenedFile.Format);
-    unitCode = HeaderUnitCode(unit).value_or(UnitCode::Unchanged);
-    fromHeader = !unit.empty();
+    // A curve whose header gives no unit says nothing to convert by: it is taken as it is.
+    const bool headerGivesUnit =
+        !OpenedFile.CurveLines[static_cast<std::size_t>(curve)].Unit.empty();
+    conversion = headerGivesUnit ? VelocityConversion::FromHeader : VelocityConversion::Unchanged;
     ShowUnits();
+}
+
+UnitInForce TForm1::ConversionInForce(const QComboBox* selector,
+                                      VelocityConversion conversion) const {
+    const int curve = selector->currentIndex();
+    const bool shown = curve >= 0 && curve < static_cast<int>(OpenedFile.CurveLines.size());
+    return ResolveConversion(
+        conversion, shown ? OpenedFile.CurveLines[static_cast<std::size_t>(curve)].Unit : "");
 }
 
 void TForm1::OnFileNameEntered() {
@@ -519,8 +527,8 @@ void TForm1::RunHandler(const std::function<void()>& handler) {
 
 void TForm1::OnFormCreate() {
     MakeVector(State.Last.Result.ChiCorr, kChiCount - 1);
-    State.VpUnit = UnitCode::Unchanged;
-    State.VsUnit = UnitCode::Unchanged;
+    State.VpUnit = VelocityConversion::Unchanged;
+    State.VsUnit = VelocityConversion::Unchanged;
 }
 
 void TForm1::OnFormResize() {
@@ -597,8 +605,8 @@ void TForm1::BitBtn1Click() {
     choices.Top = depth(LabeledEdit1);
     choices.Bottom = depth(LabeledEdit2);
     // A conversion the header calls for is left to the analysis, which names it so.
-    choices.VpUnit = vpUnitFromHeader_ ? std::nullopt : std::optional<int>(State.VpUnit);
-    choices.VsUnit = vsUnitFromHeader_ ? std::nullopt : std::optional<int>(State.VsUnit);
+    choices.VpUnit = State.VpUnit;
+    choices.VsUnit = State.VsUnit;
     choices.RangeCheck = CheckBoxRanges->isChecked();
     choices.Scan.MessageFormat = RegionalFormat;
     const QString zone = ZoneReportLine();
@@ -647,9 +655,10 @@ void TForm1::SaveCorrelationsClick() {
     }
     if (const auto path =
             AskSaveName(SaveDialog2, QStringLiteral(".corr.csv"), QStringLiteral(".csv"))) {
-        WriteWholeFile(*path,
-                       CorrelationCsv(State.Last.Result,
-                                      CurveName(analysedTarget_, State.Last.Source.Format), {}));
+        // The target as its selector named it, which the user may have renamed: named as the
+        // file's curve line of that text would be.
+        const std::string target = CurveItemOf(analysedTarget_, State.Last.Source.Format).Mnemonic;
+        WriteWholeFile(*path, CorrelationCsv(State.Last.Result, target, {}));
         prompts_.ShowMessage(this, QStringLiteral("Correlations saved"));
     }
 }
@@ -802,22 +811,27 @@ void TForm1::SpeedButton5Click() {
 }
 
 void TForm1::OpenUnitConverter(int forVp) {
-    const std::int32_t vpBefore = State.VpUnit;
-    const std::int32_t vsBefore = State.VsUnit;
+    const QComboBox* selector = forVp == 1 ? ComboBox1 : ComboBox2;
+    VelocityConversion& conversion = forVp == 1 ? State.VpUnit : State.VsUnit;
+    const VelocityConversion inForce = ConversionInForce(selector, conversion).Code;
     TForm4 form4(State.VpUnit, State.VsUnit, prompts_, this);
     form4.ForVp = forVp;
-    const bool accepted = prompts_.RunModal(form4) == QDialog::Accepted;
-    // A conversion chosen here is the user's, whatever the header says.
-    vpUnitFromHeader_ = vpUnitFromHeader_ && State.VpUnit == vpBefore && !(accepted && forVp == 1);
-    vsUnitFromHeader_ = vsUnitFromHeader_ && State.VsUnit == vsBefore && !(accepted && forVp == 0);
+    // OK makes the conversion the user's, whatever the header says: without a unit chosen, the
+    // one the header called for stays, as the user's.
+    if (prompts_.RunModal(form4) == QDialog::Accepted &&
+        conversion == VelocityConversion::FromHeader) {
+        conversion = inForce;
+    }
     ShowUnits();
 }
 
 void TForm1::ShowUnits() {
-    for (auto [label, button, code, fromHeader] :
-         {std::tuple{LabelVpUnit, SpeedButton4, State.VpUnit, vpUnitFromHeader_},
-          {LabelVsUnit, SpeedButton5, State.VsUnit, vsUnitFromHeader_}}) {
-        const QString text = QString::fromStdString(UnitCodeText(code)) +
+    for (auto [label, button, selector, conversion] :
+         {std::tuple{LabelVpUnit, SpeedButton4, ComboBox1, State.VpUnit},
+          {LabelVsUnit, SpeedButton5, ComboBox2, State.VsUnit}}) {
+        const UnitInForce unit = ConversionInForce(selector, conversion);
+        const bool fromHeader = unit.Source == UnitSource::Header;
+        const QString text = QString::fromStdString(UnitCodeText(unit.Code)) +
                              (fromHeader ? QStringLiteral(", from the header") : QString());
         label->setText(text);
         button->setToolTip(QStringLiteral("Change Unit (now: ") + text + QStringLiteral(")"));
@@ -907,8 +921,8 @@ void TForm1::LoadLogFile(const FileDialogSettings& given) {
     OpenDialog1 = chosen;
     Edit1->setText(chosen.FileName);
     QStringList curves;
-    for (const std::string& line : file.CurveLines) {
-        curves << ShownText(line);
+    for (const CurveItem& curve : file.CurveLines) {
+        curves << ShownText(curve.Line);
     }
     for (QComboBox* selector : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5}) {
         // Filling the lists chooses no curve: no conversion is taken from a header meanwhile.
@@ -921,11 +935,9 @@ void TForm1::LoadLogFile(const FileDialogSettings& given) {
     ComboBox5->setCurrentIndex(ComboBox5->count() - 1);
     // A conversion the last file's header called for is not this file's; one the user chose
     // stays, as the converter keeps it.
-    for (auto [unitCode, fromHeader] :
-         {std::pair{&State.VpUnit, &vpUnitFromHeader_}, {&State.VsUnit, &vsUnitFromHeader_}}) {
-        if (*fromHeader) {
-            *unitCode = UnitCode::Unchanged;
-            *fromHeader = false;
+    for (VelocityConversion* conversion : {&State.VpUnit, &State.VsUnit}) {
+        if (*conversion == VelocityConversion::FromHeader) {
+            *conversion = VelocityConversion::Unchanged;
         }
     }
     ShowUnits();

@@ -162,7 +162,10 @@ private:
     void OpenUnitConverter(int forVp);
     // A velocity curve chosen: its conversion is taken from its header unit until the user
     // chooses one in the unit converter.
-    void OnVelocityCurveChosen(const QComboBox* selector, std::int32_t& unitCode, bool& fromHeader);
+    void OnVelocityCurveChosen(const QComboBox* selector, VelocityConversion& conversion);
+    // The conversion in force for the curve a velocity selector shows, as an analysis would
+    // resolve `conversion` for it.
+    UnitInForce ConversionInForce(const QComboBox* selector, VelocityConversion conversion) const;
     // Moves the slider to the strongest angle of the analysis on screen.
     void GoToStrongestAngle();
     // Enter in the file-name box: opens the path typed there, as the open dialog would.
@@ -207,9 +210,6 @@ private:
     Progress* running_ = nullptr;
     // The target of the analysis on screen, named in the title as the slider moves.
     std::string analysedTarget_;
-    // Whether each velocity's conversion is the one its header unit calls for, not the user's.
-    bool vpUnitFromHeader_ = false;
-    bool vsUnitFromHeader_ = false;
     // Where the plots and their labels sit at the window's present size.
     PlotAreaLayout layout_;
     // The colour log's whole name and the whole title; their labels may show them shortened.

@@ -25,7 +25,8 @@ QComboBox* UnitList(QGroupBox* box, const char* name, const auto& units) {
 }
 } // namespace
 
-TForm4::TForm4(std::int32_t& vpUnit, std::int32_t& vsUnit, Prompts& prompts, QWidget* parent)
+TForm4::TForm4(VelocityConversion& vpUnit, VelocityConversion& vsUnit, Prompts& prompts,
+               QWidget* parent)
     : QDialog(parent), vpUnit_(vpUnit), vsUnit_(vsUnit), prompts_(prompts) {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("Unit Converter"));
@@ -66,11 +67,12 @@ void TForm4::BitBtn1Click() {
         prompts_.ShowMessage(this, QStringLiteral("Please Add Input Unit!"));
         return;
     }
-    const int code = UnitCodeFor(from, ComboBox2->currentIndex());
-    if (code < 0) {
+    const std::optional<VelocityConversion> conversion =
+        UnitCodeFor(from, ComboBox2->currentIndex());
+    if (!conversion) {
         return;
     }
-    (ForVp == 1 ? vpUnit_ : vsUnit_) = code;
+    (ForVp == 1 ? vpUnit_ : vsUnit_) = *conversion;
 }
 
 } // namespace velkaro

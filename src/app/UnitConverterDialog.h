@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "welllog/VelocityUnits.h"
 
-#include <cstdint>
+#include <QDialog>
 
 class QComboBox;
 class QGroupBox;
@@ -13,21 +13,22 @@ namespace velkaro {
 class Prompts;
 
 // The unit converter, "Unit Converter": the unit a velocity log is stored in ("From") and the
-// unit the analysis should use ("To"). OK stores the unit code of the pair for the P-wave log
+// unit the analysis should use ("To"). OK stores the conversion of the pair for the P-wave log
 // when ForVp is 1, else for the S-wave log; Cancel changes nothing.
 class TForm4 : public QDialog {
     Q_OBJECT
 
 public:
-    TForm4(std::int32_t& vpUnit, std::int32_t& vsUnit, Prompts& prompts, QWidget* parent = nullptr);
+    TForm4(VelocityConversion& vpUnit, VelocityConversion& vsUnit, Prompts& prompts,
+           QWidget* parent = nullptr);
 
     int ForVp = 1;
 
     void BitBtn1Click();
 
 private:
-    std::int32_t& vpUnit_;
-    std::int32_t& vsUnit_;
+    VelocityConversion& vpUnit_;
+    VelocityConversion& vsUnit_;
     Prompts& prompts_;
 
     QGroupBox* GroupBox1 = nullptr;

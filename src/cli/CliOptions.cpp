@@ -117,8 +117,8 @@ namespace {
 
 // A conversion: FROM:TO, "none" to take the log as it is, or "auto" (the default) to take the
 // conversion from the curve's header unit.
-std::optional<int> UnitCodeOption(const std::string& option, const std::string& value) {
-    std::optional<int> conversion;
+VelocityConversion UnitCodeOption(const std::string& option, const std::string& value) {
+    VelocityConversion conversion = VelocityConversion::FromHeader;
     if (!ReadConversion(value, conversion)) {
         throw UsageError(option + " " + value +
                          ": expected auto, none, or FROM:TO with FROM one of us/ft, us/m, ft/s, "

@@ -42,7 +42,7 @@ int ColumnNamed(const OpenedLogFile& file, const std::string& text, const char* 
         return column;
     }
     for (int i = 0; i < count; ++i) {
-        if (AsciiLower(CurveName(file, i)) == AsciiLower(text)) {
+        if (AsciiLower(file.CurveLines[static_cast<std::size_t>(i)].Mnemonic) == AsciiLower(text)) {
             return i;
         }
     }
@@ -68,8 +68,8 @@ int ResolveCurve(const OpenedLogFile& file, const CurveChoice& choice, const cha
         return column;
     }
     std::string names;
-    for (int i = 0; i < static_cast<int>(file.CurveLines.size()); ++i) {
-        names += (i == 0 ? "" : ", ") + CurveName(file, i);
+    for (std::size_t i = 0; i < file.CurveLines.size(); ++i) {
+        names += (i == 0 ? "" : ", ") + file.CurveLines[i].Mnemonic;
     }
     throw AnalysisError("The file has no curve named " + tried + " for the " + role +
                         " (its curves: " + names + ").");
@@ -87,32 +87,18 @@ double DefaultWindowEnd(const std::optional<long double>& declared, const char* 
 
 // A LAS curve whose unit reads as a slowness, analysed without conversion, gives EEI of
 // transit times instead of velocities: a result that looks plausible and is wrong.
-std::string SlownessNote(const OpenedLogFile& file, int curve, int unitCode, const char* log) {
-    if (file.Format != LogFileFormat::Las || unitCode != UnitCode::Unchanged) {
+std::string SlownessNote(const OpenedLogFile& file, int curve, VelocityConversion conversion,
+                         const char* log) {
+    if (file.Format != LogFileFormat::Las || conversion != VelocityConversion::Unchanged) {
         return {};
     }
-    const auto item = ParseHeaderLine(file.CurveLines[static_cast<std::size_t>(curve)]);
-    if (!item || !LooksLikeSlowness(item->Unit)) {
+    const CurveItem& item = file.CurveLines[static_cast<std::size_t>(curve)];
+    if (!LooksLikeSlowness(item.Unit)) {
         return {};
     }
-    return std::string("The ") + log + " curve " + item->Mnemonic + " is in " + item->Unit +
+    return std::string("The ") + log + " curve " + item.Mnemonic + " is in " + item.Unit +
            ", which reads as a slowness, and no unit conversion is set: the analysis takes its "
            "values as velocities.";
-}
-
-// The conversion of a velocity log: the one chosen, or else the one its header unit calls for.
-UnitInForce ResolveUnit(const OpenedLogFile& file, int curve, const std::optional<int>& chosen) {
-    const std::string headerUnit =
-        CurveUnit(file.CurveLines[static_cast<std::size_t>(curve)], file.Format);
-    UnitInForce unit;
-    if (chosen) {
-        unit.Code = *chosen;
-    } else {
-        unit.Code = HeaderUnitCode(headerUnit).value_or(UnitCode::Unchanged);
-        unit.Source = headerUnit.empty() ? UnitSource::Chosen : UnitSource::Header;
-    }
-    unit.Unit = UnitAfterConversion(unit.Code, headerUnit);
-    return unit;
 }
 
 // The physical range of a curve by its header unit, unless the check is off.
@@ -121,8 +107,7 @@ std::optional<PhysicalRange> RangeOfCurve(const OpenedLogFile& file, int curve, 
     if (!check || curve < 0) {
         return std::nullopt;
     }
-    return PhysicalRangeOf(
-        quantity, CurveUnit(file.CurveLines[static_cast<std::size_t>(curve)], file.Format));
+    return PhysicalRangeOf(quantity, file.CurveLines[static_cast<std::size_t>(curve)].Unit);
 }
 
 } // namespace
@@ -191,8 +176,10 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisSet
     request.Color = ResolveCurve(file, choices.Color, "colour log");
     request.Top = choices.Top ? *choices.Top : DefaultWindowEnd(file.Top, "top");
     request.Bottom = choices.Bottom ? *choices.Bottom : DefaultWindowEnd(file.Bottom, "bottom");
-    request.VpUnit = ResolveUnit(file, request.Vp, choices.VpUnit);
-    request.VsUnit = ResolveUnit(file, request.Vs, choices.VsUnit);
+    request.VpUnit = ResolveConversion(choices.VpUnit,
+                                       file.CurveLines[static_cast<std::size_t>(request.Vp)].Unit);
+    request.VsUnit = ResolveConversion(choices.VsUnit,
+                                       file.CurveLines[static_cast<std::size_t>(request.Vs)].Unit);
     // A further target the well lacks fails alone: a field where some wells have no VSH still
     // gives their SW.
     for (const CurveChoice& target : choices.AlsoTargets) {
@@ -214,9 +201,9 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisSet
         }
     }
     request.Settings = choices;
-    for (const auto& [curve, unitCode, log] : {std::tuple{request.Vp, request.VpUnit.Code, "Vp"},
-                                               {request.Vs, request.VsUnit.Code, "Vs"}}) {
-        if (std::string note = SlownessNote(file, curve, unitCode, log); !note.empty()) {
+    for (const auto& [curve, conversion, log] : {std::tuple{request.Vp, request.VpUnit.Code, "Vp"},
+                                                 {request.Vs, request.VsUnit.Code, "Vs"}}) {
+        if (std::string note = SlownessNote(file, curve, conversion, log); !note.empty()) {
             request.Notes.push_back(std::move(note));
         }
     }
@@ -376,13 +363,12 @@ void SetScanChoices(const AnalysisRequest& request, Progress* progress, ScanInpu
     input.VsRange = request.VsRange;
     input.DenRange = request.DenRange;
     input.TargetRange = request.TargetRange;
-    input.TargetName =
-        CurveName(request.CurveLines[static_cast<std::size_t>(request.Target)], request.Format);
+    input.TargetName = request.CurveLines[static_cast<std::size_t>(request.Target)].Mnemonic;
     for (std::size_t t = 0; t < request.AlsoTargets.size(); ++t) {
         const int target = request.AlsoTargets[t];
         if (target >= 0) {
             input.AlsoTargetNames.push_back(
-                CurveName(request.CurveLines[static_cast<std::size_t>(target)], request.Format));
+                request.CurveLines[static_cast<std::size_t>(target)].Mnemonic);
             if (!request.AlsoTargetRanges.empty()) {
                 input.AlsoTargetRanges.push_back(request.AlsoTargetRanges[t]);
             }

@@ -22,13 +22,13 @@
 namespace velkaro {
 
 // Everything one analysis of a file needs: where and how to read it, which curves play which
-// part, the depth window and the unit codes. Curve indices count the file's columns from 0 (the
+// part, the depth window and the conversions. Curve indices count the file's columns from 0 (the
 // depth); Color -1 means none.
 struct AnalysisRequest {
     std::string Path;
     LogFileFormat Format = LogFileFormat::Las;
     TextEncoding Encoding = TextEncoding::EightBit; // as opening the file found it
-    std::vector<std::string> CurveLines;            // one per column, as the header gives them
+    std::vector<CurveItem> CurveLines;              // one per column, as the header gives them
     std::vector<std::string> WellItems;             // the other ~Well items, as written
     int CurveCount = 0;
     bool WrapMode = false;

@@ -3,6 +3,7 @@
 #include "eei/ChiScan.h"
 #include "eei/Vectors.h"
 #include "welllog/DataReader.h"
+#include "welllog/HeaderScan.h"
 #include "welllog/VelocityUnits.h"
 
 #include <string>
@@ -16,7 +17,7 @@ namespace velkaro {
 struct AnalysedFile {
     std::string Path;
     LogFileFormat Format = LogFileFormat::Las;
-    std::vector<std::string> CurveLines;
+    std::vector<CurveItem> CurveLines; // as opening the file split them
     double DeclaredDepthStep = 0.0; // as the header declares it, in the direction it was logged
     // The file's other ~Well items, as written: a LAS file written from the analysis keeps them,
     // so that it still says which well it is from.

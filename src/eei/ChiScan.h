@@ -220,8 +220,8 @@ struct ScanInput {
     std::span<const double> Depth, Vp, Vs, Den, Target;
     std::span<const double> Color; // empty: no colour log
     double NullValue = 0.0;
-    int VpUnit = UnitCode::Unchanged;
-    int VsUnit = UnitCode::Unchanged;
+    VelocityConversion VpUnit = VelocityConversion::Unchanged; // resolved: never FromHeader
+    VelocityConversion VsUnit = VelocityConversion::Unchanged;
     // How the scan is made: constants, bootstrap, threads, the form of depths in messages.
     ScanSettings Settings;
     // Further targets, each as long as Target, correlated with the same EEI logs in the same pass.

@@ -21,14 +21,14 @@ bool IsNormConstant(double constant) {
     return constant > 0 && std::isfinite(constant);
 }
 
-bool ReadConversion(std::string_view text, std::optional<int>& conversion) {
+bool ReadConversion(std::string_view text, VelocityConversion& conversion) {
     const std::string lower = AsciiLower(text);
     if (lower.empty() || lower == "auto") {
-        conversion.reset();
+        conversion = VelocityConversion::FromHeader;
         return true;
     }
     if (lower == "none") {
-        conversion = UnitCode::Unchanged;
+        conversion = VelocityConversion::Unchanged;
         return true;
     }
     const auto colon = lower.find(':');
@@ -48,7 +48,7 @@ bool ReadConversion(std::string_view text, std::optional<int>& conversion) {
     if (from < 0 || to < 0) {
         return false;
     }
-    conversion = UnitCodeFor(from, to);
+    conversion = *UnitCodeFor(from, to);
     return true;
 }
 

@@ -39,9 +39,10 @@ struct AnalysisSettings {
     std::vector<CurveChoice> AlsoTargets;
     // The depth window; empty takes the file's whole depth range as opening it showed it.
     std::optional<double> Top, Bottom;
-    // The velocity conversions; empty takes each from its curve's header unit: a slowness in
-    // us/ft or us/m is converted to m/s, anything else is taken as it is.
-    std::optional<int> VpUnit, VsUnit;
+    // The velocity conversions; FromHeader takes each from its curve's header unit: a slowness
+    // in us/ft or us/m is converted to m/s, anything else is taken as it is.
+    VelocityConversion VpUnit = VelocityConversion::FromHeader;
+    VelocityConversion VsUnit = VelocityConversion::FromHeader;
     // Whether samples outside the physical range of their quantity are set aside.
     bool RangeCheck = true;
     // The angle a well's outputs (its LAS file, its picture) are written at; empty: the angle of
@@ -64,9 +65,9 @@ bool IsKConstant(double k);
 // A normalisation constant: a finite positive number.
 bool IsNormConstant(double constant);
 // A velocity conversion as written: "auto" or nothing for the one the curve's header unit calls
-// for (empty), "none" to take the log as it is, or FROM:TO with FROM one of kFromUnits and TO one
-// of kToUnits, in any case. False, and `conversion` untouched, for any other text.
-bool ReadConversion(std::string_view text, std::optional<int>& conversion);
+// for (FromHeader), "none" to take the log as it is, or FROM:TO with FROM one of kFromUnits and
+// TO one of kToUnits, in any case. False, and `conversion` untouched, for any other text.
+bool ReadConversion(std::string_view text, VelocityConversion& conversion);
 // A log file format by name: "las" or "export", in any case; empty for any other name.
 std::optional<LogFileFormat> LogFileFormatNamed(std::string_view name);
 

@@ -20,7 +20,7 @@ namespace {
 
 // A curve as the window's selectors show it: its whole line; nothing for none.
 std::string SelectorText(const OpenedLogFile& file, int curve) {
-    return curve < 0 ? std::string() : file.CurveLines[static_cast<std::size_t>(curve)];
+    return curve < 0 ? std::string() : file.CurveLines[static_cast<std::size_t>(curve)].Line;
 }
 
 // The name of an output of one well. A folder gets "<well>.eei.las" or "<well>.png"; a name given
@@ -118,10 +118,11 @@ void ReportFigures(const AnalysisSettings& settings, ConstantsSource constantsFr
     report.Warnings.insert(report.Warnings.end(),
                            w.Notes.begin() + static_cast<std::ptrdiff_t>(request.Notes.size()),
                            w.Notes.end());
-    report.Targets[0].Curve = CurveName(file, request.Target);
+    report.Targets[0].Curve = file.CurveLines[static_cast<std::size_t>(request.Target)].Mnemonic;
     for (std::size_t t = 0; t < request.AlsoTargets.size(); ++t) {
         if (request.AlsoTargets[t] >= 0) {
-            report.Targets[t + 1].Curve = CurveName(file, request.AlsoTargets[t]);
+            report.Targets[t + 1].Curve =
+                file.CurveLines[static_cast<std::size_t>(request.AlsoTargets[t])].Mnemonic;
         }
     }
 }
@@ -490,7 +491,7 @@ WellReport PooledReport(const AnalysisSettings& settings, ConstantsSource consta
         report.TopDepth = top;
         report.BottomDepth = bottom;
         // Each well's velocities were converted as its own analysis converted them.
-        report.VpUnit = report.VsUnit = {UnitCode::Unchanged, UnitSource::Chosen,
+        report.VpUnit = report.VsUnit = {VelocityConversion::Unchanged, UnitSource::Chosen,
                                          "as each well's analysis"};
         report.RangeChecked = settings.RangeCheck;
         for (std::size_t t = 0; t < report.Targets.size(); ++t) {

@@ -76,12 +76,11 @@ std::string StepText(const AnalysisOutcome& analysis) {
 } // namespace
 
 std::string DepthUnit(const AnalysedFile& file) {
-    const std::string& line = file.CurveLines.empty() ? std::string() : file.CurveLines[0];
+    const CurveItem depth = file.CurveLines.empty() ? CurveItem() : file.CurveLines[0];
     if (file.Format == LogFileFormat::Las) {
-        const auto item = ParseHeaderLine(line);
-        return item && !item->Unit.empty() ? item->Unit : "M";
+        return depth.Unit.empty() ? "M" : depth.Unit;
     }
-    return Contains(line, "(ft)") ? "FT" : "M";
+    return Contains(depth.Line, "(ft)") ? "FT" : "M";
 }
 
 namespace {
@@ -136,9 +135,9 @@ void AppendCurveSection(std::string& text, const AnalysedFile& file, int chi) {
     const int n = static_cast<int>(file.CurveLines.size());
     AppendLine(text, "~Curve Information Section");
     AppendLine(text, "#");
-    AppendLine(text, DepthCurveLine(n > 0 ? file.CurveLines[0] : std::string()));
+    AppendLine(text, DepthCurveLine(n > 0 ? file.CurveLines[0].Line : std::string()));
     for (int k = 1; k < n; ++k) {
-        AppendLine(text, CurveLine(file.CurveLines[static_cast<std::size_t>(k)], k + 1));
+        AppendLine(text, CurveLine(file.CurveLines[static_cast<std::size_t>(k)].Line, k + 1));
     }
     AppendLine(text, PadRight(' ', "EEI(" + IntegerText(chi) + ")", 30) +
                          ".UNKNOWN             : " + PadRight(' ', IntegerText(n + 1), 6) +

@@ -115,8 +115,8 @@ std::optional<double> DepthOf(const char* keyword, const py::handle& value) {
     return depth;
 }
 
-std::optional<int> ConversionOf(const char* keyword, const py::handle& value) {
-    std::optional<int> conversion;
+VelocityConversion ConversionOf(const char* keyword, const py::handle& value) {
+    VelocityConversion conversion = VelocityConversion::FromHeader;
     if (!py::isinstance<py::str>(value) || !ReadConversion(value.cast<std::string>(), conversion)) {
         Refuse(keyword, value,
                "expected \"auto\", \"none\", or \"FROM:TO\" with FROM one of us/ft, us/m, ft/s, "
@@ -258,15 +258,6 @@ std::optional<LogFileFormat> FormatOf(const std::optional<std::string>& format) 
     return named;
 }
 
-// The description of a LAS curve line (after its first colon), or nothing.
-std::string CurveDescription(const std::string& line, LogFileFormat format) {
-    if (format != LogFileFormat::Las) {
-        return {};
-    }
-    const std::optional<HeaderItem> item = ParseHeaderLine(line);
-    return item ? std::string(TrimBlanks(item->Description)) : std::string();
-}
-
 // The ~Well items as mnemonic and value text; the depth range, step and null marker that
 // opening the file took out of them are put back as it read them. Opening keeps the range as
 // the window's, the smaller depth first; STRT is the first record's depth, so a log recorded
@@ -332,11 +323,10 @@ py::tuple ReadLog(const std::string& path, const std::optional<std::string>& for
         });
     }
     py::list names, units, descriptions;
-    for (std::size_t c = 0; c < file.CurveLines.size(); ++c) {
-        const std::string& line = file.CurveLines[c];
-        names.append(AsUtf8(CurveName(line, file.Format)));
-        units.append(AsUtf8(CurveUnit(line, file.Format)));
-        descriptions.append(AsUtf8(CurveDescription(line, file.Format)));
+    for (const CurveItem& curve : file.CurveLines) {
+        names.append(AsUtf8(curve.Mnemonic));
+        units.append(AsUtf8(curve.Unit));
+        descriptions.append(AsUtf8(curve.Description));
     }
     py::list warnings;
     for (const std::string& warning : file.Warnings) {
@@ -475,7 +465,8 @@ Analysis AnalyseArrays(const std::vector<Column>& columns, const std::vector<std
     file.Format = LogFileFormat::Las;
     file.NullValue = FreeNullMarker(columns);
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        file.CurveLines.push_back(" " + names[c] + "." + units[c] + " : ");
+        // A curve of the name and unit given, as a header item would define it.
+        file.CurveLines.push_back({names[c], units[c], {}, {}, names[c]});
     }
     const py::gil_scoped_release free;
     LogData data;

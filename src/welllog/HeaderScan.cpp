@@ -51,12 +51,8 @@ LasDelimiter Version3Delimiter(const std::string& delimiter, int lineNumber) {
 
 // A LAS 3.0 curve declares the form of its values in braces after its description: {F} a
 // number, {S} text, which the analysis cannot take.
-void RefuseTextCurve(std::string_view line, int lineNumber) {
-    const auto item = ParseHeaderLine(line);
-    if (!item) {
-        return;
-    }
-    const std::string& description = item->Description;
+void RefuseTextCurve(const CurveItem& item, int lineNumber) {
+    const std::string& description = item.Description;
     const auto open = description.find('{');
     const auto close = description.find('}', open);
     if (open == std::string::npos || close == std::string::npos) {
@@ -68,7 +64,7 @@ void RefuseTextCurve(std::string_view line, int lineNumber) {
         !std::all_of(form.begin() + 1, form.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return;
     }
-    throw FileFormatError(lineNumber, "the curve " + item->Mnemonic +
+    throw FileFormatError(lineNumber, "the curve " + item.Mnemonic +
                                           " of this LAS 3.0 file holds text ({" + form +
                                           "}), which is not read: only curves of numbers are.");
 }
@@ -136,6 +132,29 @@ std::optional<HeaderItem> ParseHeaderLine(std::string_view line) {
 std::string HeaderValue(std::string_view line) {
     const auto item = ParseHeaderLine(line);
     return item ? item->Value : std::string();
+}
+
+CurveItem CurveItemOf(std::string_view line, LogFileFormat format) {
+    CurveItem curve;
+    curve.Line = line;
+    if (format == LogFileFormat::Las) {
+        if (auto item = ParseHeaderLine(line)) {
+            curve.Mnemonic = std::move(item->Mnemonic);
+            curve.Unit = std::move(item->Unit);
+            curve.Value = std::move(item->Value);
+            curve.Description = std::move(item->Description);
+        } else {
+            curve.Mnemonic = line;
+        }
+        return curve;
+    }
+    curve.Mnemonic = line;
+    const std::string_view name = TrimBlanks(line);
+    const auto open = name.rfind('(');
+    if (!name.empty() && name.back() == ')' && open != std::string_view::npos) {
+        curve.Unit = TrimBlanks(name.substr(open + 1, name.size() - open - 2));
+    }
+    return curve;
 }
 
 namespace {
@@ -237,10 +256,11 @@ LogFileHeader ScanLasHeader(std::string_view text) {
             continue;
         }
         if (section == LasSection::Curves) {
+            CurveItem curve = CurveItemOf(line, LogFileFormat::Las);
             if (header.Version3) {
-                RefuseTextCurve(line, lines.Number());
+                RefuseTextCurve(curve, lines.Number());
             }
-            header.CurveLines.emplace_back(line);
+            header.CurveLines.push_back(std::move(curve));
             continue;
         }
         if (section != LasSection::Version && section != LasSection::Well) {
@@ -261,14 +281,14 @@ LogFileHeader ScanLasHeader(std::string_view text) {
 
 namespace {
 
-// The column names of an export file's first line, one per tab-separated field.
-std::vector<std::string> ExportColumnNames(std::string_view names) {
-    std::vector<std::string> columns;
+// The columns of an export file's first line, one per tab-separated name.
+std::vector<CurveItem> ExportColumns(std::string_view names) {
+    std::vector<CurveItem> columns;
     std::size_t pos = 0;
     while (pos < names.size()) {
         const auto tab = std::min(names.find('\t', pos), names.size());
         if (tab > pos) {
-            columns.emplace_back(names.substr(pos, tab - pos));
+            columns.push_back(CurveItemOf(names.substr(pos, tab - pos), LogFileFormat::Export));
         }
         pos = tab + 1;
     }
@@ -338,7 +358,7 @@ LogFileHeader ScanExportHeader(std::string_view text) {
     if (!lines.Next()) {
         throw FileFormatError(0, "The file is empty.");
     }
-    header.CurveLines = ExportColumnNames(lines.Line());
+    header.CurveLines = ExportColumns(lines.Line());
     header.Start = FirstExportDepth(lines);
     header.Stop = LastExportDepth(text);
     return header;

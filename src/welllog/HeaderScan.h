@@ -23,12 +23,33 @@ std::optional<HeaderItem> ParseHeaderLine(std::string_view line);
 // The value text of a header item line ("" when the line is not an item).
 std::string HeaderValue(std::string_view line);
 
+// One curve of a well-log file as its header defines it, split once when the file is opened:
+// every front end takes the curve's name and unit from here, never from the line again.
+struct CurveItem {
+    // The name the curve goes by: a LAS curve line's mnemonic (the whole line when it has no
+    // "."), an export file's column name.
+    std::string Mnemonic;
+    // The unit its header gives: a LAS curve line's unit, or the text in parentheses at the end
+    // of an export column name ("Vp (m/s)"), trimmed; empty when it gives none.
+    std::string Unit;
+    // A LAS curve line's value (an API log code in older files) and description; an export
+    // column has neither.
+    std::string Value;
+    std::string Description;
+    // The text as written, which the curve selectors show and the LAS writer copies.
+    std::string Line;
+
+    bool operator==(const CurveItem&) const = default;
+};
+
+// The curve item of a LAS curve line or of an export file's column name.
+CurveItem CurveItemOf(std::string_view line, LogFileFormat format);
+
 // A well-log file's header as written: values the file does not declare are empty (what to
 // take instead is decided when the file is opened, see OpenedLogFile).
 struct LogFileHeader {
-    // One entry per data column, in column order, column 0 the depth: the whole curve line of a
-    // LAS file, the column name of an export file.
-    std::vector<std::string> CurveLines;
+    // One item per data column, in column order, column 0 the depth.
+    std::vector<CurveItem> CurveLines;
     // The ~Well section's item lines other than STRT, STOP, STEP and NULL (the well's name,
     // company, field, location ...), in order and as written.
     std::vector<std::string> WellItems;

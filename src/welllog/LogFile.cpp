@@ -2,7 +2,6 @@
 
 #include "welllog/FileText.h"
 #include "welllog/HeaderScan.h"
-#include "welllog/TextLines.h"
 
 #include <algorithm>
 
@@ -111,31 +110,6 @@ OpenedLogFile OpenWellLogFile(const std::string& path, std::optional<LogFileForm
 
 LasLayout LayoutOf(const OpenedLogFile& file) {
     return {file.WrapMode.value_or(false), file.Delimiter, file.LasVersion3};
-}
-
-std::string CurveName(const OpenedLogFile& file, int curve) {
-    return CurveName(file.CurveLines[static_cast<std::size_t>(curve)], file.Format);
-}
-
-std::string CurveName(const std::string& curveLine, LogFileFormat format) {
-    if (format == LogFileFormat::Las) {
-        const auto item = ParseHeaderLine(curveLine);
-        return item ? item->Mnemonic : curveLine;
-    }
-    return curveLine;
-}
-
-std::string CurveUnit(std::string_view curveLine, LogFileFormat format) {
-    if (format == LogFileFormat::Las) {
-        const auto item = ParseHeaderLine(curveLine);
-        return item ? item->Unit : std::string();
-    }
-    const std::string_view name = TrimBlanks(curveLine);
-    const auto open = name.rfind('(');
-    if (name.empty() || name.back() != ')' || open == std::string_view::npos) {
-        return {};
-    }
-    return std::string(TrimBlanks(name.substr(open + 1, name.size() - open - 2)));
 }
 
 } // namespace velkaro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "welllog/DataReader.h"
+#include "welllog/HeaderScan.h"
 #include "welllog/TextEncoding.h"
 
 #include <optional>
@@ -20,9 +21,9 @@ struct OpenedLogFile {
     LogFileFormat Format = LogFileFormat::Las;
     // How the file's characters are stored; its text is decoded the same way for the analysis.
     TextEncoding Encoding = TextEncoding::EightBit;
-    // One entry per data column, in column order, column 0 the depth: the whole curve line of a
-    // LAS file, the column name of an export file.
-    std::vector<std::string> CurveLines;
+    // One item per data column, in column order, column 0 the depth, split as the header was
+    // scanned.
+    std::vector<CurveItem> CurveLines;
     // A LAS file's other ~Well items, as written (see LogFileHeader); none for an export file.
     std::vector<std::string> WellItems;
     // The depth range for the window's Top and Bottom, the smaller depth first; empty when the
@@ -60,13 +61,5 @@ LasLayout LayoutOf(const OpenedLogFile& file);
 // Throws IoError when the file cannot be read, FileFormatError for a header that cannot be read.
 OpenedLogFile OpenWellLogFile(const std::string& path,
                               std::optional<LogFileFormat> format = std::nullopt);
-
-// The name a curve goes by: a LAS curve line's mnemonic, an export file's column name.
-std::string CurveName(const OpenedLogFile& file, int curve);
-std::string CurveName(const std::string& curveLine, LogFileFormat format);
-
-// The unit a curve's header gives: a LAS curve line's unit, or the text in parentheses at the
-// end of an export column name ("Vp (m/s)"); empty when it gives none.
-std::string CurveUnit(std::string_view curveLine, LogFileFormat format);
 
 } // namespace velkaro

@@ -18,28 +18,30 @@ constexpr long double kFeetPerMetre = 3.28084L;
 constexpr long double kMicrosecondsPerSecond = 1000000.0L;
 } // namespace
 
-int UnitCodeFor(int from, int to) {
-    using namespace UnitCode;
-    static constexpr int kCodes[5][2] = {{UsPerFtToMPerS, UsPerFtToFtPerS},
-                                         {UsPerMToMPerS, UsPerMToFtPerS},
-                                         {FtPerSToMPerS, Unchanged},
-                                         {KmPerSToMPerS, KmPerSToFtPerS},
-                                         {Unchanged, MPerSToFtPerS}};
+std::optional<VelocityConversion> UnitCodeFor(int from, int to) {
+    using enum VelocityConversion;
+    static constexpr VelocityConversion kConversions[5][2] = {{UsPerFtToMPerS, UsPerFtToFtPerS},
+                                                              {UsPerMToMPerS, UsPerMToFtPerS},
+                                                              {FtPerSToMPerS, Unchanged},
+                                                              {KmPerSToMPerS, KmPerSToFtPerS},
+                                                              {Unchanged, MPerSToFtPerS}};
     if (from < 0 || from > 4 || to < 0 || to > 1) {
-        return -1;
+        return std::nullopt;
     }
-    return kCodes[from][to];
+    return kConversions[from][to];
 }
 
-std::string UnitCodeText(int code) {
+std::string UnitCodeText(VelocityConversion conversion) {
+    using enum VelocityConversion;
     for (int from = 0; from < static_cast<int>(std::size(kFromUnits)); ++from) {
         for (int to = 0; to < static_cast<int>(std::size(kToUnits)); ++to) {
-            if (code != UnitCode::Unchanged && UnitCodeFor(from, to) == code) {
+            if (conversion != Unchanged && UnitCodeFor(from, to) == conversion) {
                 return std::string(kFromUnits[from]) + " \u2192 " + kToUnits[to];
             }
         }
     }
-    return code == UnitCode::Unchanged ? "no conversion" : "unit code " + IntegerText(code);
+    return conversion == Unchanged ? "no conversion"
+                                   : "unit code " + IntegerText(static_cast<int>(conversion));
 }
 
 bool LooksLikeSlowness(std::string_view unit) {
@@ -58,7 +60,7 @@ bool LooksLikeSlowness(std::string_view unit) {
     return microseconds && perLength;
 }
 
-std::optional<int> HeaderUnitCode(std::string_view unit) {
+std::optional<VelocityConversion> HeaderUnitCode(std::string_view unit) {
     // The spellings logging contractors write for a transit time per length; the micro sign
     // as UTF-8 or as a Latin-1 byte.
     static constexpr std::string_view kPerFoot[] = {"US/F", "US/FT",        "USEC/FT", "US/FOOT",
@@ -68,21 +70,22 @@ std::optional<int> HeaderUnitCode(std::string_view unit) {
     const std::string text = AsciiUpper(TrimBlanks(unit));
     for (const std::string_view spelling : kPerFoot) {
         if (text == spelling) {
-            return UnitCode::UsPerFtToMPerS;
+            return VelocityConversion::UsPerFtToMPerS;
         }
     }
     for (const std::string_view spelling : kPerMetre) {
         if (text == spelling) {
-            return UnitCode::UsPerMToMPerS;
+            return VelocityConversion::UsPerMToMPerS;
         }
     }
     return std::nullopt;
 }
 
-std::string UnitAfterConversion(int code, std::string_view headerUnit) {
+std::string UnitAfterConversion(VelocityConversion conversion, std::string_view headerUnit) {
     for (int from = 0; from < static_cast<int>(std::size(kFromUnits)); ++from) {
         for (int to = 0; to < static_cast<int>(std::size(kToUnits)); ++to) {
-            if (code != UnitCode::Unchanged && UnitCodeFor(from, to) == code) {
+            if (conversion != VelocityConversion::Unchanged &&
+                UnitCodeFor(from, to) == conversion) {
                 return kToUnits[to];
             }
         }
@@ -90,48 +93,65 @@ std::string UnitAfterConversion(int code, std::string_view headerUnit) {
     return std::string(TrimBlanks(headerUnit));
 }
 
+UnitInForce ResolveConversion(VelocityConversion chosen, std::string_view headerUnit) {
+    UnitInForce unit;
+    if (chosen == VelocityConversion::FromHeader) {
+        unit.Code = HeaderUnitCode(headerUnit).value_or(VelocityConversion::Unchanged);
+        unit.Source = headerUnit.empty() ? UnitSource::Chosen : UnitSource::Header;
+    } else {
+        unit.Code = chosen;
+    }
+    unit.Unit = UnitAfterConversion(unit.Code, headerUnit);
+    return unit;
+}
+
 std::string UnitInForceText(const UnitInForce& unit) {
     const std::string text = UnitCodeText(unit.Code);
     const bool header = unit.Source == UnitSource::Header;
-    if (unit.Code == UnitCode::Unchanged && !unit.Unit.empty()) {
+    if (unit.Code == VelocityConversion::Unchanged && !unit.Unit.empty()) {
         return text + " (" + unit.Unit + (header ? ", from the header)" : ")");
     }
     return header ? text + " (from the header)" : text;
 }
 
-double ConvertVelocity(int code, double value) {
+double ConvertVelocity(VelocityConversion conversion, double value) {
+    using enum VelocityConversion;
     const long double x = value;
     long double result = 0;
-    switch (code) {
-    case UnitCode::UsPerFtToMPerS: // us/ft -> m/s: 1e6 us/s / x us/ft * 0.3048 m/ft
+    switch (conversion) {
+    case UsPerFtToMPerS: // us/ft -> m/s: 1e6 us/s / x us/ft * 0.3048 m/ft
         result = 1.0L / x * 304800.0L;
         break;
-    case UnitCode::UsPerFtToFtPerS: // us/ft -> ft/s
+    case UsPerFtToFtPerS: // us/ft -> ft/s
         result = 1.0L / x * kMicrosecondsPerSecond;
         break;
-    case UnitCode::UsPerMToMPerS: // us/m -> m/s
+    case UsPerMToMPerS: // us/m -> m/s
         result = 1.0L / x * kMicrosecondsPerSecond;
         break;
-    case UnitCode::KmPerSToMPerS: // km/s -> m/s
+    case KmPerSToMPerS: // km/s -> m/s
         result = x * 1000.0L;
         break;
-    case UnitCode::KmPerSToFtPerS: // km/s -> ft/s
+    case KmPerSToFtPerS: // km/s -> ft/s
         result = x * (1000.0L * kFeetPerMetre);
         break;
-    case UnitCode::FtPerSToMPerS: // ft/s -> m/s
+    case FtPerSToMPerS: // ft/s -> m/s
         result = x * kMetresPerFoot;
         break;
-    case UnitCode::MPerSToFtPerS: // m/s -> ft/s
+    case MPerSToFtPerS: // m/s -> ft/s
         result = x * kFeetPerMetre;
         break;
-    case UnitCode::Unchanged:
+    case Unchanged:
         result = x;
         break;
-    case UnitCode::UsPerMToFtPerS: // us/m -> ft/s
+    case UsPerMToFtPerS: // us/m -> ft/s
         result = 1.0L / x * kMicrosecondsPerSecond * kFeetPerMetre;
         break;
+    case FromHeader:
+        throw AnalysisError("The conversion a velocity log's header calls for was not worked "
+                            "out before converting its samples.");
     default:
-        throw AnalysisError("Unknown velocity unit code " + IntegerText(code) +
+        throw AnalysisError("Unknown velocity unit code " +
+                            IntegerText(static_cast<int>(conversion)) +
                             ": choose the units again in the unit converter.");
     }
     return static_cast<double>(result);

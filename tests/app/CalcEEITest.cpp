@@ -21,8 +21,8 @@ class CalcEEITest : public WindowTest {
 protected:
     void OpenSampleWell(const std::string& path = kSampleWell) {
         form.OpenLogFile(QString::fromStdString(path));
-        form.State.VpUnit = UnitCode::UsPerFtToMPerS;
-        form.State.VsUnit = UnitCode::UsPerFtToMPerS;
+        form.State.VpUnit = VelocityConversion::UsPerFtToMPerS;
+        form.State.VsUnit = VelocityConversion::UsPerFtToMPerS;
     }
     // DT, DTS, RHOB, SW and VSH of the sample well.
     void SelectCurves(bool withColor = true) {

@@ -88,15 +88,15 @@ TEST_F(DialogTest, EveryPairOfUnitsStoresItsCodeForItsLogOnly) {
     const int codes[5][2] = {{0, 1}, {2, 8}, {5, 7}, {3, 4}, {7, 6}};
     for (int from = 0; from < 5; ++from) {
         for (int to = 0; to < 2; ++to) {
-            form.State.VpUnit = 7;
-            form.State.VsUnit = 7;
+            form.State.VpUnit = VelocityConversion::Unchanged;
+            form.State.VsUnit = VelocityConversion::Unchanged;
             AnswerConverter(from, to);
             Click("SpeedButton4");
-            EXPECT_EQ(form.State.VpUnit, codes[from][to]) << from << " " << to;
-            EXPECT_EQ(form.State.VsUnit, 7) << "the Vs code stays";
+            EXPECT_EQ(static_cast<int>(form.State.VpUnit), codes[from][to]) << from << " " << to;
+            EXPECT_EQ(static_cast<int>(form.State.VsUnit), 7) << "the Vs code stays";
             AnswerConverter(from, to);
             Click("SpeedButton5");
-            EXPECT_EQ(form.State.VsUnit, codes[from][to]) << from << " " << to;
+            EXPECT_EQ(static_cast<int>(form.State.VsUnit), codes[from][to]) << from << " " << to;
         }
     }
     EXPECT_TRUE(prompts.Messages.empty());
@@ -105,17 +105,17 @@ TEST_F(DialogTest, EveryPairOfUnitsStoresItsCodeForItsLogOnly) {
 TEST_F(DialogTest, ConverterWithoutFromUnitAsksForItAndCancelChangesNothing) {
     AnswerConverter(0, 0);
     Click("SpeedButton5");
-    ASSERT_EQ(form.State.VsUnit, 0);
+    ASSERT_EQ(static_cast<int>(form.State.VsUnit), 0);
 
     AnswerConverter(-1, 1);
     Click("SpeedButton5");
     EXPECT_EQ(prompts.Messages, std::vector<QString>{QStringLiteral("Please Add Input Unit!")});
-    EXPECT_EQ(form.State.VsUnit, 0);
+    EXPECT_EQ(static_cast<int>(form.State.VsUnit), 0);
 
     AnswerConverter(3, 1, false);
     Click("SpeedButton5");
-    EXPECT_EQ(form.State.VsUnit, 0) << "Cancel";
-    EXPECT_EQ(form.State.VpUnit, 7);
+    EXPECT_EQ(static_cast<int>(form.State.VsUnit), 0) << "Cancel";
+    EXPECT_EQ(static_cast<int>(form.State.VpUnit), 7);
 }
 
 // The conversion in force stands beside each button and in its hint.
@@ -216,7 +216,7 @@ TEST_F(DialogTest, RenamingRowThreeRenamesEntryTwoOfEverySelector) {
     }
     EXPECT_EQ(Selector(2)->currentText(), QStringLiteral("DT")) << "the selected entry shows it";
     EXPECT_EQ(Selector(5)->itemText(8), QStringLiteral("No Color Log"));
-    EXPECT_EQ(form.OpenedFile.CurveLines[2],
+    EXPECT_EQ(form.OpenedFile.CurveLines[2].Line,
               " DTS .US/F                             : Shear slowness")
         << "the file's curve lines never change";
     EXPECT_FALSE(Control<QSlider>("TrackBar1")->isEnabled()) << "no analysis before one was run";
@@ -240,9 +240,9 @@ TEST_F(DialogTest, NamesChangeWithEveryKeystrokeAndOriginalNamesComeBack) {
         EXPECT_EQ(Selector(1)->itemText(0), QString());
 
         In<QPushButton>(dialog, "Button2")->click();
-        EXPECT_EQ(grid->item(4, 0)->text().toStdString(), form.OpenedFile.CurveLines[4]);
-        EXPECT_EQ(Selector(4)->itemText(4).toStdString(), form.OpenedFile.CurveLines[4]);
-        EXPECT_EQ(Selector(3)->itemText(0).toStdString(), form.OpenedFile.CurveLines[0]);
+        EXPECT_EQ(grid->item(4, 0)->text().toStdString(), form.OpenedFile.CurveLines[4].Line);
+        EXPECT_EQ(Selector(4)->itemText(4).toStdString(), form.OpenedFile.CurveLines[4].Line);
+        EXPECT_EQ(Selector(3)->itemText(0).toStdString(), form.OpenedFile.CurveLines[0].Line);
         dialog.close();
     });
     Click("SpeedButton1");

@@ -45,7 +45,7 @@ TEST_P(HostileInputWindow, AnswersInWordsAndKeepsThePreviousAnalysis) {
         Selector(n)->setCurrentIndex(n);
     }
     Selector(5)->setCurrentIndex(Selector(5)->count() - 1);
-    form.State.VpUnit = form.State.VsUnit = UnitCode::Unchanged;
+    form.State.VpUnit = form.State.VsUnit = VelocityConversion::Unchanged;
     if (file.beforeCalc) {
         file.beforeCalc(path);
     }

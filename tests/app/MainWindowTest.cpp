@@ -185,8 +185,8 @@ TEST_F(MainWindowTest, AnalysisStateStartsEmptyWithUnchangedUnits) {
     const AnalysisState& state = form.State;
     const WindowAnalysis& result = state.Last.Result;
     EXPECT_EQ(result.ChiCorr, TVector(181, 0.0));
-    EXPECT_EQ(state.VpUnit, 7);
-    EXPECT_EQ(state.VsUnit, 7);
+    EXPECT_EQ(static_cast<int>(state.VpUnit), 7);
+    EXPECT_EQ(static_cast<int>(state.VsUnit), 7);
     EXPECT_TRUE(state.Last.Data.Curves.empty());
     EXPECT_TRUE(result.EEIRows.Row(0).empty());
     EXPECT_TRUE(result.EEIMinByChi.empty());

@@ -292,7 +292,7 @@ TEST_F(TopsTest, ZoneAnalysisIsThatOfItsWindowAndTheReportNamesTheZone) {
     ScriptedPrompts otherPrompts;
     TForm1 typed(otherPrompts);
     typed.OpenLogFile(QString::fromLatin1(VELKARO_SAMPLE_WELL));
-    typed.State.VpUnit = typed.State.VsUnit = UnitCode::UsPerFtToMPerS;
+    typed.State.VpUnit = typed.State.VsUnit = VelocityConversion::UsPerFtToMPerS;
     for (int n = 1; n <= 5; ++n) {
         typed.findChild<QComboBox*>(QStringLiteral("ComboBox%1").arg(n))->setCurrentIndex(n);
     }

@@ -47,7 +47,7 @@ TEST(CommitCases, LogRecordedUpwardsTurnsItsStepRound) {
     const OpenedLogFile file = OpenWellLogFile(TestFilePath("recorded_upwards.las"));
     EXPECT_EQ(file.DepthStep, -0.5) << "as declared until the data are read";
     AnalysisState state;
-    state.VpUnit = UnitCode::FtPerSToMPerS;
+    state.VpUnit = VelocityConversion::FtPerSToMPerS;
     AnalysisOutcome outcome =
         AnalyseLogFile(MakeAnalysisRequest(file, ByName("GR", "GR", "GR", "GR")));
     EXPECT_EQ(outcome.DepthStep, 0.5);
@@ -57,8 +57,9 @@ TEST(CommitCases, LogRecordedUpwardsTurnsItsStepRound) {
     EXPECT_EQ(state.Last.Data.Curves[0], (TVector{1500.0, 1500.5, 1501.0}));
     EXPECT_EQ(state.Last.Window.BottomIndex, 2);
     EXPECT_EQ(state.Last.Result.WindowLast, 2);
-    EXPECT_EQ(state.VpUnit, UnitCode::FtPerSToMPerS) << "the choice for the next analysis stays";
-    EXPECT_EQ(state.Last.Result.VpUnit.Code, UnitCode::Unchanged) << "the last one's own";
+    EXPECT_EQ(state.VpUnit, VelocityConversion::FtPerSToMPerS)
+        << "the choice for the next analysis stays";
+    EXPECT_EQ(state.Last.Result.VpUnit.Code, VelocityConversion::Unchanged) << "the last one's own";
 }
 
 } // namespace

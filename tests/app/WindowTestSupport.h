@@ -30,7 +30,7 @@ struct WindowSnapshot {
     std::vector<TVector> logData;
     std::int32_t topIndex = 0, bottomIndex = 0, windowLast = 0;
     std::string analysedPath;
-    std::vector<std::string> analysedCurves;
+    std::vector<CurveItem> analysedCurves;
     double avgVp = 0, avgVs = 0, avgDen = 0, k = 0;
     double targetMin = 0, targetMax = 0, colorMin = 0, colorMax = 0, eeiMin = 0, eeiMax = 0;
     TVector depthWin, vpWin, vsWin, denWin, targetWin, colorWin, chiCorr, minByChi, maxByChi;
@@ -112,8 +112,8 @@ protected:
     // coloured by VSH.
     void AnalyseSampleWell() {
         form.OpenLogFile(QString::fromLatin1(VELKARO_SAMPLE_WELL));
-        form.State.VpUnit = UnitCode::UsPerFtToMPerS;
-        form.State.VsUnit = UnitCode::UsPerFtToMPerS;
+        form.State.VpUnit = VelocityConversion::UsPerFtToMPerS;
+        form.State.VsUnit = VelocityConversion::UsPerFtToMPerS;
         for (int n = 1; n <= 5; ++n) {
             Selector(n)->setCurrentIndex(n);
         }

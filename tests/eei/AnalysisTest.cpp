@@ -3,6 +3,7 @@
 #include "welllog/Errors.h"
 
 #include "TestFiles.h"
+#include "support/CurveItems.h"
 #include "support/SettingsByName.h"
 #include "support/Refusal.h"
 
@@ -24,7 +25,7 @@ TEST(MakeAnalysisRequestCases, CurvesByNameInAnyCaseOrByColumn) {
     choices.Vs = CurveChoice::Named("2");
     choices.Den = CurveChoice::AtColumn(3);
     choices.Color = CurveChoice::Named("vsh");
-    choices.VpUnit = UnitCode::UsPerFtToMPerS;
+    choices.VpUnit = VelocityConversion::UsPerFtToMPerS;
     const AnalysisRequest request = MakeAnalysisRequest(SampleWell(), choices);
     EXPECT_EQ(request.Path, VELKARO_SAMPLE_WELL);
     EXPECT_EQ(request.Format, LogFileFormat::Las);
@@ -35,10 +36,10 @@ TEST(MakeAnalysisRequestCases, CurvesByNameInAnyCaseOrByColumn) {
     EXPECT_EQ(
         (std::vector<int>{request.Vp, request.Vs, request.Den, request.Target, request.Color}),
         (std::vector<int>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(request.VpUnit.Code, UnitCode::UsPerFtToMPerS);
+    EXPECT_EQ(request.VpUnit.Code, VelocityConversion::UsPerFtToMPerS);
     EXPECT_EQ(request.VpUnit.Source, UnitSource::Chosen);
     // No conversion chosen for Vs: DTS's header unit, US/F, calls for one to m/s.
-    EXPECT_EQ(request.VsUnit.Code, UnitCode::UsPerFtToMPerS);
+    EXPECT_EQ(request.VsUnit.Code, VelocityConversion::UsPerFtToMPerS);
     EXPECT_EQ(request.VsUnit.Source, UnitSource::Header);
     EXPECT_EQ(request.VsUnit.Unit, "m/s");
     // No window given: the file's depth range as the window's edits show it.
@@ -205,7 +206,7 @@ TEST(AnalyseLogFileCases, DataReadAsOpeningTheFileFoundThem) {
         // One curve in every part, as it is: converting the velocities would make EEI at chi 0,
         // velocity times density, the same at every sample.
         AnalysisSettings choices = ByName("1", "1", "1", "1");
-        choices.VpUnit = choices.VsUnit = UnitCode::Unchanged;
+        choices.VpUnit = choices.VsUnit = VelocityConversion::Unchanged;
         const AnalysisOutcome outcome = AnalyseLogFile(MakeAnalysisRequest(file, choices));
         EXPECT_EQ(outcome.Data.Curves, c.expected);
     }
@@ -233,8 +234,8 @@ TEST(ParametersReportCases, MeansThenWhatWasSetAside) {
                        {"Vs", 1, 1, 1500.1524, std::nullopt},
                        {"Den", 2, 1, 2000.25, std::nullopt},
                        {"NPHI", 7, 0, 9001, PhysicalRange{-0.15, 1.5, "V/V_DECIMAL"}}};
-    result.VpUnit = {UnitCode::UsPerFtToMPerS, UnitSource::Header, "m/s"};
-    result.VsUnit = {UnitCode::Unchanged, UnitSource::Chosen, ""};
+    result.VpUnit = {VelocityConversion::UsPerFtToMPerS, UnitSource::Header, "m/s"};
+    result.VsUnit = {VelocityConversion::Unchanged, UnitSource::Chosen, ""};
     result.Notes = {"A note."};
     EXPECT_EQ(ParametersReport(result, {}),
               (std::vector<std::string>{

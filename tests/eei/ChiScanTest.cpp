@@ -326,8 +326,8 @@ TEST(ChiScanPhysics, UnitsAreConvertedBeforeTheMeans) {
         }
     }
     ScanInput in = ScanInputOf(slowness);
-    in.VpUnit = UnitCode::UsPerFtToMPerS;
-    in.VsUnit = UnitCode::UsPerFtToMPerS;
+    in.VpUnit = VelocityConversion::UsPerFtToMPerS;
+    in.VsUnit = VelocityConversion::UsPerFtToMPerS;
     const WindowAnalysis converted = ScanChiAngles(in);
     const WindowAnalysis direct = ScanChiAngles(ScanInputOf(well));
     EXPECT_NEAR(converted.AvgVp / direct.AvgVp, 1.0, 1e-14);
@@ -335,7 +335,8 @@ TEST(ChiScanPhysics, UnitsAreConvertedBeforeTheMeans) {
     for (std::size_t c = 0; c < 181; ++c) {
         EXPECT_NEAR(converted.ChiCorr[c], direct.ChiCorr[c], 1e-12);
     }
-    EXPECT_EQ(converted.VpWin[0], ConvertVelocity(0, slowness.vp[0]));
+    EXPECT_EQ(converted.VpWin[0],
+              ConvertVelocity(VelocityConversion::UsPerFtToMPerS, slowness.vp[0]));
 }
 
 TEST(ChiScanPhysics, CorrelationPeaksWhereTheTargetIsBuilt) {
@@ -449,7 +450,7 @@ TEST(ChiScanSetAside, ImpossibleSamplesCountAsNull) {
     }
     const auto scan = [](const Well& well) {
         ScanInput input = ScanInputOf(well);
-        input.VsUnit = UnitCode::UsPerFtToMPerS;
+        input.VsUnit = VelocityConversion::UsPerFtToMPerS;
         return ScanChiAngles(input);
     };
     const WindowAnalysis a = scan(impossible);

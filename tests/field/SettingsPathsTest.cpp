@@ -100,8 +100,8 @@ const SettingCase kCases[] = {
      }},
     {"units",
      [](AnalysisSettings& s) {
-         s.VpUnit = UnitCode::UsPerFtToFtPerS;
-         s.VsUnit = UnitCode::UsPerFtToFtPerS;
+         s.VpUnit = VelocityConversion::UsPerFtToFtPerS;
+         s.VsUnit = VelocityConversion::UsPerFtToFtPerS;
      },
      [](const WellReport& with, const WellReport& without) {
          // The same velocities in feet per second: 1 m = 1/0.3048 ft.

@@ -28,7 +28,7 @@ AnalysisOutcome Analyse(const std::string& file, std::vector<int> curves,
     choices.Target = CurveChoice::AtColumn(curves[3]);
     choices.Top = top;
     choices.Bottom = bottom;
-    choices.VpUnit = choices.VsUnit = UnitCode::Unchanged;
+    choices.VpUnit = choices.VsUnit = VelocityConversion::Unchanged;
     return AnalyseLogFile(MakeAnalysisRequest(opened, choices));
 }
 
@@ -118,7 +118,7 @@ TEST(LasWriterWellItems, SourceItemsStandAfterTheDepthItems) {
         choices.Vs = CurveChoice::AtColumn(c.curves[1]);
         choices.Den = CurveChoice::AtColumn(c.curves[2]);
         choices.Target = CurveChoice::AtColumn(c.curves[3]);
-        choices.VpUnit = choices.VsUnit = UnitCode::Unchanged;
+        choices.VpUnit = choices.VsUnit = VelocityConversion::Unchanged;
         choices.Scan.Resamples = 0;
         const std::string written =
             LasFileText(AnalyseLogFile(MakeAnalysisRequest(opened, choices)), 0);
@@ -198,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(AnalysedFiles, LasWriterFile, ::testing::ValuesIn(kCase
 // items carry the depth curve's unit.
 TEST(LasWriterCases, OneSampleAndTheDepthCurveOnly) {
     AnalysisOutcome analysis;
-    analysis.Source = {"well.las", LogFileFormat::Las, {" DEPT.FT : Depth"}, 0.25, {}};
+    const CurveItem depth = CurveItemOf(" DEPT.FT : Depth", LogFileFormat::Las);
+    analysis.Source = {"well.las", LogFileFormat::Las, {depth}, 0.25, {}};
     analysis.Data.Curves = {{5000.25}};
     WindowAnalysis& state = analysis.Result;
     state.DepthWin = {5000.25};
@@ -227,7 +228,7 @@ TEST(LasWriterCases, DepthUnitOfTheFile) {
     for (const auto& c : cases) {
         AnalysedFile file;
         file.Format = c.format;
-        file.CurveLines = {c.line};
+        file.CurveLines = {CurveItemOf(c.line, c.format)};
         EXPECT_EQ(DepthUnit(file), c.unit) << c.line;
     }
 }

@@ -3,6 +3,7 @@
 #include "welllog/LasSections.h"
 
 #include "TestFiles.h"
+#include "support/CurveItems.h"
 #include "support/Refusal.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,41 @@ TEST(ParseHeaderLineCases, SplitsMnemonicUnitValueAndDescription) {
     EXPECT_FALSE(ParseHeaderLine("no dot here").has_value());
 }
 
+// Each curve is split once, as the header is scanned: a LAS curve line as a header item (a line
+// without "." all mnemonic, as written), an export column name whole, with the text in
+// parentheses at its end, trimmed, for its unit.
+TEST(CurveItemCases, SplitOnceAsTheHeaderIsScanned) {
+    struct Case {
+        LogFileFormat format;
+        std::string line;
+        const char* mnemonic;
+        const char* unit;
+        const char* value;
+        const char* description;
+    };
+    const std::vector<Case> cases = {
+        {LogFileFormat::Las, " DT  .US/F  : Sonic", "DT", "US/F", "", "Sonic"},
+        {LogFileFormat::Las, " GR  .GAPI  45 310 01 00 : Gamma ray: natural", "GR", "GAPI",
+         "45 310 01 00", "Gamma ray: natural"},
+        {LogFileFormat::Las, "RHOB.G/C3:", "RHOB", "G/C3", "", ""},
+        {LogFileFormat::Las, "VSH . : Shale volume", "VSH", "", "", "Shale volume"},
+        {LogFileFormat::Las, " no dot here ", " no dot here ", "", "", ""},
+        {LogFileFormat::Export, "Vp (m/s)", "Vp (m/s)", "m/s", "", ""},
+        {LogFileFormat::Export, " MD ( ft ) ", " MD ( ft ) ", "ft", "", ""},
+        {LogFileFormat::Export, "P velocity", "P velocity", "", "", ""},
+        {LogFileFormat::Export, "Rho (g/cc) smoothed", "Rho (g/cc) smoothed", "", "", ""},
+        {LogFileFormat::Export, "DT.US/F : Sonic", "DT.US/F : Sonic", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        const LogFileHeader header = c.format == LogFileFormat::Las
+                                         ? ScanLasHeader("~C\n DEPT.M :\n" + c.line + "\n~A\n1 2\n")
+                                         : ScanExportHeader("MD\t" + c.line + "\n1500\t1\n");
+        ASSERT_EQ(header.CurveLines.size(), 2u) << c.line;
+        EXPECT_EQ(header.CurveLines[1],
+                  (CurveItem{c.mnemonic, c.unit, c.value, c.description, c.line}));
+    }
+}
+
 TEST(SectionOpenedByCases, ByLetterUpToVersion2ByNameInVersion3) {
     struct Case {
         const char* line;
@@ -86,7 +122,7 @@ TEST(SectionOpenedByCases, ByLetterUpToVersion2ByNameInVersion3) {
 
 TEST(ScanLasHeaderCases, WrappedFile) {
     const LogFileHeader header = ScanLasHeader(ReadTestFile("wrapped_depth_own_line.las"));
-    EXPECT_EQ(header.CurveLines,
+    EXPECT_EQ(LinesOf(header.CurveLines),
               (std::vector<std::string>{" DEPT.M     : Depth", " DT  .US/F  : Sonic",
                                         " DTS .US/F  : Shear sonic", " RHOB.G/C3  : Density"}));
     EXPECT_EQ(header.Start, 1500.0L);
@@ -110,7 +146,7 @@ TEST(ScanLasHeaderCases, ValuesReadWholeByMnemonicWithCommentsAndBlankCurveLines
     // NULL does not touch the null value.
     EXPECT_EQ(header.DepthStep, 0.5);
     // Comment and blank lines are no curves.
-    EXPECT_EQ(header.CurveLines,
+    EXPECT_EQ(LinesOf(header.CurveLines),
               (std::vector<std::string>{" DEPT.FT :", " GR  .GAPI : Gamma ray"}));
 }
 
@@ -131,7 +167,7 @@ TEST(ScanLasHeaderCases, VersionAndWrapValuesGluedToTheDotAfterAByteOrderMark) {
 TEST(ScanLasHeaderCases, SectionMarkersIndentedByBlanksAndTabs) {
     const LogFileHeader header = ScanLasHeader(ReadTestFile("indented_section_markers.las"));
     // The indented ~Parameter section ends the curves: its STEP is neither a curve nor the step.
-    EXPECT_EQ(header.CurveLines,
+    EXPECT_EQ(LinesOf(header.CurveLines),
               (std::vector<std::string>{" DEPT.M    : Depth", " RHOB.G/C3 : Density"}));
     EXPECT_EQ(header.Start, 1200.0L);
     EXPECT_EQ(header.Stop, 1201.0L);
@@ -200,7 +236,7 @@ TEST(ScanLasHeaderCases, Version3WithOneLogDataSet) {
         SCOPED_TRACE(c.file);
         const LogFileHeader header = ScanLasHeader(ReadTestFile(c.file));
         EXPECT_TRUE(header.Version3);
-        EXPECT_EQ(header.CurveLines, c.curves);
+        EXPECT_EQ(LinesOf(header.CurveLines), c.curves);
         EXPECT_EQ(header.Start, c.start);
         EXPECT_EQ(header.Stop, c.stop);
         EXPECT_EQ(header.DepthStep, 0.5);
@@ -265,7 +301,7 @@ TEST(ScanLasHeaderCases, RefusesTheVersion3PartsItDoesNotRead) {
 
 TEST(ScanExportHeaderCases, NamesFromTheFirstLineAndDepthRangeFromTheData) {
     const LogFileHeader header = ScanExportHeader(ReadTestFile("export_md_vp_vs_rho.dat"));
-    EXPECT_EQ(header.CurveLines, (std::vector<std::string>{"MD", "Vp", "Vs", "Rho"}));
+    EXPECT_EQ(LinesOf(header.CurveLines), (std::vector<std::string>{"MD", "Vp", "Vs", "Rho"}));
     EXPECT_EQ(header.Start, 1500.0L);
     EXPECT_EQ(header.Stop, 1501.0L) << "trailing blank lines are no data";
     EXPECT_EQ(header.NullValue, 1e30);
@@ -276,14 +312,14 @@ TEST(ScanExportHeaderCases, NamesFromTheFirstLineAndDepthRangeFromTheData) {
 TEST(ScanExportHeaderCases, NamesKeepTheirBlanksAndDepthsTheirOrder) {
     const LogFileHeader header =
         ScanExportHeader("\tMD (m)\tP velocity\t\n1600\t1\t2\n1550\t1\t2\r\n1500\t1\t2");
-    EXPECT_EQ(header.CurveLines, (std::vector<std::string>{"MD (m)", "P velocity"}));
+    EXPECT_EQ(LinesOf(header.CurveLines), (std::vector<std::string>{"MD (m)", "P velocity"}));
     EXPECT_EQ(header.Start, 1600.0L);
     EXPECT_EQ(header.Stop, 1500.0L);
 }
 
 TEST(ScanExportHeaderCases, ByteOrderMarkIsNoPartOfTheFirstName) {
     const LogFileHeader header = ScanExportHeader("\xEF\xBB\xBFMD\tVp\n1500\t3000\n");
-    EXPECT_EQ(header.CurveLines, (std::vector<std::string>{"MD", "Vp"}));
+    EXPECT_EQ(LinesOf(header.CurveLines), (std::vector<std::string>{"MD", "Vp"}));
 }
 
 TEST(ScanExportHeaderCases, RefusesFilesWithoutNamesOrData) {

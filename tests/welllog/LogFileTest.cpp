@@ -3,6 +3,7 @@
 #include "welllog/Errors.h"
 
 #include "TestFiles.h"
+#include "support/CurveItems.h"
 #include "support/Refusal.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ TEST(OpenWellLogFileCases, DeclaredItemsAreTakenAsTheyStand) {
     EXPECT_EQ(file.NullValue, -999.25);
     EXPECT_EQ(file.WrapMode, true);
     EXPECT_TRUE(file.Warnings.empty());
-    EXPECT_EQ(CurveName(file, 2), "DTS");
+    EXPECT_EQ(file.CurveLines[2].Mnemonic, "DTS");
 }
 
 TEST(OpenWellLogFileCases, FormatFromTheExtensionUnlessGiven) {
@@ -33,7 +34,7 @@ TEST(OpenWellLogFileCases, FormatFromTheExtensionUnlessGiven) {
     EXPECT_EQ(exported.Format, LogFileFormat::Export);
     EXPECT_EQ(exported.NullValue, 1e30);
     EXPECT_FALSE(exported.WrapMode.has_value()) << "an export file says nothing of wrapping";
-    EXPECT_EQ(CurveName(exported, 3), "Rho");
+    EXPECT_EQ(exported.CurveLines[3].Mnemonic, "Rho");
     ExpectRefusal<FileFormatError>(
         [] { OpenWellLogFile(TestFilePath("recorded_upwards.las"), LogFileFormat::Export); },
         "Line 2: \"VERS. 2.0 :\" is an invalid float");
@@ -161,7 +162,7 @@ TEST(OpenWellLogFileCases, Utf16FilesInEitherByteOrderWithOrWithoutMark) {
         SCOPED_TRACE(c.file);
         const OpenedLogFile file = OpenWellLogFile(TestFilePath(c.file));
         EXPECT_EQ(file.Encoding, c.encoding);
-        EXPECT_EQ(file.CurveLines,
+        EXPECT_EQ(LinesOf(file.CurveLines),
                   (std::vector<std::string>{" DEPT.M     : Depth", " DT  .US/F  : Sonic",
                                             " RHOB.G/C3  : Density, g/cm\xC2\xB3"}));
         EXPECT_EQ(file.Top, 2000.0L);
@@ -177,7 +178,7 @@ TEST(OpenWellLogFileCases, Utf16FilesInEitherByteOrderWithOrWithoutMark) {
     }
     const OpenedLogFile exported = OpenWellLogFile(TestFilePath("export_utf16_little_endian.dat"));
     EXPECT_EQ(exported.Encoding, TextEncoding::Utf16LittleEndian);
-    EXPECT_EQ(exported.CurveLines, (std::vector<std::string>{"MD", "Vp", "Rho"}));
+    EXPECT_EQ(LinesOf(exported.CurveLines), (std::vector<std::string>{"MD", "Vp", "Rho"}));
     EXPECT_EQ(exported.Top, 1500.0L);
     EXPECT_EQ(exported.Bottom, 1500.5L);
 }
