@@ -91,7 +91,10 @@ protected:
                 menu->close();
                 return;
             }
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+            // Chosen from the keyboard: Qt 6.8's menus pass over a click that comes before the
+            // pointer has moved over them, which a scripted click cannot do on every platform.
+            menu->setActiveAction(chosen);
+            QTest::keyClick(menu, Qt::Key_Return);
         });
         const QPoint at = target->rect().center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
