@@ -200,6 +200,8 @@ def test_every_public_function_tells_its_signature(name):
     assert function.__doc__ and len(function.__doc__) > 40
     signature = inspect.signature(function)
     assert signature.return_annotation is not inspect.Signature.empty
+    assert all(p.annotation is not inspect.Parameter.empty
+               for p in signature.parameters.values()), name
 
 
 # (name, keywords, what the analysis with them shows beside the one without): each keyword

@@ -20,6 +20,7 @@ from os import PathLike
 from typing import Any, Dict, List, Mapping, Optional, Sequence, Tuple, Union
 
 import numpy
+from numpy.typing import ArrayLike
 
 from . import _velkaro
 from ._velkaro import AnalysisError, Error, FileFormatError, SettingsError
@@ -203,8 +204,9 @@ def analyse(path: Path, vp: Curve, vs: Curve, den: Curve, target: Curve,
     return Result(_velkaro.analyse(str(path), format, settings))
 
 
-def analyse_arrays(depth, vp, vs, den, target, color=None,
-                   also_targets: Union[Sequence[Any], Mapping[str, Any]] = (),
+def analyse_arrays(depth: ArrayLike, vp: ArrayLike, vs: ArrayLike, den: ArrayLike,
+                   target: ArrayLike, color: Optional[ArrayLike] = None,
+                   also_targets: Union[Sequence[ArrayLike], Mapping[str, ArrayLike]] = (),
                    names: Optional[Mapping[str, str]] = None,
                    units: Optional[Mapping[str, str]] = None, top: Optional[float] = None,
                    bottom: Optional[float] = None, vp_unit: str = "auto", vs_unit: str = "auto",
@@ -292,7 +294,8 @@ def analyse_field(paths: Sequence[Path], vp: Curve, vs: Curve, den: Curve, targe
     return pandas.DataFrame(table, columns=names)
 
 
-def eei(vp, vs, den, chi, norms: Optional[Tuple[float, float, float]] = None,
+def eei(vp: ArrayLike, vs: ArrayLike, den: ArrayLike, chi: Union[float, ArrayLike],
+        norms: Optional[Tuple[float, float, float]] = None,
         k: Optional[float] = None) -> numpy.ndarray:
     """EEI (Whitcombe et al., 2002) of every sample, at `chi` degrees: a number gives one log,
     an array of angles one row per angle. Vp, Vs and density as the arrays give them (NaN, 0 or
