@@ -108,7 +108,7 @@ void RowWriter::WriteResults(const WellReport& well) {
         out_ << (rowsWritten_ == 0 ? "\n" : ",\n") << JsonOf(well);
     } else if (options_.csv) {
         WriteCsvRows(well, out_, columns_);
-    } else if (well.Error.empty()) {
+    } else if (well.Error.empty() || well.Analysed) {
         out_ << (anyText_ ? "\n" : "");
         WriteText(well, out_);
         anyText_ = true;

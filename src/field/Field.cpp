@@ -86,6 +86,7 @@ WellReport NewReport(const AnalysisSettings& settings, std::string file, bool zo
 // The figures of an analysis into a report: a well's, a zone's or a pooled zone's.
 void TakeFigures(const AnalysisSettings& settings, ConstantsSource constantsFrom,
                  const WindowAnalysis& w, WellReport& report) {
+    report.Analysed = true;
     report.Parameters = ParametersReport(w, NumberFormat::Plain());
     report.Samples = w.WindowLast + 1;
     report.TopDepth = w.FirstDepth;

@@ -65,6 +65,15 @@ void AddPeakCells(std::vector<TableCell>& row, const PeakEstimate& p) {
     row.push_back(MaybeNumber(p.Spearman));
 }
 
+// The error field of a target's row: the well's own (a file that could not be written), then the
+// target's.
+std::string ErrorText(const WellReport& well, const TargetReport& target) {
+    if (well.Error.empty() || target.Error.empty()) {
+        return well.Error + target.Error;
+    }
+    return well.Error + " " + target.Error;
+}
+
 std::vector<TableCell> TargetRow(const WellReport& well, const TargetReport& target,
                                  std::int64_t setAside, CsvColumns columns) {
     const std::size_t poolColumns = columns.Pool ? std::size(kPoolColumns) : 0;
@@ -74,7 +83,7 @@ std::vector<TableCell> TargetRow(const WellReport& well, const TargetReport& tar
         row.emplace_back(well.Zone);
     }
     row.emplace_back(target.Name);
-    if (!well.Error.empty()) {
+    if (!well.Error.empty() && !well.Analysed) {
         AddEmpty(row, std::size(kTableColumns) - 3 + poolColumns);
         row.emplace_back(well.Error);
         return row;
@@ -88,7 +97,7 @@ std::vector<TableCell> TargetRow(const WellReport& well, const TargetReport& tar
         AddEmpty(row, 6 + kPeakColumns);
         row.emplace_back(setAside);
         AddEmpty(row, poolColumns);
-        row.emplace_back(target.Error);
+        row.emplace_back(ErrorText(well, target));
         return row;
     }
     const CorrelationAngles a = AnglesOf(target.ChiCorr);
@@ -105,7 +114,7 @@ std::vector<TableCell> TargetRow(const WellReport& well, const TargetReport& tar
     }
     row.emplace_back(setAside);
     AddPoolCells(row, target, columns);
-    row.emplace_back(TableCell());
+    row.emplace_back(well.Error.empty() ? TableCell() : TableCell(well.Error));
     return row;
 }
 
@@ -271,7 +280,9 @@ Record RecordOf(const WellReport& well) {
     object.emplace_back("warnings", std::move(warnings));
     if (!well.Error.empty()) {
         object.emplace_back("error", Text(well.Error));
-        return object;
+        if (!well.Analysed) {
+            return object;
+        }
     }
     const TargetReport& target = well.Targets.front();
     object.emplace_back("target", Text(target.Name));

@@ -38,7 +38,11 @@ struct WellReport {
     // With formation tops: the well's name in the tops file and the zone analysed.
     bool Zoned = false;
     std::string Well, Zone;
-    std::string Error; // the well failed: nothing but File, Warnings and target names below
+    // Why the well (or zone) failed. Without figures (Analysed false) the report holds nothing
+    // but File, Warnings and the target names; with them, a file of the well's could not be
+    // written after its analysis, and the figures stand beside the error.
+    std::string Error;
+    bool Analysed = false;
     std::vector<std::string> Warnings;
     std::vector<std::string> Parameters; // the parameters report's lines
     std::int32_t Samples = 0;

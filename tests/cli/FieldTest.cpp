@@ -339,3 +339,43 @@ TEST_F(FieldTest, ProgressLineCountsTheWellsOnATerminal) {
 
 } // namespace
 } // namespace velkaro
+
+namespace velkaro {
+namespace {
+
+// A well's LAS file that cannot be written (its name is taken by a folder, which no user can
+// write over, not even root) fails the well's row, and the figures of its analysis stand beside
+// the error in the CSV row, the JSON object and the text; the other wells go on.
+TEST_F(FieldTest, AWellsFiguresSurviveAFileItCouldNotWrite) {
+    const std::string folder = Path("eei");
+    std::filesystem::create_directories(std::filesystem::path(folder) / "a.eei.las");
+    const std::vector<std::string> files = {WellA(), WellB()};
+    const auto csv = RunWith(Curves(files, {"--csv", "--k", "0.25", "--las-dir", folder}));
+    EXPECT_EQ(csv.status, 1);
+    const auto rows = CsvRows(csv.out);
+    ASSERT_EQ(rows.size(), 3u) << csv.out;
+    EXPECT_EQ(std::vector<std::string>(rows[1].begin(), rows[1].begin() + 9),
+              (std::vector<std::string>{WellA(), "SW", "4", "1000", "1001.5", "3050", "1750",
+                                        "2.175", "0.25"}));
+    EXPECT_NE(rows[1][9], "") << "the strongest angle stands too";
+    EXPECT_NE(rows[1][23].find("a.eei.las"), std::string::npos) << rows[1][23];
+    EXPECT_EQ(rows[2][23], "") << "well B is written";
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(folder) / "b.eei.las"));
+
+    const auto json = RunWith(Curves(files, {"--json", "--k", "0.25", "--las-dir", folder}));
+    EXPECT_EQ(json.status, 1);
+    const Json wells = ParseJson(json.out);
+    EXPECT_EQ(wells.at(0).at("samples").get<int>(), 4);
+    EXPECT_EQ(wells.at(0).at("corr").size(), 181u);
+    EXPECT_NE(wells.at(0).at("error").get<std::string>().find("a.eei.las"),
+              std::string::npos);
+    EXPECT_FALSE(wells.at(1).contains("error"));
+
+    const auto text = RunWith(Curves(files, {"--k", "0.25", "--las-dir", folder}));
+    EXPECT_EQ(text.status, 1);
+    EXPECT_NE(text.out.find(WellA()), std::string::npos) << "its figures are written";
+    EXPECT_NE(text.err.find("a.eei.las"), std::string::npos) << text.err;
+}
+
+} // namespace
+} // namespace velkaro
