@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace velkaro {
 
@@ -175,7 +178,12 @@ FormationTops FormationTops::Parse(std::string_view text) {
     const TopsColumns columns = ColumnsOf(records.front());
     FormationTops tops;
     std::map<std::string, std::size_t> wellIndex;
-    std::map<std::string, bool> zoneSeen;
+    std::unordered_set<std::string> zoneSeen;
+    // Per well and zone, the line that lists it first; the well's key goes first, its length
+    // before it, so that no two pairs of names make one key.
+    std::unordered_map<std::string, int> zoneLines;
+    zoneLines.reserve(records.size());
+    zoneSeen.reserve(records.size());
     for (std::size_t r = 1; r < records.size(); ++r) {
         const CsvRecord& record = records[r];
         const std::string_view well = FieldAt(record, columns.Well);
@@ -203,15 +211,18 @@ FormationTops FormationTops::Parse(std::string_view text) {
             tops.wells_.push_back({std::string(well), {}});
         }
         TopsWell& owner = tops.wells_[place->second];
-        for (const ZoneTop& earlier : owner.Zones) {
-            if (SameTopsName(earlier.Zone, zone)) {
-                throw FileFormatError(record.Line,
-                                      "the zone \"" + std::string(zone) + "\" of the well \"" +
-                                          owner.Name + "\" is listed twice (first on line " +
-                                          IntegerText(earlier.LineNumber) + ").");
-            }
+        // Looked up, not searched: a tops table of one well with a million zones is read in
+        // linear time.
+        const std::string wellKey = NameKey(well);
+        const auto [earlier, first] = zoneLines.try_emplace(
+            std::to_string(wellKey.size()) + ':' + wellKey + NameKey(zone), record.Line);
+        if (!first) {
+            throw FileFormatError(record.Line,
+                                  "the zone \"" + std::string(zone) + "\" of the well \"" +
+                                      owner.Name + "\" is listed twice (first on line " +
+                                      IntegerText(earlier->second) + ").");
         }
-        if (zoneSeen.try_emplace(NameKey(zone), true).second) {
+        if (zoneSeen.insert(NameKey(zone)).second) {
             tops.zoneNames_.emplace_back(zone);
         }
         owner.Zones.push_back(std::move(entry));

@@ -1,5 +1,6 @@
 #include "welllog/Errors.h"
 #include "field/Tops.h"
+#include "support/Refusal.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,33 @@ TEST(TopsTest, FileNamePartStaysInItsFolderAndKeepsNamesApart) {
     // Names that a plain replacement would merge stay apart.
     EXPECT_NE(FileNamePart("A/B"), FileNamePart("A_B"));
     EXPECT_NE(FileNamePart("A%2FB"), FileNamePart("A/B"));
+}
+
+} // namespace
+} // namespace velkaro
+
+namespace velkaro {
+namespace {
+
+// A tops table may list a great many zones for one well (a layered model exported zone by
+// zone); each zone is checked against the well's earlier ones by looking it up, not by a search
+// of them all, which took seconds at ten thousand zones and did not end at a million.
+TEST(TopsTest, ManyZonesOfOneWellAreReadAndARepeatIsStillFound) {
+    constexpr int kZones = 100000;
+    std::string text = "well,zone,top\n";
+    for (int z = 0; z < kZones; ++z) {
+        text += "W,Layer " + std::to_string(z) + "," + std::to_string(1000 + z) + "\n";
+    }
+    const FormationTops tops = FormationTops::Parse(text);
+    ASSERT_EQ(tops.Wells().size(), 1u);
+    EXPECT_EQ(tops.Wells()[0].Zones.size(), static_cast<std::size_t>(kZones));
+    EXPECT_EQ(tops.Wells()[0].Zones.back().Zone, "Layer 99999");
+    // The same zone again, any case, far down the file: refused, naming where it was first.
+    ExpectRefusal<FileFormatError>(
+        [&] { FormationTops::Parse(text + "w, layer 7 ,5000\n"); },
+        "Line 100002: the zone \"layer 7\" of the well \"W\" is listed twice (first on line 9).");
+    // A zone of one name in two wells, and two wells whose names run together, are no repeats.
+    EXPECT_EQ(FormationTops::Parse("well,zone,top\nA,BC,1\nAB,C,2\nB,BC,3\n").Wells().size(), 3u);
 }
 
 } // namespace
