@@ -242,6 +242,8 @@ AnalysisSettings SettingsOf(const Options& options) {
         choices.Scan.Seed = WholeNumberOption("--seed", options.seed,
                                          std::numeric_limits<std::uint64_t>::max(), "of 0 or more");
     }
+    // Checked last, so that of several mistakes the same one is reported as always.
+    choices.Chi = ChiOption(options.chi);
     return choices;
 }
 
@@ -300,28 +302,17 @@ AnalysisSettings CheckOptions(const Options& options) {
     // In this order, so that of several mistakes the same one is always reported.
     RefuseClashingOptions(options);
     AnalysisSettings settings = SettingsOf(options);
-    settings.Chi = ChiOption(options.chi);
     RefuseSharedOutputNames(options);
     return settings;
 }
 
 ZoneChoices ReadZoneChoices(const Options& options) {
-    ZoneChoices zones{FormationTops::Read(options.tops), options.tops, {}};
-    for (const std::string& asked : options.zones) {
-        const std::optional<std::string> found = FindZone(zones.Tops, asked);
-        if (!found) {
-            std::string names;
-            for (const std::string& zone : zones.Tops.ZoneNames()) {
-                names.append(names.empty() ? "" : ", ").append(zone);
-            }
-            throw UsageError("--zone " + asked + ": the tops file " + options.tops +
-                             " lists no such zone (its zones: " + names + ")");
-        }
-        if (std::find(zones.Chosen.begin(), zones.Chosen.end(), *found) == zones.Chosen.end()) {
-            zones.Chosen.push_back(*found);
-        }
+    try {
+        return ChooseZones(FormationTops::Read(options.tops), options.tops, options.zones);
+    } catch (const UnknownZoneError& unknown) {
+        throw UsageError("--zone " + unknown.Zone() + ": the tops file " + options.tops +
+                         " lists no such zone (its zones: " + unknown.Listed() + ")");
     }
-    return zones;
 }
 
 FieldRequest RequestOf(const Options& options) {

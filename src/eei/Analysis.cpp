@@ -1,5 +1,6 @@
 #include "eei/Analysis.h"
 
+#include "eei/EEIKernel.h"
 #include "welllog/Errors.h"
 #include "welllog/FileText.h"
 #include "welllog/HeaderScan.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <iterator>
 #include <tuple>
 
@@ -639,6 +641,71 @@ std::string CorrelationCsv(const WindowAnalysis& result, const std::string& targ
         text.append("\n");
     }
     return text;
+}
+
+namespace {
+
+// A log of an array: each value that is not a positive number as `null`, as the scan sets such
+// samples aside.
+TVector ValidOnly(std::span<const double> log, double null) {
+    TVector valid(log.size());
+    for (std::size_t j = 0; j < log.size(); ++j) {
+        valid[j] = log[j] > 0 && std::isfinite(log[j]) ? log[j] : null;
+    }
+    return valid;
+}
+
+} // namespace
+
+void EEIOfLogs(std::span<const double> vp, std::span<const double> vs,
+               std::span<const double> den, std::span<const double> chis,
+               const std::optional<NormConstants>& norms, const std::optional<double>& k,
+               double* rows) {
+    const std::size_t n = vp.size();
+    constexpr double null = -1; // no valid sample is negative
+    const TVector a = ValidOnly(vp, null);
+    const TVector b = ValidOnly(vs, null);
+    const TVector c = ValidOnly(den, null);
+    const auto none = [](const TVector& log) {
+        return std::none_of(log.begin(), log.end(), [](double v) { return v != null; });
+    };
+    if ((!norms || !k) && (none(a) || none(b) || none(c))) {
+        throw AnalysisError("A log has no valid sample (a positive number): the constants of EEI "
+                            "cannot be taken from the logs.");
+    }
+    const int last = static_cast<int>(n) - 1;
+    const NormConstants norm =
+        norms ? *norms
+              : NormConstants{MeanSkipNull(0, last, null, a), MeanSkipNull(0, last, null, b),
+                              MeanSkipNull(0, last, null, c)};
+    RequireNormConstants(norm);
+    const std::optional<double> kValue = k ? k : MeanSquaredVelocityRatio(a, b, null);
+    if (!kValue) {
+        throw AnalysisError("No sample has both a valid Vp and a valid Vs: K cannot be taken "
+                            "from the logs.");
+    }
+    RequireK(*kValue);
+    TVector lnVp, lnVs, lnDen;
+    std::vector<std::size_t> where;
+    for (std::size_t j = 0; j < n; ++j) {
+        if (a[j] != null && b[j] != null && c[j] != null) {
+            lnVp.push_back(std::log(a[j] / norm.Vp));
+            lnVs.push_back(std::log(b[j] / norm.Vs));
+            lnDen.push_back(std::log(c[j] / norm.Den));
+            where.push_back(j);
+        }
+    }
+    TVector eei(where.size());
+    for (std::size_t i = 0; i < chis.size(); ++i) {
+        const EEIExponents e = ExponentsAt(chis[i], *kValue);
+        EEIRowKernel(lnVp.data(), lnVs.data(), lnDen.data(), where.size(), e.p, e.q, e.r,
+                     norm.Vp * norm.Den, eei.data());
+        double* row = rows + i * n;
+        std::fill(row, row + n, std::numeric_limits<double>::quiet_NaN());
+        for (std::size_t w = 0; w < where.size(); ++w) {
+            row[where[w]] = eei[w];
+        }
+    }
 }
 
 int BestChi(std::span<const double> chiCorr) {

@@ -136,6 +136,16 @@ std::string CorrelationCsv(const WindowAnalysis& result, const std::string& targ
 // "NPHI: 7 samples outside -0.15 to 1.5 (V/V_DECIMAL) set aside (first at 9001)".
 std::string SetAsideText(const SetAsideSamples& samples, const NumberFormat& format);
 
+// EEI of logs given whole (a notebook's arrays), at each angle of `chis`: row i of `rows` (each
+// as long as the logs) is the log at chis[i], NaN where Vp, Vs or density is not a positive
+// number. The constants default to those an analysis of these logs takes, by the same rule: each
+// log's mean over its valid samples, and K the mean of (Vs/Vp)^2 where both velocities are
+// valid. Throws AnalysisError for constants that break that rule, or that the logs cannot give.
+void EEIOfLogs(std::span<const double> vp, std::span<const double> vs,
+               std::span<const double> den, std::span<const double> chis,
+               const std::optional<NormConstants>& norms, const std::optional<double>& k,
+               double* rows);
+
 // The angle of the highest and of the lowest correlation (the first one on ties).
 int BestChi(std::span<const double> chiCorr);
 int LowestChi(std::span<const double> chiCorr);

@@ -520,13 +520,26 @@ std::string WellBaseName(const std::string& wellFile) {
     return std::filesystem::path(wellFile).stem().string();
 }
 
-std::optional<std::string> FindZone(const FormationTops& tops, std::string_view asked) {
-    for (const std::string& zone : tops.ZoneNames()) {
-        if (SameTopsName(zone, asked)) {
-            return zone;
+ZoneChoices ChooseZones(FormationTops tops, std::string topsName,
+                        const std::vector<std::string>& asked) {
+    ZoneChoices zones{std::move(tops), std::move(topsName), {}};
+    const std::vector<std::string>& listed = zones.Tops.ZoneNames();
+    for (const std::string& name : asked) {
+        const auto found = std::find_if(listed.begin(), listed.end(), [&](const std::string& z) {
+            return SameTopsName(z, name);
+        });
+        if (found == listed.end()) {
+            std::string names;
+            for (const std::string& zone : listed) {
+                names.append(names.empty() ? "" : ", ").append(zone);
+            }
+            throw UnknownZoneError(name, zones.TopsName, std::move(names));
+        }
+        if (std::find(zones.Chosen.begin(), zones.Chosen.end(), *found) == zones.Chosen.end()) {
+            zones.Chosen.push_back(*found);
         }
     }
-    return std::nullopt;
+    return zones;
 }
 
 FieldRun::FieldRun(FieldRequest request)
@@ -629,7 +642,7 @@ WellAnalysis AnalyseOne(const OpenedLogFile& file, const AnalysisRequest& reques
                         const AnalysisSettings& settings, AnalysisOutcome outcome) {
     WellAnalysis analysis;
     analysis.Report = NewReport(settings, file.Path, false);
-    analysis.Report.Warnings = request.Notes;
+    TakeOpeningWarnings(file, request, analysis.Report);
     ReportFigures(settings, SourceOfConstants(settings), file, request, outcome.Result,
                   analysis.Report);
     analysis.Outcome = std::move(outcome);
@@ -642,10 +655,7 @@ WellAnalysis AnalyseWell(const std::string& path, std::optional<LogFileFormat> f
                          const AnalysisSettings& settings) {
     const OpenedLogFile file = OpenWellLogFile(path, format);
     const AnalysisRequest request = MakeAnalysisRequest(file, settings);
-    WellAnalysis analysis = AnalyseOne(file, request, settings, AnalyseLogFile(request));
-    analysis.Report.Warnings.insert(analysis.Report.Warnings.begin(), file.Warnings.begin(),
-                                    file.Warnings.end());
-    return analysis;
+    return AnalyseOne(file, request, settings, AnalyseLogFile(request));
 }
 
 WellAnalysis AnalyseWellData(const OpenedLogFile& file, LogData data,

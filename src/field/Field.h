@@ -4,6 +4,7 @@
 #include "field/Pictures.h"
 #include "field/Tops.h"
 #include "field/WellReport.h"
+#include "welllog/Errors.h"
 
 #include <cstddef>
 #include <memory>
@@ -43,9 +44,27 @@ struct ZoneChoices {
     std::vector<std::string> Chosen;
 };
 
-// The zone of the tops a name asks for (any case, blanks around it aside), as the tops write
-// it; empty when they list none so named.
-std::optional<std::string> FindZone(const FormationTops& tops, std::string_view asked);
+// A zone asked for that the tops do not list. The message names the tops file, the zone and
+// the zones it does list; each front end puts the setting as its user wrote it in front.
+class UnknownZoneError : public SettingsError {
+public:
+    UnknownZoneError(std::string zone, const std::string& topsName, std::string listed)
+        : SettingsError("the tops file " + topsName + " lists no zone " + zone +
+                        " (its zones: " + listed + ")"),
+          zone_(std::move(zone)), listed_(std::move(listed)) {}
+    const std::string& Zone() const { return zone_; }
+    // The zones the tops list, separated by commas.
+    const std::string& Listed() const { return listed_; }
+
+private:
+    std::string zone_, listed_;
+};
+
+// The zones chosen from tops read under `topsName`: each zone asked for (any case, blanks
+// around it aside) as the tops write it, once, in the order asked. Throws UnknownZoneError for
+// the first the tops do not list.
+ZoneChoices ChooseZones(FormationTops tops, std::string topsName,
+                        const std::vector<std::string>& asked);
 
 struct FieldRequest {
     std::vector<std::string> Files;

@@ -8,7 +8,6 @@
 
 #include "eei/Analysis.h"
 #include "eei/ChiScan.h"
-#include "eei/EEIKernel.h"
 #include "eei/Settings.h"
 #include "field/Field.h"
 #include "lasexport/LasWriter.h"
@@ -55,17 +54,10 @@ bool IsInteger(const py::handle& value) {
     return py::isinstance<py::int_>(value) && !py::isinstance<py::bool_>(value);
 }
 
-bool IsReal(const py::handle& value) {
-    return (IsInteger(value) || py::isinstance<py::float_>(value)) &&
-           !py::isinstance<py::bool_>(value);
-}
-
-// A number of numpy's or Python's, as a double; refused when it is not a number.
+// A number of numpy's or Python's, as a double; refused when it is not a number (a truth
+// value is none).
 double RealOf(const char* keyword, const py::handle& value) {
-    if (!IsReal(value) && !py::hasattr(value, "__float__")) {
-        Refuse(keyword, value, "expected a number");
-    }
-    if (py::isinstance<py::bool_>(value)) {
+    if (py::isinstance<py::bool_>(value) || !py::hasattr(value, "__float__")) {
         Refuse(keyword, value, "expected a number");
     }
     return value.cast<double>();
@@ -234,7 +226,8 @@ AnalysisSettings SettingsOf(const py::dict& given) {
             settings.Scan.Norms = NormsOf(value);
         } else if (name == "resamples") {
             settings.Scan.Resamples = static_cast<int>(
-                WholeOf("resamples", value, 0, kMostResamples, "from 0 to 1000000"));
+                WholeOf("resamples", value, 0, kMostResamples,
+                        ("from 0 to " + std::to_string(kMostResamples)).c_str()));
         } else if (name == "seed") {
             if (!value.is_none()) {
                 settings.Scan.Seed = SeedOf(value);
@@ -501,30 +494,6 @@ py::object PythonOf(const TableCell& cell) {
     return py::none();
 }
 
-// The zones of a tops file a notebook asks for, as the tops name them.
-// `given` is the keyword's value as typed (zones=...), worded before the interpreter's lock is
-// let go.
-ZoneChoices ZonesOf(const std::string& tops, const std::vector<std::string>& zones,
-                    const std::string& given) {
-    ZoneChoices chosen{FormationTops::Read(tops), tops, {}};
-    for (const std::string& asked : zones) {
-        const std::optional<std::string> found = FindZone(chosen.Tops, asked);
-        if (!found) {
-            std::string names;
-            for (const std::string& zone : chosen.Tops.ZoneNames()) {
-                names.append(names.empty() ? "" : ", ").append(zone);
-            }
-            throw SettingsError(given + ": the tops file " + tops + " lists no zone " + asked +
-                                " (its zones: " + names + ")");
-        }
-        if (std::find(chosen.Chosen.begin(), chosen.Chosen.end(), *found) ==
-            chosen.Chosen.end()) {
-            chosen.Chosen.push_back(*found);
-        }
-    }
-    return chosen;
-}
-
 // The field's table, as velkaro-cli --csv gives it: the column names and the rows, each a list
 // of Python values (None where the CSV field is empty).
 py::tuple AnalyseField(const std::vector<std::string>& paths,
@@ -553,7 +522,11 @@ py::tuple AnalyseField(const std::vector<std::string>& paths,
     {
         const py::gil_scoped_release free;
         if (tops) {
-            request.Zones = ZonesOf(*tops, zones, zonesGiven);
+            try {
+                request.Zones = ChooseZones(FormationTops::Read(*tops), *tops, zones);
+            } catch (const UnknownZoneError& unknown) {
+                throw SettingsError(zonesGiven + ": " + unknown.what());
+            }
         }
         FieldRun run(std::move(request));
         const auto take = [&](const WellReport& row) {
@@ -579,20 +552,8 @@ py::tuple AnalyseField(const std::vector<std::string>& paths,
     return py::make_tuple(py::cast(TableColumns(columns)), table);
 }
 
-// A log of an array: each value that is not a positive number as `null`, as the scan sets such
-// samples aside.
-TVector ValidOnly(const double* v, std::size_t n, double null) {
-    TVector log(n);
-    for (std::size_t j = 0; j < n; ++j) {
-        log[j] = v[j] > 0 && std::isfinite(v[j]) ? v[j] : null;
-    }
-    return log;
-}
-
-// EEI of every sample at each angle of `chis`, one row per angle, NaN where Vp, Vs or density is
-// absent or not positive. The constants default to those an analysis of the arrays would take,
-// by the same rule: each log's mean over its valid samples, and K the mean of (Vs/Vp)^2 where
-// both are valid.
+// EEI of every sample at each angle of `chis`, one row per angle (see EEIOfLogs): the keywords
+// checked here, the logs computed by the core.
 py::array_t<double> EEI(const Column& vp, const Column& vs, const Column& den, const Column& chis,
                         const py::object& norms, const py::object& k) {
     const auto n = static_cast<std::size_t>(vp.size());
@@ -602,57 +563,12 @@ py::array_t<double> EEI(const Column& vp, const Column& vs, const Column& den, c
     }
     const std::optional<NormConstants> givenNorms = NormsOf(norms);
     const std::optional<double> givenK = KOf(k);
-    const std::size_t angles = static_cast<std::size_t>(chis.size());
+    const auto angles = static_cast<std::size_t>(chis.size());
     py::array_t<double> out({angles, n});
     double* rows = out.mutable_data();
-    const double* chi = chis.data();
     const py::gil_scoped_release free;
-    constexpr double null = -1; // no valid sample is negative
-    const TVector a = ValidOnly(vp.data(), n, null);
-    const TVector b = ValidOnly(vs.data(), n, null);
-    const TVector c = ValidOnly(den.data(), n, null);
-    const auto valid = [&](std::size_t j) { return a[j] != null && b[j] != null && c[j] != null; };
-    if (std::none_of(a.begin(), a.end(), [](double v) { return v != null; }) ||
-        std::none_of(b.begin(), b.end(), [](double v) { return v != null; }) ||
-        std::none_of(c.begin(), c.end(), [](double v) { return v != null; })) {
-        if (!givenNorms || !givenK) {
-            throw AnalysisError("A log has no valid sample (a positive number): the constants "
-                                "of EEI cannot be taken from the logs.");
-        }
-    }
-    const int last = static_cast<int>(n) - 1;
-    const NormConstants norm =
-        givenNorms ? *givenNorms
-                   : NormConstants{MeanSkipNull(0, last, null, a), MeanSkipNull(0, last, null, b),
-                                   MeanSkipNull(0, last, null, c)};
-    RequireNormConstants(norm);
-    std::optional<double> kValue = givenK ? givenK : MeanSquaredVelocityRatio(a, b, null);
-    if (!kValue) {
-        throw AnalysisError("No sample has both a valid Vp and a valid Vs: K cannot be taken "
-                            "from the logs.");
-    }
-    RequireK(*kValue);
-    std::vector<double> lnVp, lnVs, lnDen, eei;
-    std::vector<std::size_t> where;
-    for (std::size_t j = 0; j < n; ++j) {
-        if (valid(j)) {
-            lnVp.push_back(std::log(a[j] / norm.Vp));
-            lnVs.push_back(std::log(b[j] / norm.Vs));
-            lnDen.push_back(std::log(c[j] / norm.Den));
-            where.push_back(j);
-        }
-    }
-    eei.resize(where.size());
-    for (std::size_t i = 0; i < angles; ++i) {
-        const EEIExponents e = ExponentsAt(chi[i], *kValue);
-        EEIRowKernel(lnVp.data(), lnVs.data(), lnDen.data(), where.size(), e.p, e.q, e.r,
-                     norm.Vp * norm.Den, eei.data());
-        double* row = rows + i * n;
-        std::fill(row, row + n, kNaN);
-        for (std::size_t w = 0; w < where.size(); ++w) {
-            row[where[w]] = eei[w];
-        }
-    }
+    EEIOfLogs({vp.data(), n}, {vs.data(), n}, {den.data(), n}, {chis.data(), angles}, givenNorms,
+              givenK, rows);
     return out;
 }
 

@@ -254,8 +254,7 @@ def _column(values: List[Any]) -> numpy.ndarray:
     """A column of the table as numpy keeps it: whole numbers as int64, numbers as float64 (NaN
     where a row has none), texts as objects (None where a row has none)."""
     present = [v for v in values if v is not None]
-    if present and all(isinstance(v, int) for v in values if v is not None) and \
-            len(present) == len(values):
+    if values and len(present) == len(values) and all(isinstance(v, int) for v in values):
         return numpy.array(values, dtype=numpy.int64)
     if all(isinstance(v, (int, float)) for v in present):
         return numpy.array([numpy.nan if v is None else v for v in values], dtype=numpy.float64)
