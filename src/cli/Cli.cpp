@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "cli/CliOptions.h"
+#include "cli/DescriptorOutput.h"
 #include "cli/ReportText.h"
 #include "field/Field.h"
 #include "welllog/Errors.h"
@@ -16,6 +17,19 @@
 namespace velkaro {
 
 namespace {
+
+// Flushes the results written so far; an IoError naming the output when the system did not take
+// them all. Nothing more is written after that: the run ends with the rows already out whole.
+void Flush(std::ostream& out) {
+    out.flush();
+    if (!out) {
+        const auto* descriptor = dynamic_cast<const DescriptorOutput*>(out.rdbuf());
+        const std::string reason = descriptor != nullptr && !descriptor->Failure().empty()
+                                       ? descriptor->Failure()
+                                       : "the stream failed";
+        throw IoError("Cannot write the results to standard output: " + reason + ".");
+    }
+}
 
 // "12/240 wells" on a terminal, written over itself as wells are done.
 class ProgressLine {
@@ -64,13 +78,14 @@ public:
     void Add(const WellReport& row) {
         WriteProblems(row);
         WriteResults(row);
-        out_.flush();
+        Flush(out_);
     }
     // After the last row: the close of the JSON array.
     void End() {
         if (options_.json) {
             out_ << "\n]\n";
         }
+        Flush(out_);
     }
     bool AnyFailed() const { return anyFailed_; }
 
@@ -145,18 +160,24 @@ int AnalyseWells(FieldRun& run, const Options& options, Pictures* pictures, std:
     }
     ProgressLine progress(err, showProgress, wells, "wells");
     RowWriter writer(options, out, err, progress);
-    writer.Begin();
-    while (const std::optional<FieldWell> well = run.NextWell()) {
-        for (const WellReport& row : well->Rows) {
-            writer.Add(row);
+    try {
+        writer.Begin();
+        while (const std::optional<FieldWell> well = run.NextWell()) {
+            for (const WellReport& row : well->Rows) {
+                writer.Add(row);
+            }
+            progress.Done(well->Index + 1);
         }
-        progress.Done(well->Index + 1);
+        progress.Finish();
+        while (const std::optional<WellReport> pooled = run.NextPooled()) {
+            writer.Add(*pooled);
+        }
+        writer.End();
+    } catch (const IoError& error) {
+        progress.Finish();
+        err << "velkaro-cli: " << error.what() << "\n";
+        return 1;
     }
-    progress.Finish();
-    while (const std::optional<WellReport> pooled = run.NextPooled()) {
-        writer.Add(*pooled);
-    }
-    writer.End();
     bool anyFailed = writer.AnyFailed();
     if (!options.summaryImage.empty()) {
         try {
@@ -204,6 +225,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     try {
         if (!commandLine.Parse(argc, argv)) {
             out << commandLine.Help();
+            Flush(out);
             return 0;
         }
         // Checked before any file is read, so that a typing error costs no analysis.

@@ -1,7 +1,11 @@
 #include "cli/Cli.h"
+#include "cli/DescriptorOutput.h"
 #include "cli/PicturesModule.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
+#include <ostream>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -14,7 +18,18 @@ int main(int argc, char* argv[]) {
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 128 << 20);
     velkaro::PicturesModule pictures;
-    return velkaro::RunCli(
-        argc, argv, std::cout, std::cerr, [&]() -> velkaro::Pictures& { return pictures.Get(); },
+    // The results go out a row at a time and every write is checked: scripts that join the
+    // outputs of many runs trust the exit status.
+    velkaro::DescriptorOutput results(STDOUT_FILENO);
+    std::ostream out(&results);
+    int status = velkaro::RunCli(
+        argc, argv, out, std::cerr, [&]() -> velkaro::Pictures& { return pictures.Get(); },
         isatty(STDERR_FILENO) == 1);
+    // A file system may report a failed write only when the file is closed (NFS does).
+    if (close(STDOUT_FILENO) != 0 && errno != EBADF && status == 0) {
+        std::cerr << "velkaro-cli: Cannot write the results to standard output: "
+                  << std::strerror(errno) << ".\n";
+        status = 1;
+    }
+    return status;
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include <string>
@@ -177,6 +178,57 @@ TEST(Program, WithoutItsModuleBesideItRefusesPicturesAndStillAnalyses) {
     const CliRun analysed = RunProgram(copy, Args({kSampleWell}, {"--json"}));
     EXPECT_EQ(analysed.status, 0) << analysed.err;
     EXPECT_EQ(ParseJson(analysed.out).size(), 1);
+}
+
+// Scripts that join the outputs of many runs trust the exit status: results that could not be
+// written fail the run with a message, and a file that filled up ends with its last whole row.
+TEST(Program, ResultsThatCannotBeWrittenFailTheRun) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string rows = folder.filePath(QStringLiteral("rows.csv")).toStdString();
+    const std::vector<std::string> twentyWells(20, kSampleWell);
+    struct Case {
+        const char* name;
+        std::string shell; // runs the program ("$0") with its arguments ("$@")
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a full device", R"(exec "$0" "$@" >/dev/full)", Args({kSampleWell}, {"--csv"}),
+         "No space left on device"},
+        {"a closed output", R"(exec "$0" "$@" >&-)", Args({kSampleWell}, {"--json"}),
+         "Bad file descriptor"},
+        {"the usage text on a full device", R"(exec "$0" "$@" >/dev/full)", {"--help"},
+         "No space left on device"},
+        // 2 or 4 KB (blocks of 512 bytes or 1 KB, as the shell counts them): the header and a
+        // few of the twenty rows fit, the next is cut off again.
+        {"a file size limit", "ulimit -f 4; trap '' XFSZ; exec \"$0\" \"$@\" >" + rows,
+         Args(twentyWells, {"--csv"}), "File too large"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"-c", c.shell, kProgram.toStdString()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliRun run = RunProgram(QStringLiteral("/bin/sh"), args);
+        EXPECT_NE(run.status, 0) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(std::string("Cannot write the results to standard output: ") +
+                               c.reason + "."),
+                  std::string::npos)
+            << c.name << ": " << run.err;
+    }
+    const std::string written = ReadWholeFile(rows);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.back(), '\n');
+    std::istringstream lines(written);
+    std::string line;
+    std::vector<std::size_t> commas;
+    while (std::getline(lines, line)) {
+        commas.push_back(static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')));
+    }
+    EXPECT_GE(commas.size(), 2) << written;
+    EXPECT_LT(commas.size(), 21) << written;
+    for (std::size_t k = 1; k < commas.size(); ++k) {
+        EXPECT_EQ(commas[k], commas[0]) << "row " << k << " is whole";
+    }
 }
 
 } // namespace
