@@ -472,7 +472,8 @@ namespace {
 WindowedData ReadFileWindow(const AnalysisRequest& request, Progress* progress) {
     const FileText file(request.Path, FileText::Access::Whole);
     RequireMemoryFor(file.View(), request.CurveCount, FreeMemoryBytes());
-    return ReadWindow(file.View(), request, progress, &file);
+    return file.WhileIntact(
+        [&](std::string_view text) { return ReadWindow(text, request, progress, &file); });
 }
 
 } // namespace
@@ -487,7 +488,9 @@ LogData ReadLogFile(const OpenedLogFile& opened, unsigned threads) {
     request.Settings.KeepAllCurves = true;
     const FileText file(request.Path, FileText::Access::Whole);
     RequireMemoryFor(file.View(), request.CurveCount, FreeMemoryBytes());
-    return ReadRequestedData(file.View(), request, nullptr, &file).Data;
+    return file.WhileIntact([&](std::string_view text) {
+        return ReadRequestedData(text, request, nullptr, &file).Data;
+    });
 }
 
 AnalysisOutcome AnalyseLogData(LogData data, const AnalysisRequest& request) {
@@ -513,7 +516,9 @@ void AnalyseLogFileWindows(const AnalysisRequest& request, std::span<const Depth
     const FileText file(request.Path, FileText::Access::Whole);
     RequireMemoryFor(file.View(), request.CurveCount, FreeMemoryBytes());
     WindowedData windowed;
-    windowed.outcome = ReadRequestedData(file.View(), request, nullptr, &file);
+    windowed.outcome = file.WhileIntact([&](std::string_view text) {
+        return ReadRequestedData(text, request, nullptr, &file);
+    });
     const std::span<const double> depth = windowed.outcome.Data.Curves[0];
     for (std::size_t i = 0; i < windows.size(); ++i) {
         try {

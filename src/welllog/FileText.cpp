@@ -2,14 +2,17 @@
 
 #include "welllog/Errors.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +32,116 @@ struct Descriptor {
         }
     }
 };
+// The bus-error guard. The handler looks up the faulting address among the mappings of the files
+// being read; it touches nothing but these atomics and one system call, as a signal handler must.
+// A slot is taken while `taken` is set and known to the handler while `start` is not 0.
+struct GuardedMapping {
+    std::atomic<bool> taken{false};
+    std::atomic<std::uintptr_t> start{0};
+    std::atomic<std::uintptr_t> end{0};
+    std::atomic<bool> cut{false};
+};
+constexpr int kGuardSlots = 256;
+GuardedMapping guarded[kGuardSlots];
+std::uintptr_t guardPageSize = 4096;
+struct sigaction otherBusHandler {}; // what the process did on a bus error before the guard
+std::mutex guardInstalling;
+
+void OnBusError(int number, siginfo_t* info, void* context) {
+    const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    for (GuardedMapping& mapping : guarded) {
+        const std::uintptr_t start = mapping.start.load(std::memory_order_acquire);
+        const std::uintptr_t end = mapping.end.load(std::memory_order_acquire);
+        if (start == 0 || address < start || address >= end) {
+            continue;
+        }
+        // Zeros in place of the file's pages from the one faulted on to the end of the
+        // mapping: the read goes on to its end, and its result is then refused.
+        const std::uintptr_t page = address / guardPageSize * guardPageSize;
+        if (mmap(reinterpret_cast<void*>(page), end - page, PROT_READ,
+                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
+            mapping.cut.store(true, std::memory_order_release);
+            return;
+        }
+        break;
+    }
+    // Not a file being read here: the fault is handled as it was before the guard.
+    const struct sigaction& other = otherBusHandler;
+    if ((other.sa_flags & SA_SIGINFO) != 0 && other.sa_sigaction != nullptr) {
+        other.sa_sigaction(number, info, context);
+    } else if (other.sa_handler != SIG_DFL && other.sa_handler != SIG_IGN) {
+        other.sa_handler(number);
+    } else {
+        // A fault repeats on return and ends the process, as it would have; a signal sent by a
+        // program is sent again.
+        struct sigaction standard {};
+        standard.sa_handler = SIG_DFL;
+        sigemptyset(&standard.sa_mask);
+        sigaction(SIGBUS, &standard, nullptr);
+        if (info->si_code <= 0) {
+            raise(number);
+        }
+    }
+}
+
+// Puts the guard in place of whatever handles bus errors now, keeping that for other faults.
+// Done at every mapping: a library loaded since (Python's faulthandler) may have put its own.
+void InstallGuard() {
+    const std::lock_guard lock(guardInstalling);
+    struct sigaction current {};
+    sigaction(SIGBUS, nullptr, &current);
+    if ((current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == OnBusError) {
+        return;
+    }
+    guardPageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    otherBusHandler = current;
+    struct sigaction ours {};
+    ours.sa_sigaction = OnBusError;
+    ours.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&ours.sa_mask);
+    sigaction(SIGBUS, &ours, nullptr);
+}
+
+// The slot the mapping is known by, -1 when every slot is taken.
+int Guard(const void* mapping, std::size_t length) {
+    InstallGuard();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapping);
+    const std::uintptr_t end = (start + length + guardPageSize - 1) / guardPageSize * guardPageSize;
+    for (int k = 0; k < kGuardSlots; ++k) {
+        bool free = false;
+        if (guarded[k].taken.compare_exchange_strong(free, true)) {
+            guarded[k].cut.store(false);
+            guarded[k].end.store(end, std::memory_order_release);
+            guarded[k].start.store(start, std::memory_order_release);
+            return k;
+        }
+    }
+    return -1;
+}
+
+void Unguard(int slot) {
+    guarded[slot].start.store(0, std::memory_order_release);
+    guarded[slot].end.store(0, std::memory_order_release);
+    guarded[slot].taken.store(false, std::memory_order_release);
+}
+
+// Reads `length` bytes from `offset` into `into`; false when the file ends before.
+bool ReadAt(int descriptor, char* into, std::size_t length, std::size_t offset) {
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t got =
+            pread(descriptor, into + done, length - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
 [[noreturn]] void FailWrite(const std::string& path, const std::string& reason) {
     throw IoError("Cannot write \"" + path + "\": " + reason + ".");
 }
@@ -95,8 +208,10 @@ std::uint64_t FreeMemoryBytes() {
     return 0;
 }
 
-FileText::FileText(const std::string& path, Access access) {
-    Descriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+FileText::FileText(const std::string& path, Access access) : path_(path) {
+    // Opened without waiting: opening a FIFO waits for a program to write to it, which may
+    // never come; it is refused below, as a device is.
+    Descriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0) {
         Fail(path, std::strerror(errno));
     }
@@ -104,8 +219,11 @@ FileText::FileText(const std::string& path, Access access) {
     if (fstat(file.fd, &info) != 0) {
         Fail(path, std::strerror(errno));
     }
+    if (S_ISDIR(info.st_mode)) {
+        Fail(path, "it is a folder");
+    }
     if (!S_ISREG(info.st_mode)) {
-        Fail(path, "it is not a file");
+        Fail(path, "it is not a regular file (a FIFO, a socket or a device)");
     }
     size_ = static_cast<std::size_t>(info.st_size);
     if (size_ == 0) {
@@ -117,14 +235,41 @@ FileText::FileText(const std::string& path, Access access) {
         mapping_ = nullptr;
         Fail(path, std::strerror(errno));
     }
+    guardSlot_ = Guard(mapping_, size_);
+    if (guardSlot_ < 0) {
+        // Every slot of the guard taken by other files being read: this one is read whole
+        // into memory instead, where nothing can cut it short.
+        munmap(mapping_, size_);
+        mapping_ = nullptr;
+        copy_.resize(size_);
+        if (!ReadAt(file.fd, copy_.data(), size_, 0)) {
+            Fail(path, "it became shorter while it was read");
+        }
+        data_ = copy_.data();
+        return;
+    }
     data_ = static_cast<const char*>(mapping_);
     if (access == Access::Whole) {
         // Read ahead into the system's cache, front to back; the pages come into this program's
         // memory as they are read, and Release gives them back.
         madvise(mapping_, size_, MADV_SEQUENTIAL);
         madvise(mapping_, size_, MADV_WILLNEED);
-        descriptor_ = file.fd;
-        file.fd = -1;
+    }
+    // Kept open for CopyOut, and to tell whether the file became shorter.
+    descriptor_ = file.fd;
+    file.fd = -1;
+}
+
+void FileText::RequireIntact() const {
+    struct stat info {};
+    const bool shorter =
+        shortRead_.load() ||
+        (guardSlot_ >= 0 && guarded[guardSlot_].cut.load(std::memory_order_acquire)) ||
+        (descriptor_ >= 0 && fstat(descriptor_, &info) == 0 &&
+         static_cast<std::size_t>(info.st_size) < size_);
+    if (shorter) {
+        throw IoError("The data changed while they were read: the file \"" + path_ +
+                      "\" became shorter. Open it again once nothing writes to it.");
     }
 }
 
@@ -155,23 +300,18 @@ bool FileText::CopyOut(std::string_view part, char* into) const {
     if (descriptor_ < 0 || !Maps(part)) {
         return false;
     }
-    const auto offset = static_cast<std::size_t>(part.data() - data_);
-    std::size_t done = 0;
-    while (done < part.size()) {
-        const ssize_t got =
-            pread(descriptor_, into + done, part.size() - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return false; // the caller reads the mapped text, which reports its own failure
-        }
-        done += static_cast<std::size_t>(got);
+    if (!ReadAt(descriptor_, into, part.size(), static_cast<std::size_t>(part.data() - data_))) {
+        // The caller reads the mapped text instead, where the lost end reads as zeros.
+        shortRead_.store(true);
+        return false;
     }
     return true;
 }
 
 FileText::~FileText() {
+    if (guardSlot_ >= 0) {
+        Unguard(guardSlot_);
+    }
     if (mapping_ != nullptr) {
         munmap(mapping_, size_);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,7 +10,12 @@ namespace velkaro {
 
 // The whole content of a file, mapped into memory read-only rather than copied: a well log can
 // run to hundreds of megabytes, and a copy costs more than the reading itself. The text stays
-// valid while the object lives. Throws IoError naming the file and the reason.
+// valid while the object lives. Only a regular file is opened: a FIFO or a device would block
+// the opening or never end. Throws IoError naming the file and the reason.
+//
+// A file that another program cuts short while it is mapped would end the process with a bus
+// error where its lost pages are read. Those pages read as zeros instead, and the read that met
+// them is refused through WhileIntact.
 class FileText {
 public:
     // Whole: the file is read in at once, for a reader that walks all of it. OnDemand: only the
@@ -21,6 +27,21 @@ public:
     FileText& operator=(const FileText&) = delete;
 
     std::string_view View() const { return {data_, size_}; }
+    // Runs `read` over the text and gives back what it returns. When the file became shorter
+    // while it was read, what `read` made of the zeros in place of its lost end, or what it
+    // threw, gives way to an IoError saying that the data changed.
+    template <typename Read> auto WhileIntact(Read&& read) const -> decltype(read(View())) {
+        try {
+            auto result = read(View());
+            RequireIntact();
+            return result;
+        } catch (...) {
+            RequireIntact();
+            throw;
+        }
+    }
+    // Throws the IoError of WhileIntact when the file became shorter since it was opened.
+    void RequireIntact() const;
     // Gives back the memory of a part of the text that will not be read again (a part of View();
     // anything else is ignored). The text stays readable: a page read again is read from the
     // file again.
@@ -38,6 +59,10 @@ private:
     std::size_t size_ = 0;
     void* mapping_ = nullptr;
     int descriptor_ = -1; // kept open for CopyOut
+    std::string path_;
+    std::string copy_; // the text, where it is read into memory rather than mapped
+    mutable std::atomic<bool> shortRead_{false};
+    int guardSlot_ = -1; // where the bus-error guard knows the mapping; -1 without one
 };
 
 // The memory the system can give the program now (MemAvailable), 0 when it cannot be told.

@@ -103,7 +103,9 @@ OpenedLogFile ScanLogText(std::string_view bytes, LogFileFormat format) {
 
 OpenedLogFile OpenWellLogFile(const std::string& path, std::optional<LogFileFormat> format) {
     const FileText text(path);
-    OpenedLogFile file = ScanLogText(text.View(), format.value_or(FormatForFileName(path)));
+    OpenedLogFile file = text.WhileIntact([&](std::string_view bytes) {
+        return ScanLogText(bytes, format.value_or(FormatForFileName(path)));
+    });
     file.Path = path;
     return file;
 }
