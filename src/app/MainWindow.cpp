@@ -634,8 +634,16 @@ std::optional<std::string> TForm1::AskSaveName(FileDialogSettings& dialog, const
         dialog.FileName += extension;
     }
     const std::string path = QFile::encodeName(dialog.FileName).toStdString();
-    RefuseToReplaceInput(path, {OpenedFile.Path, State.Last.Source.Path});
+    RefuseToReplaceInputs(path);
     return path;
+}
+
+void TForm1::RefuseToReplaceInputs(const std::string& path) const {
+    InputFiles inputs;
+    inputs.Add(std::vector<std::string>{OpenedFile.Path, State.Last.Source.Path},
+               "well-log file");
+    inputs.Add(zones_.TopsPath(), "tops file");
+    inputs.RefuseToReplace(path);
 }
 
 void TForm1::BitBtn2Click() {
@@ -671,6 +679,7 @@ void TForm1::BitBtn3Click() {
     if (!name) {
         return;
     }
+    RefuseToReplaceInputs(QFile::encodeName(*name).toStdString());
     SavePlotArea(PlotAreaNow(), *name);
     prompts_.ShowMessage(this, QStringLiteral("Image saved!"));
 }
@@ -991,10 +1000,19 @@ void TForm1::RestoreTops() {
     TopsDialog.FileName = path; // the dialog starts in its folder all the same
     try {
         LoadTops(path);
-    } catch (const IoError&) {
-        // moved, deleted or on a drive not mounted now: the user loads tops again when needed
+    } catch (const IoError& error) {
+        // Moved, deleted or on a drive not mounted now: the user loads tops again when needed.
+        // One that is there but cannot be read (a FIFO, a file too large to be a tops table) is
+        // forgotten, and the user told so once the window is up.
+        if (QFileInfo::exists(path)) {
+            remembered_->remove(TopsFileKey());
+            const QString message =
+                QStringLiteral("The tops file of the last session was not loaded. ") +
+                ShownText(UserMessage(error));
+            QTimer::singleShot(0, this, [this, message] { prompts_.ShowMessage(this, message); });
+        }
     } catch (const FileFormatError&) {
-        // changed since into a file that is no tops table: the same
+        // changed since into a file that is no tops table: the user loads tops again when needed
     }
 }
 

@@ -180,6 +180,9 @@ private:
     // Asks for the name of an output of the analysis on screen, proposing ProposedName(suffix)
     // and adding `extension` to a name typed without one; empty when cancelled. Refuses a name
     // that is the open or the analysed file.
+    // Refuses, with an IoError, a file to be written that is the open well's, the analysed
+    // well's or the tops file.
+    void RefuseToReplaceInputs(const std::string& path) const;
     std::optional<std::string> AskSaveName(FileDialogSettings& dialog, const QString& suffix,
                                            const QString& extension);
     // Shows the unit conversions in force beside their buttons and in the buttons' hints.

@@ -202,11 +202,12 @@ std::unique_ptr<FieldRun> PrepareRun(const Options& options, const PicturesSourc
     }
     // The module knows the formats it writes, so the summary's name is checked once it is
     // loaded; a plot-area picture's name is checked when its well is written.
-    if (!options.summaryImage.empty()) {
-        picturesTaken->CheckPictureName(options.summaryImage);
-    }
     if (options.Zoned()) {
         request.Zones = ReadZoneChoices(options);
+    }
+    if (!options.summaryImage.empty()) {
+        picturesTaken->CheckPictureName(options.summaryImage);
+        InputsOf(request).RefuseToReplace(options.summaryImage);
     }
     return std::make_unique<FieldRun>(std::move(request));
 }

@@ -282,11 +282,21 @@ private:
 // Everything a run holds while its wells are analysed: the settings each well is analysed with
 // (the constants of the field once measured), the wells that could not be measured, the queues
 // of the two passes, the pools and the summary's curves.
+InputFiles InputsOf(const FieldRequest& request) {
+    InputFiles inputs;
+    inputs.Add(request.Files, "well-log file");
+    if (request.Zones) {
+        inputs.Add(request.Zones->TopsName, "tops file");
+    }
+    return inputs;
+}
+
 struct FieldRun::Work {
     Work(const FieldRequest& request, const std::vector<std::string>& zoneOrder)
         : settings(request.Settings), constantsFrom(SourceOfConstants(request.Settings)),
           pools(request.Pool, zoneOrder.size(), request.Settings.AlsoTargets.size()),
-          panels(zoneOrder, NewReport(request.Settings, {}, false), request.Zones.has_value()) {}
+          panels(zoneOrder, NewReport(request.Settings, {}, false), request.Zones.has_value()),
+          inputs(InputsOf(request)) {}
 
     AnalysisSettings settings;
     ConstantsSource constantsFrom;
@@ -300,6 +310,7 @@ struct FieldRun::Work {
     FieldPools pools;
     std::size_t nextPool = 0;
     FieldPanels panels;
+    InputFiles inputs; // which no file of a well may replace
 };
 
 namespace {
@@ -307,7 +318,8 @@ namespace {
 // The files of one well asked for besides its report: its LAS file at the selected chi, its
 // correlation table, its plot-area picture. Written after the report is complete, so that a well
 // whose file cannot be written still reports its figures beside the error.
-void WriteWellFiles(const FieldRequest& request, const std::string& fileName,
+void WriteWellFiles(const FieldRequest& request, const InputFiles& inputs,
+                    const std::string& fileName,
                     const OpenedLogFile& file, const AnalysisRequest& analysed,
                     const AnalysisOutcome& analysis, const WellReport& report) {
     const std::string& zone = report.Zone;
@@ -316,13 +328,13 @@ void WriteWellFiles(const FieldRequest& request, const std::string& fileName,
     if (outputs.AnyLas()) {
         const std::string path =
             OutputName(request, outputs.Las, outputs.LasDir, ".eei.las", fileName, zone);
-        RefuseToReplaceInput(path, request.Files);
+        inputs.RefuseToReplace(path);
         WriteWholeFile(path, LasFileText(analysis, report.Chi));
     }
     if (!outputs.CorrCsv.empty()) {
         const std::string path = OutputName(request, outputs.CorrCsv, "", ".corr.csv", fileName,
                                             zone);
-        RefuseToReplaceInput(path, request.Files);
+        inputs.RefuseToReplace(path);
         std::vector<std::string> alsoNames;
         for (std::size_t t = 1; t < report.Targets.size(); ++t) {
             alsoNames.push_back(report.Targets[t].Curve);
@@ -332,6 +344,7 @@ void WriteWellFiles(const FieldRequest& request, const std::string& fileName,
     if (outputs.Pictures()) {
         const std::string path =
             OutputName(request, outputs.Image, outputs.ImageDir, ".png", fileName, zone);
+        inputs.RefuseToReplace(path);
         request.PictureMaker->SavePlotArea(w, report.Chi, SelectorText(file, analysed.Target),
                                            SelectorText(file, analysed.Color),
                                            analysed.Color >= 0, path);
@@ -351,7 +364,7 @@ void AnalyseWholeWell(const FieldRequest& request, const FieldRun::Work& work, s
     TakeOpeningWarnings(file, analysed, report);
     const AnalysisOutcome analysis = AnalyseLogFile(analysed);
     ReportFigures(work.settings, work.constantsFrom, file, analysed, analysis.Result, report);
-    WriteWellFiles(request, fileName, file, analysed, analysis, report);
+    WriteWellFiles(request, work.inputs, fileName, file, analysed, analysis, report);
 }
 
 // The zones of a well the run analyses, by depth, and the rows of the chosen zones it lacks.
@@ -428,7 +441,7 @@ void AnalyseZones(const FieldRequest& request, const FieldRun::Work& work,
                     result.zoneSamples.emplace_back(ZonePlace(zoneOrder, row.Zone),
                                                     SamplesOfZone(*zone, analysed));
                 }
-                WriteWellFiles(request, fileName, file, analysed, *zone, row);
+                WriteWellFiles(request, work.inputs, fileName, file, analysed, *zone, row);
             } catch (const std::exception& failure) {
                 row.Error = UserMessage(failure);
             }

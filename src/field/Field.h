@@ -5,6 +5,7 @@
 #include "field/Tops.h"
 #include "field/WellReport.h"
 #include "welllog/Errors.h"
+#include "welllog/FileText.h"
 
 #include <cstddef>
 #include <memory>
@@ -86,6 +87,9 @@ struct FieldWell {
     std::size_t Index = 0; // the well's place among the request's files
     std::vector<WellReport> Rows;
 };
+
+// The files a run reads, which none of its outputs may replace: the wells and the tops.
+InputFiles InputsOf(const FieldRequest& request);
 
 // A field's analysis, pulled a well at a time. The wells are analysed in parallel on the run's
 // workers, a well per core and the cores shared among them, and handed out in the order given

@@ -2,14 +2,15 @@
 
 #include "welllog/Errors.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <system_error>
+#include <tuple>
+#include <utility>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -185,14 +186,47 @@ void WriteWholeFile(const std::string& path, std::string_view text) {
     }
 }
 
-void RefuseToReplaceInput(const std::string& target, const std::vector<std::string>& inputs) {
-    std::error_code ignored;
-    for (const std::string& input : inputs) {
-        if (!input.empty() && std::filesystem::equivalent(target, input, ignored)) {
-            throw IoError("Cannot write \"" + target + "\": it is the well-log file \"" + input +
-                          "\" that the result comes from. Choose another name.");
-        }
+void InputFiles::Add(const std::string& path, const char* kind) {
+    struct stat info {};
+    if (path.empty() || stat(path.c_str(), &info) != 0) {
+        return; // a file that is not there cannot be written over
     }
+    const Input input{static_cast<std::uint64_t>(info.st_dev),
+                      static_cast<std::uint64_t>(info.st_ino), path, kind};
+    const auto before = [](const Input& a, const Input& b) {
+        return std::tie(a.device, a.inode) < std::tie(b.device, b.inode);
+    };
+    inputs_.insert(std::upper_bound(inputs_.begin(), inputs_.end(), input, before), input);
+}
+
+void InputFiles::Add(const std::vector<std::string>& paths, const char* kind) {
+    for (const std::string& path : paths) {
+        Add(path, kind);
+    }
+}
+
+void InputFiles::RefuseToReplace(const std::string& target) const {
+    struct stat info {};
+    if (inputs_.empty() || stat(target.c_str(), &info) != 0) {
+        return;
+    }
+    const auto device = static_cast<std::uint64_t>(info.st_dev);
+    const auto inode = static_cast<std::uint64_t>(info.st_ino);
+    const auto found = std::lower_bound(
+        inputs_.begin(), inputs_.end(), std::make_pair(device, inode),
+        [](const Input& a, const std::pair<std::uint64_t, std::uint64_t>& b) {
+            return std::tie(a.device, a.inode) < std::tie(b.first, b.second);
+        });
+    if (found != inputs_.end() && found->device == device && found->inode == inode) {
+        throw IoError("Cannot write \"" + target + "\": it is the " + found->kind + " \"" +
+                      found->path + "\" that the result comes from. Choose another name.");
+    }
+}
+
+void RefuseToReplaceInput(const std::string& target, const std::vector<std::string>& inputs) {
+    InputFiles files;
+    files.Add(inputs, "well-log file");
+    files.RefuseToReplace(target);
 }
 
 std::uint64_t FreeMemoryBytes() {

@@ -74,6 +74,28 @@ std::uint64_t FreeMemoryBytes();
 // reason.
 void WriteWholeFile(const std::string& path, std::string_view text);
 
+// The files a run reads (well logs, a tops table), known by the file each is (its device and
+// inode) as well as by name, so that no result is written over one of them under another name:
+// a hard link, a symbolic link, or the same path spelt otherwise.
+class InputFiles {
+public:
+    // `kind` says what the files are in a refusal: "well-log file", "tops file".
+    void Add(const std::string& path, const char* kind);
+    void Add(const std::vector<std::string>& paths, const char* kind);
+    // Refuses, with an IoError, a result file name that is one of the inputs: writing the
+    // result would replace the data it came from.
+    void RefuseToReplace(const std::string& target) const;
+
+private:
+    struct Input {
+        std::uint64_t device;
+        std::uint64_t inode;
+        std::string path;
+        const char* kind;
+    };
+    std::vector<Input> inputs_; // ordered by device and inode
+};
+
 // Refuses, with an IoError, a result file name that names one of the well-log files being
 // read: writing the result would replace the data it came from.
 void RefuseToReplaceInput(const std::string& target, const std::vector<std::string>& inputs);

@@ -129,8 +129,16 @@ TEST_F(SaveTest, CancelledOrRefusedSavesWriteNothing) {
     form.OpenLogFile(well);
     const std::string before = Contents(well);
     SaveLasAs(well);
-    ASSERT_EQ(prompts.Errors.size(), 1u);
-    EXPECT_TRUE(prompts.Errors[0].contains(QStringLiteral("that the result comes from")));
+    // Nor is it replaced by a picture, though named as one or reached through a link.
+    const QString link = InFolder("link.png");
+    ASSERT_TRUE(QFile::link(well, link));
+    prompts.PictureAnswers.push_back(link);
+    Control<QToolButton>("BitBtn3")->click();
+    ASSERT_EQ(prompts.Errors.size(), 2u);
+    for (const QString& error : prompts.Errors) {
+        EXPECT_TRUE(error.contains(QStringLiteral("that the result comes from")))
+            << error.toStdString();
+    }
     EXPECT_EQ(Contents(well), before);
     EXPECT_TRUE(prompts.Messages.empty());
 }

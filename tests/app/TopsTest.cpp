@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace velkaro {
 namespace {
 
@@ -396,6 +398,32 @@ TEST_F(TopsTest, TopsFileIsLoadedAgainAtTheNextStart) {
         EXPECT_TRUE(nextPrompts.Errors.empty()) << start.what;
         EXPECT_TRUE(nextPrompts.Messages.empty()) << start.what;
     }
+}
+
+// Start-up never waits on the remembered tops file: a FIFO there (which a blocking open would
+// wait on for a writer) is passed over at once, the user is told once, and the next start is
+// quiet.
+TEST_F(TopsTest, ARememberedTopsPathThatIsNoRegularFileIsToldOnceAndForgotten) {
+    const QString fifo = scratch.filePath(QStringLiteral("tops-fifo.csv"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    remembered.setValue(QStringLiteral("tops/file"), fifo);
+    {
+        ScriptedPrompts nextPrompts;
+        TForm1 next(nextPrompts, &remembered);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(nextPrompts.Messages.size(), 1u);
+        EXPECT_TRUE(nextPrompts.Messages[0].startsWith(
+            QStringLiteral("The tops file of the last session was not loaded.")))
+            << nextPrompts.Messages[0].toStdString();
+        EXPECT_TRUE(nextPrompts.Messages[0].contains(QStringLiteral("not a regular file")))
+            << nextPrompts.Messages[0].toStdString();
+        EXPECT_FALSE(remembered.contains(QStringLiteral("tops/file")));
+    }
+    ScriptedPrompts laterPrompts;
+    TForm1 later(laterPrompts, &remembered);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(laterPrompts.Messages.empty());
+    EXPECT_TRUE(laterPrompts.Errors.empty());
 }
 
 } // namespace

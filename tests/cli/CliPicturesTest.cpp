@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include <unistd.h>
 #include <vector>
 
 // The pictures velkaro-cli draws (--image, --image-dir, --summary-image), read back with Qt's
@@ -67,6 +69,49 @@ TEST(CliImage, SeveralWellsGetOnePictureEach) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("eei-sample-well.png"))));
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("eei-second.png"))));
+}
+
+// A picture is never written over a file the run reads, under whatever name it comes to it: the
+// well's own name with a picture's extension, a hard link, a symbolic link, the tops file.
+TEST(CliImage, NoPictureReplacesAnInput) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto in = [&](const char* name) {
+        return folder.filePath(QString::fromLatin1(name)).toStdString();
+    };
+    const std::string well = in("w.png"); // a LAS file, read with --format las
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(kSampleWell), QString::fromStdString(well)));
+    ASSERT_EQ(link(well.c_str(), in("hard.png").c_str()), 0);
+    ASSERT_EQ(symlink(well.c_str(), in("soft.png").c_str()), 0);
+    const std::string tops = in("tops.svg"); // a CSV file all the same
+    WriteWholeFile(tops, "well,zone,top\nSAMPLE-1,Sand A,1900\n");
+    const std::string before = ReadWholeFile(well);
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        int status;
+        std::string replaced; // the input named in the refusal
+    };
+    const Case cases[] = {
+        {"its own folder", {"--image-dir", folder.path().toStdString()}, 1, well},
+        {"a hard link", {"--image", in("hard.png")}, 1, well},
+        {"a symbolic link", {"--image", in("soft.png")}, 1, well},
+        {"the summary", {"--summary-image", in("soft.png")}, 2, well},
+        {"the tops file as summary", {"--tops", tops, "--summary-image", tops}, 2, tops},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> options = {"--format", "las"};
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        const CliRun run = RunWith(Args({well}, options));
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find("\" that the result comes from. Choose another name."),
+                  std::string::npos)
+            << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(" \"" + c.replaced + "\""), std::string::npos)
+            << c.name << ": " << run.err;
+        EXPECT_EQ(ReadWholeFile(well), before) << c.name;
+        EXPECT_EQ(ReadWholeFile(tops), "well,zone,top\nSAMPLE-1,Sand A,1900\n") << c.name;
+    }
 }
 
 TEST_F(FieldTest, OutputFoldersGetOneFilePerWellNamedAfterIt) {
