@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/QtPrompts.h"
+#include "welllog/FileText.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -9,6 +10,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Velkaro"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velkaro"));
     QApplication application(argc, argv);
+    // A session that ends while a file is being saved leaves no temporary file behind.
+    velkaro::RemoveTemporaryFilesOnSignals();
 
     velkaro::QtPrompts prompts;
     // What the window remembers between runs, kept with the user's settings of the program,

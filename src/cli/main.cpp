@@ -1,8 +1,10 @@
 #include "cli/Cli.h"
 #include "cli/DescriptorOutput.h"
+#include "welllog/FileText.h"
 #include "cli/PicturesModule.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <ostream>
@@ -17,6 +19,10 @@ int main(int argc, char* argv[]) {
     // kept stays bounded by the largest well.
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    // Ended by Ctrl+C, a batch system's SIGTERM or a closed session, a run leaves no temporary
+    // file behind; a file size limit makes a write fail with its message, not end the run.
+    velkaro::RemoveTemporaryFilesOnSignals();
+    signal(SIGXFSZ, SIG_IGN);
     velkaro::PicturesModule pictures;
     // The results go out a row at a time and every write is checked: scripts that join the
     // outputs of many runs trust the exit status.

@@ -579,6 +579,9 @@ PYBIND11_MODULE(_velkaro, m) {
     using namespace velkaro;
     m.doc() = "The reader and the EEI analysis of velkaro (see the velkaro package).";
     m.attr("__version__") = VELKARO_VERSION;
+    // A notebook's kernel ended (SIGTERM, SIGHUP) while it writes a file leaves no temporary
+    // file behind; Ctrl+C stays Python's.
+    RemoveTemporaryFilesOnSignals();
     // Every refusal of the core in its own words: velkaro.Error, a ValueError, or one of its
     // kinds; a file that cannot be read, an OSError. Translators registered later are tried
     // first, so the kinds come after their base.

@@ -143,29 +143,116 @@ bool ReadAt(int descriptor, char* into, std::size_t length, std::size_t offset) 
     return true;
 }
 
+// The temporary files of writes in progress, for a signal that ends the process to remove
+// first. A slot is known to the handler while `named` is set; the handler touches nothing else.
+struct TemporarySlot {
+    std::atomic<bool> taken{false};
+    std::atomic<bool> named{false};
+    char path[4096] = {};
+};
+constexpr int kTemporarySlots = 64;
+TemporarySlot temporaries[kTemporarySlots];
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void RemoveTemporariesAndEnd(int number) {
+    for (TemporarySlot& slot : temporaries) {
+        if (slot.named.load(std::memory_order_acquire)) {
+            unlink(slot.path);
+        }
+    }
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(number, &standard, nullptr);
+    raise(number);
+}
+
+// A new temporary file, named from a mkstemp pattern, known to the signal handler while it lives.
+// The signals are held off from its making to its being known, so that none comes between.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string path) : path_(std::move(path)) {
+        sigset_t ending, before;
+        sigemptyset(&ending);
+        for (const int number : kEndingSignals) {
+            sigaddset(&ending, number);
+        }
+        pthread_sigmask(SIG_BLOCK, &ending, &before);
+        fd_ = mkstemp(path_.data());
+        if (fd_ >= 0 && path_.size() < sizeof(TemporarySlot::path)) {
+            for (int k = 0; k < kTemporarySlots; ++k) {
+                bool free = false;
+                if (temporaries[k].taken.compare_exchange_strong(free, true)) {
+                    std::memcpy(temporaries[k].path, path_.c_str(), path_.size() + 1);
+                    temporaries[k].named.store(true, std::memory_order_release);
+                    slot_ = k;
+                    break;
+                }
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    }
+    ~TemporaryFile() {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+        if (slot_ >= 0) {
+            temporaries[slot_].named.store(false, std::memory_order_release);
+            temporaries[slot_].taken.store(false, std::memory_order_release);
+        }
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int Descriptor() const { return fd_; }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    int slot_ = -1;
+};
+
 [[noreturn]] void FailWrite(const std::string& path, const std::string& reason) {
     throw IoError("Cannot write \"" + path + "\": " + reason + ".");
 }
 
 } // namespace
 
+void RemoveTemporaryFilesOnSignals() {
+    for (const int number : kEndingSignals) {
+        struct sigaction current {};
+        if (sigaction(number, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) != 0 ||
+            current.sa_handler != SIG_DFL) {
+            continue; // ignored (nohup) or handled by the program itself (Python's Ctrl+C)
+        }
+        struct sigaction ours {};
+        ours.sa_handler = RemoveTemporariesAndEnd;
+        sigemptyset(&ours.sa_mask);
+        for (const int other : kEndingSignals) {
+            sigaddset(&ours.sa_mask, other);
+        }
+        sigaction(number, &ours, nullptr);
+    }
+}
+
 void WriteWholeFile(const std::string& path, std::string_view text) {
     const auto slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    std::string temporary =
-        (slash == std::string::npos ? std::string() : folder) + ".velkaro-XXXXXX";
-    const Descriptor file{mkstemp(temporary.data())};
-    if (file.fd < 0) {
+    const TemporaryFile temporary((slash == std::string::npos ? std::string() : folder) +
+                                  kUnfinishedPrefix + "XXXXXX");
+    const int fd = temporary.Descriptor();
+    if (fd < 0) {
         FailWrite(path, std::strerror(errno));
     }
     const auto abandon = [&](int error) {
-        unlink(temporary.c_str());
+        unlink(temporary.Path().c_str());
         FailWrite(path, std::strerror(error));
     };
     const char* data = text.data();
     std::size_t left = text.size();
     while (left > 0) {
-        const ssize_t written = write(file.fd, data, left);
+        const ssize_t written = write(fd, data, left);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -178,10 +265,10 @@ void WriteWholeFile(const std::string& path, std::string_view text) {
     // A new file is made readable as any other file the user creates would be.
     const mode_t mask = umask(0);
     umask(mask);
-    if (fchmod(file.fd, 0666 & ~mask) != 0 || fsync(file.fd) != 0) {
+    if (fchmod(fd, 0666 & ~mask) != 0 || fsync(fd) != 0) {
         abandon(errno);
     }
-    if (rename(temporary.c_str(), path.c_str()) != 0) {
+    if (rename(temporary.Path().c_str(), path.c_str()) != 0) {
         abandon(errno);
     }
 }

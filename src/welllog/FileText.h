@@ -74,6 +74,16 @@ std::uint64_t FreeMemoryBytes();
 // reason.
 void WriteWholeFile(const std::string& path, std::string_view text);
 
+// How the temporary file of a write in progress is named, in the folder of the file it will
+// become (a hidden file, then a random part): a file so named that is not being written is
+// what a process that was killed outright left behind, and may be deleted.
+inline constexpr const char* kUnfinishedPrefix = ".velkaro-unfinished-";
+
+// Has SIGINT, SIGTERM and SIGHUP, where the process leaves them to their default, remove the
+// temporary files of writes in progress before the process ends as it would have. A program
+// that writes results calls this once at its start.
+void RemoveTemporaryFilesOnSignals();
+
 // The files a run reads (well logs, a tops table), known by the file each is (its device and
 // inode) as well as by name, so that no result is written over one of them under another name:
 // a hard link, a symbolic link, or the same path spelt otherwise.

@@ -10,7 +10,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <csignal>
+#include <cstring>
 #include <string>
+#include <thread>
+
 #include <unistd.h>
 
 namespace velkaro {
@@ -67,6 +71,45 @@ TEST_F(FileWriteTest, AResultNeverReplacesItsWellLog) {
         "Cannot write \"" + sameFile + "\": it is the well-log file \"" + well +
             "\" that the result comes from. Choose another name.");
     RefuseToReplaceInput(Path("result.las"), {well}); // another name is fine
+}
+
+// A run ended by a signal while it writes a large file leaves no temporary file behind, and the
+// earlier file of that name as it was.
+TEST_F(FileWriteTest, ASignalInTheMiddleOfAWriteLeavesNoTemporaryFile) {
+    // Forked as it stands, so that the child writes into this test's folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const std::string path = Path("large.las");
+    WriteWholeFile(path, "the earlier result\r\n");
+    const auto unfinished = [&] {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().filename().string().rfind(kUnfinishedPrefix, 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+        EXPECT_EXIT(
+            {
+                RemoveTemporaryFilesOnSignals();
+                // The signal is sent once the temporary file is there, from another thread,
+                // as it comes from outside in the middle of the write.
+                std::thread sender([&] {
+                    while (!unfinished()) {
+                    }
+                    kill(getpid(), number);
+                });
+                const std::string large(std::size_t{256} << 20, 'x');
+                for (int round = 0; round < 20; ++round) {
+                    WriteWholeFile(path, large);
+                }
+                sender.join();
+                std::exit(0);
+            },
+            ::testing::KilledBySignal(number), "");
+        EXPECT_FALSE(unfinished()) << strsignal(number);
+        EXPECT_EQ(ReadWholeFile(path), "the earlier result\r\n") << strsignal(number);
+    }
 }
 
 } // namespace
