@@ -129,8 +129,8 @@ private:
 
     // One line's record into the slice; false where the line starts the next LAS section.
     bool TakeLine(std::string_view line, int number) {
-        const char firstVisible = FirstVisible(line);
-        if (firstVisible == 0) {
+        const int firstVisible = FirstVisible(line);
+        if (firstVisible < 0) {
             return true;
         }
         if (firstVisible == '~' && reading_.lasData) {

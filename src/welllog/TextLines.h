@@ -122,28 +122,37 @@ private:
     int number_ = 0;
 };
 
-// The first character of a line that is not a blank or control character (a CR left by odd line
-// ends); 0 when the line holds nothing else.
-inline char FirstVisible(std::string_view line) {
+// A blank or a control character (a tab, a CR left by odd line ends), which separate values and
+// pad lines. A NUL byte is neither: a run of them is damage (a file cut short and filled up by
+// its file system, a copy gone wrong), and reading it as space would drop a sample or cut a
+// number short without a word.
+inline bool IsBlank(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u <= 32 && u != 0;
+}
+
+// The first character of a line that is not a blank, as an unsigned value; -1 when the line
+// holds nothing else.
+inline int FirstVisible(std::string_view line) {
     for (const char c : line) {
-        if (static_cast<unsigned char>(c) > 32) {
-            return c;
+        if (!IsBlank(c)) {
+            return static_cast<unsigned char>(c);
         }
     }
-    return 0;
+    return -1;
 }
 
-// True when a line holds nothing but blanks and control characters.
+// True when a line holds nothing but blanks.
 inline bool IsBlankLine(std::string_view line) {
-    return FirstVisible(line) == 0;
+    return FirstVisible(line) < 0;
 }
 
-// The text without the blanks and control characters around it.
+// The text without the blanks around it.
 inline std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) {
+    while (!text.empty() && IsBlank(text.front())) {
         text.remove_prefix(1);
     }
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) {
+    while (!text.empty() && IsBlank(text.back())) {
         text.remove_suffix(1);
     }
     return text;

@@ -3,6 +3,7 @@
 #include "welllog/Errors.h"
 #include "welllog/LasSections.h"
 #include "welllog/NumberParse.h"
+#include "welllog/TextLines.h"
 
 #include <string>
 #include <string_view>
@@ -14,7 +15,7 @@
 namespace velkaro::reading {
 
 inline bool IsLasDelimiter(char c) {
-    return static_cast<unsigned char>(c) <= 32;
+    return IsBlank(c);
 }
 
 // Cuts a line into words at runs of delimiters and hands each word to `take`, which returns
@@ -58,6 +59,15 @@ template <typename Take> void ForEachField(std::string_view line, char delimiter
 // `asWritten` is the field as the file has it, blanks included, for the message.
 inline double ParseValue(std::string_view word, std::string_view asWritten, int lineNumber) {
     double value = 0;
+    if (word.find('\0') != std::string_view::npos) {
+        std::string shown;
+        for (const char c : asWritten) {
+            shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+        }
+        throw FileFormatError(lineNumber, "\"" + shown +
+                                              "\" holds NUL bytes (shown as \\0) where a value "
+                                              "should be: the file is damaged here.");
+    }
     if (!ParseFileNumber(word, value)) {
         // A number too large or too small for a double (1e400, 1e-400) says something else
         // than a word that is no number at all.

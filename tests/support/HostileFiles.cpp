@@ -13,6 +13,14 @@ namespace {
 
 using Outcome = HostileFile::Outcome;
 
+std::string Repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) {
+        all += text;
+    }
+    return all;
+}
+
 std::string WithManyCurves(int extra) {
     std::string text = Replaced(SoundLas(), " PHIE.V/V : Porosity\n", " PHIE.V/V : Porosity\n");
     std::string curves, values;
@@ -98,6 +106,16 @@ std::vector<HostileFile> HostileFiles() {
         {"ShearVelocityZero", ".las",
          Replaced(Replaced(sound, "3200 1700", "3200 0"), "3300 1800", "3300 0"), Outcome::Analysed,
          "Vs: 2 samples <= 0 set aside (first at 1500.5)"},
+        // NUL bytes are damage, never space: over the last digits of a value, as a whole line,
+        // as a tail after the data.
+        {"NulBytesOverDigits", ".las", Replaced(sound, "3200 1700", std::string("32\0\0 1700", 9)),
+         Outcome::CalcRefused,
+         "Line 17: \"32\\0\\0\" holds NUL bytes (shown as \\0) where a value should be"},
+        {"LineOfNulBytes", ".las",
+         Replaced(sound, "1501.0 2900 1400 2.35 0.25", std::string(26, '\0')),
+         Outcome::CalcRefused, "Line 18: \"" + Repeated("\\0", 26) + "\" holds NUL bytes"},
+        {"TailOfNulBytes", ".las", sound + std::string(4000, '\0'), Outcome::CalcRefused,
+         "Line 22: \"\\0\\0\\0"},
         {"ChangedOnDiskToFewerCurves", ".las", sound, Outcome::CalcRefused,
          "Line 16: 3 values where the header defines 5 curves.",
          [](const std::string& path) {
