@@ -130,6 +130,7 @@ AnalysisRequest ReadingOf(const OpenedLogFile& file) {
     request.LasVersion3 = file.LasVersion3;
     request.NullValue = file.NullValue;
     request.DeclaredDepthStep = file.DepthStep;
+    request.DeclaredStop = file.DeclaredStop;
     return request;
 }
 
@@ -302,6 +303,36 @@ void RequireCurvesInFile(const AnalysisRequest& request) {
     }
 }
 
+// A note when the data stop more than a depth step short of the STOP the header declares, in
+// the direction they were logged: the file was most likely cut short (a transfer broken off, a
+// disk that filled up), and the analysis sees only the part that is there.
+std::optional<std::string> DataEndNote(const LogData& data, const AnalysisRequest& request) {
+    if (!request.DeclaredStop || data.Curves.empty() || data.Curves[0].size() < 2) {
+        return std::nullopt;
+    }
+    const SampleVector& depth = data.Curves[0];
+    // In the order of the file: turned round, the last record is the shallowest.
+    const long double first = data.Reversed ? depth.back() : depth.front();
+    const long double last = data.Reversed ? depth.front() : depth.back();
+    const long double stop = *request.DeclaredStop;
+    const long double step =
+        request.DeclaredDepthStep != 0.0
+            ? std::fabs(static_cast<long double>(request.DeclaredDepthStep))
+            : std::fabs(last - first) / static_cast<long double>(depth.size() - 1);
+    const bool down = last >= first;
+    const long double shortBy = down ? stop - last : last - stop;
+    // A step's worth of rounding in the header's figures is no damage.
+    if (!(shortBy > step * (1 + 1e-9L))) {
+        return std::nullopt;
+    }
+    const NumberFormat& format = request.Settings.Scan.MessageFormat;
+    const auto depthText = [&](long double value) {
+        return GeneralText(static_cast<double>(value), 10, format);
+    };
+    return "The data end at depth " + depthText(last) + ", short of the STOP depth " +
+           depthText(stop) + " the header declares: the file may have been cut short.";
+}
+
 // Reads the file's data as the request says, without a window yet; `file`, where given, is the
 // file the bytes are, which the reader copies from and gives pages back to.
 AnalysisOutcome ReadRequestedData(std::string_view bytes, const AnalysisRequest& request,
@@ -324,6 +355,9 @@ AnalysisOutcome ReadRequestedData(std::string_view bytes, const AnalysisRequest&
                     {request.WrapMode, request.Delimiter, request.LasVersion3}, progress, choices);
     outcome.DepthStep =
         outcome.Data.Reversed ? -request.DeclaredDepthStep : request.DeclaredDepthStep;
+    if (std::optional<std::string> note = DataEndNote(outcome.Data, request)) {
+        outcome.ReadNotes.push_back(std::move(*note));
+    }
     return outcome;
 }
 
@@ -431,6 +465,8 @@ void ScanInPlace(WindowedData& windowed, const AnalysisRequest& request) {
     result.VsUnit = request.VsUnit;
     result.RangeChecked = request.Settings.RangeCheck;
     result.Notes = request.Notes;
+    result.Notes.insert(result.Notes.end(), windowed.outcome.ReadNotes.begin(),
+                        windowed.outcome.ReadNotes.end());
     TakeInMissingAlsoTargets(request, result);
     const PeakEstimate& peak = result.Peak;
     if (std::fabs(peak.Corr - peak.Spearman) > kRankDisagreement) {

@@ -36,6 +36,7 @@ struct AnalysisRequest {
     bool LasVersion3 = false;                      // LAS sections named as LAS 3.0 names them
     double NullValue = kCustomaryLasNullValue;
     double DeclaredDepthStep = 0.0; // as the header declares it
+    std::optional<long double> DeclaredStop; // as a LAS header declares it
     int Vp = -1, Vs = -1, Den = -1, Target = -1, Color = -1;
     double Top = 0.0, Bottom = 0.0;
     UnitInForce VpUnit, VsUnit;

@@ -35,6 +35,9 @@ struct AnalysisOutcome {
     // The header's depth step, its sign turned when the log was recorded upwards and its data
     // have been turned round to run down the hole.
     double DepthStep = 0.0;
+    // What reading the data found that the user should know (data ending short of the header's
+    // STOP); carried into the notes of every window scanned from them.
+    std::vector<std::string> ReadNotes;
     // The scan's results; their null marker (WindowNullValue) is the one of every value here.
     WindowAnalysis Result;
 };

@@ -80,6 +80,7 @@ OpenedLogFile ScanLogText(std::string_view bytes, LogFileFormat format) {
     file.LasVersion3 = header.Version3;
     file.DepthStep = header.DepthStep.value_or(0.0);
     file.NullValue = header.NullValue.value_or(kCustomaryLasNullValue);
+    file.DeclaredStop = header.Stop;
     // A missing STRT or STOP is taken from the data: the first and last record's depth.
     std::optional<long double> start = header.Start;
     std::optional<long double> stop = header.Stop;

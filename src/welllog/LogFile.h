@@ -30,6 +30,9 @@ struct OpenedLogFile {
     // file holds no data record to take it from.
     std::optional<long double> Top, Bottom;
     double DepthStep = 0.0; // as declared; 0 when the file declares none
+    // The STOP depth a LAS header declares, as written; the data are checked against it once
+    // read, since a file cut short still has the header of the whole.
+    std::optional<long double> DeclaredStop;
     double NullValue = kCustomaryLasNullValue;
     // LAS files say whether their records wrap over several lines; export files say nothing,
     // and their reading does not depend on it.
