@@ -37,15 +37,21 @@ struct ZoneWindow {
 
 // A tops file read: a CSV file with a header line naming the columns well, zone and top (any
 // case), and optionally base; other columns are ignored; fields may be quoted as RFC 4180 quotes
-// them. Wells and zones are told apart without regard to case or surrounding blanks.
+// them. Lines end at LF, CR LF or CR alone (as old Mac programs write them). The text is UTF-8
+// (or ASCII, or Latin-1 in names), or UTF-16 of either byte order, with or without a byte-order
+// mark, as a LAS file may be. Wells and zones are told apart without regard to case or
+// surrounding blanks.
 class FormationTops {
 public:
-    // Reads the text of a tops file. Throws FileFormatError naming the line and what is wrong: a
-    // missing column, a missing well or zone name, a depth that is not a number, a base above its
+    // Reads the text of a tops file, in time proportional to its length. Throws FileFormatError
+    // naming the line and what is wrong: a missing column or one named twice in the header, a
+    // row with more fields than the header has columns (a decimal comma splits a depth in two),
+    // a NUL byte, a missing well or zone name, a depth that is not a number, a base above its
     // top, or a zone listed twice for one well.
     static FormationTops Parse(std::string_view text);
     // Reads a tops file; IoError when it cannot be read, FileFormatError as Parse, with the
-    // file's name before the message.
+    // file's name before the message, and for a file larger than 64 MB, refused before it is
+    // read.
     static FormationTops Read(const std::string& path);
 
     const std::vector<TopsWell>& Wells() const { return wells_; }
