@@ -407,6 +407,9 @@ public:
             well.Zones.reserve(static_cast<std::size_t>(last - first));
             for (auto r = first; r != last; ++r) {
                 const TopsRow& row = rows_[*r];
+                if (r + 1 != last) {
+                    RefuseOverlap(row, rows_[*(r + 1)]);
+                }
                 well.Zones.push_back({std::string(row.Zone), row.Top, row.Base, row.Line});
             }
         }
@@ -448,6 +451,22 @@ private:
                 return rows_[r].Well == row.Well && rows_[r].ZoneNumber == row.ZoneNumber;
             });
         return found == next ? std::nullopt : std::optional(rows_[found].Line);
+    }
+
+    // A zone whose base lies below the next zone's top would put the depths between in two
+    // zones: their samples would be analysed, pooled and counted in both.
+    static void RefuseOverlap(const TopsRow& zone, const TopsRow& next) {
+        if (!zone.Base || *zone.Base <= next.Top) {
+            return;
+        }
+        const std::string top = GeneralText(next.Top, kEditableDigits);
+        throw FileFormatError(
+            zone.Line, "the zone \"" + std::string(zone.Zone) + "\" ends at its base " +
+                           GeneralText(*zone.Base, kEditableDigits) + ", below the top " + top +
+                           " of the next zone \"" + std::string(next.Zone) + "\" (line " +
+                           IntegerText(next.Line) + "): a depth cannot lie in two zones. Give " +
+                           "the base as " + top +
+                           " or less, or leave it out to end the zone at the next zone's top.");
     }
 
     std::vector<TopsRow> rows_;
@@ -552,9 +571,9 @@ std::vector<ZoneWindow> ZoneWindows(const TopsWell& well) {
     windows.reserve(well.Zones.size());
     for (std::size_t z = 0; z < well.Zones.size(); ++z) {
         const ZoneTop& zone = well.Zones[z];
-        windows.push_back(
-            {zone.Zone, zone.Top,
-             z + 1 < well.Zones.size() ? std::optional(well.Zones[z + 1].Top) : zone.Base});
+        const std::optional<double> nextTop =
+            z + 1 < well.Zones.size() ? std::optional(well.Zones[z + 1].Top) : std::nullopt;
+        windows.push_back({zone.Zone, zone.Top, zone.Base ? zone.Base : nextTop});
     }
     return windows;
 }

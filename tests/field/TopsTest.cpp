@@ -113,6 +113,16 @@ TEST(TopsTest, RefusesAMalformedFileNamingTheLineAndTheFault) {
         {"well,zone,top\nW,\"Sa\0nd\",10\n"s, 2, "field 2 holds a NUL byte"},
         {"well,zone,top\nW,\"Sand\" \0,10\n"s, 2, "field 2 holds a NUL byte"},
         {"well,zo\0ne,top\n"s, 1, "field 2 holds a NUL byte"},
+        // Zones that overlap, whatever order the file lists them in; the line is the one whose
+        // base reaches too deep.
+        {"well,zone,top,base\nW,A,1850,2050\nW,B,2000,\n", 2,
+         "the zone \"A\" ends at its base 2050, below the top 2000 of the next zone \"B\" (line "
+         "3): a depth cannot lie in two zones. Give the base as 2000 or less, or leave it out to "
+         "end the zone at the next zone's top."},
+        {"well,zone,top,base\nW,B,2000.25,\nW,C,2500,2600\nW,A,1850,2000.5\n", 4,
+         "the zone \"A\" ends at its base 2000.5, below the top 2000.25 of the next zone \"B\" "
+         "(line 2)"},
+        {"well,zone,top,base\nW,A,10,20\nW,B,10,\n", 2, "the zone \"A\" ends at its base 20"},
         // CR alone ends a line, in a quoted field too: the faults are on lines 3 and 5.
         {"well,zone,top\rW,A,10\rW,B,x\r", 3, "the top \"x\" is not a number"},
         {"well,zone,top\rW,\"A\rB\",10\r\rW,C,x\r", 5, "the top \"x\" is not a number"},
@@ -126,6 +136,35 @@ TEST(TopsTest, RefusesAMalformedFileNamingTheLineAndTheFault) {
             EXPECT_EQ(error.LineNumber(), c.line);
             EXPECT_NE(error.Detail().find(c.says), std::string::npos) << error.Detail();
         }
+    }
+}
+
+// A zone runs from its top to its base; without one, to the next zone's top, the deepest to the
+// end of the data. Between a base and the next zone's top lies depth that is no zone's.
+TEST(TopsTest, ABaseEndsItsZoneAndTheDepthsBelowItAreNoZones) {
+    using Window = std::tuple<std::string, double, std::optional<double>>; // zone, top, bottom
+    struct Case {
+        const char* tops;
+        std::vector<Window> windows;
+    };
+    const Case cases[] = {
+        {"well,zone,top,base\nW,A,1850,1900\nW,B,2000,\n",
+         {{"A", 1850, 1900}, {"B", 2000, std::nullopt}}},
+        {"well,zone,top,base\nW,A,1850,\nW,B,2000,2100\n", {{"A", 1850, 2000}, {"B", 2000, 2100}}},
+        // A base at the next zone's top: the zones meet there, as two tops make them meet.
+        {"well,zone,top,base\nW,A,1850,2000\nW,B,2000,\n",
+         {{"A", 1850, 2000}, {"B", 2000, std::nullopt}}},
+        // Listed from the bottom up, with a base on the middle one of three.
+        {"well,zone,top,base\nW,C,2200,\nW,B,2000,2050\nW,A,1850,\n",
+         {{"A", 1850, 2000}, {"B", 2000, 2050}, {"C", 2200, std::nullopt}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tops);
+        std::vector<Window> windows;
+        for (const ZoneWindow& w : ZoneWindows(FormationTops::Parse(c.tops).Wells().at(0))) {
+            windows.emplace_back(w.Zone, w.Top, w.Bottom);
+        }
+        EXPECT_EQ(windows, c.windows);
     }
 }
 
