@@ -41,9 +41,9 @@ struct ZoneWindow {
 // A tops file read: a CSV file with a header line naming the columns well, zone and top (any
 // case), and optionally base; other columns are ignored; fields may be quoted as RFC 4180 quotes
 // them. Lines end at LF, CR LF or CR alone (as old Mac programs write them). The text is UTF-8
-// (or ASCII, or Latin-1 in names), or UTF-16 of either byte order, with or without a byte-order
-// mark, as a LAS file may be. Wells and zones are told apart without regard to case or
-// surrounding blanks.
+// or ASCII (other 8-bit text is taken byte for byte), or UTF-16 of either byte order, with or
+// without a byte-order mark, as a LAS file may be. Wells and zones are told apart without regard to
+// case or surrounding blanks.
 class FormationTops {
 public:
     // Reads the text of a tops file, in time proportional to its length. Throws FileFormatError
