@@ -277,6 +277,19 @@ std::uint32_t NameHash(std::string_view name) {
     return static_cast<std::uint32_t>(Mixed(hash));
 }
 
+// Asks the processor to fetch memory that is about to be read. A read from memory far from the
+// last ones (a slot of a table of a million names, a row taken in depth order from a file that
+// lists them otherwise) costs as much as reading a whole row of the tops; asked for a few rows
+// ahead, the reads overlap: a million zones of one well were read a third faster, and listed in
+// shuffled order twice as fast (bench/tops-bench.py).
+inline void FetchAhead(const void* address) {
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
 // An open-addressing table of the numbers of entries the caller keeps (names, rows), found by a
 // hash and an equality the caller gives: a million entries cost one array, not the million
 // allocations of a node-based map, whose freeing took as long as reading the tops.
@@ -304,6 +317,13 @@ public:
         }
     }
 
+    // Asks for the slot where an entry of this hash is looked for first, ahead of looking.
+    void FetchSlot(std::uint32_t hash) const {
+        if (!slots_.empty()) {
+            FetchAhead(&slots_[hash & (slots_.size() - 1)]);
+        }
+    }
+
 private:
     // Twice the slots, each entry placed again by the hash its slot keeps.
     void Grow() {
@@ -328,30 +348,35 @@ private:
 
 // A row of the tops as read, before the rows are gathered by well and put in depth order.
 struct TopsRow {
-    std::string_view Zone; // into the text read
+    std::string_view Well, Zone; // into the text read
     double Top = 0;
     std::optional<double> Base;
     int Line = 0;
-    std::uint32_t Well = 0;       // wells numbered in the order the file first lists them
+    std::uint32_t WellHash = 0, ZoneHash = 0;
+    std::uint32_t WellNumber = 0; // wells numbered in the order the file first lists them
     std::uint32_t ZoneNumber = 0; // zone names, likewise
 };
 
-// The rows of a tops file as they are read. Each well and zone name is numbered the first time
-// it comes, and each zone is checked against the well's earlier ones by looking the pair of
-// numbers up: the rows are read in time proportional to their number.
+// The rows of a tops file: each row checked on its own as it is read, then all of them against
+// each other. Each well and zone name is numbered the first time it comes, and each zone is
+// checked against the well's earlier ones by looking the pair of numbers up: the rows are read
+// in time proportional to their number.
 class TopsRows {
 public:
+    // Takes a row, refusing one that lacks a name or a depth, or whose base is above its top.
     void Add(const CsvReader& record, const TopsColumns& columns) {
         const int line = record.Line();
-        const std::string_view well = record.Field(columns.Well);
-        const std::string_view zone = record.Field(columns.Zone);
-        if (well.empty()) {
+        TopsRow row;
+        row.Line = line;
+        row.Well = record.Field(columns.Well);
+        row.Zone = record.Field(columns.Zone);
+        if (row.Well.empty()) {
             throw FileFormatError(line, "the row has no well name.");
         }
-        if (zone.empty()) {
+        if (row.Zone.empty()) {
             throw FileFormatError(line, "the row has no zone name.");
         }
-        TopsRow row{zone, DepthOf(record.Field(columns.Top), line, "top"), std::nullopt, line};
+        row.Top = DepthOf(record.Field(columns.Top), line, "top");
         const std::string_view base = columns.Base ? record.Field(*columns.Base) : "";
         if (!base.empty()) {
             row.Base = DepthOf(base, line, "base");
@@ -361,54 +386,79 @@ public:
                                                 std::string(record.Field(columns.Top)) + ".");
             }
         }
-        row.Well = Number(well, wells_, wellNames_);
-        row.ZoneNumber = Number(zone, zones_, zoneNames_);
-        if (const std::optional<int> earlier = EarlierLine(row)) {
-            throw FileFormatError(line, "the zone \"" + std::string(zone) + "\" of the well \"" +
-                                            std::string(wellNames_[row.Well]) +
-                                            "\" is listed twice (first on line " +
-                                            IntegerText(*earlier) + ").");
-        }
-        if (row.ZoneNumber == zoneFirstRow_.size()) {
-            zoneFirstRow_.push_back(static_cast<std::uint32_t>(rows_.size()));
-        }
+        row.WellHash = NameHash(row.Well);
+        row.ZoneHash = NameHash(row.Zone);
         rows_.push_back(row);
     }
 
-    // The wells in the order the file first lists them, each with its zones by depth.
+    // Numbers the wells and zones of the rows in the order the file lists them, refusing a zone
+    // listed twice for a well.
+    void NumberNames() {
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t r = 0; r < rows_.size(); ++r) {
+            if (r + kAhead < rows_.size()) {
+                wells_.FetchSlot(rows_[r + kAhead].WellHash);
+                zones_.FetchSlot(rows_[r + kAhead].ZoneHash);
+            }
+            TopsRow& row = rows_[r];
+            row.WellNumber = Number(r, &TopsRow::Well, row.WellHash, wells_, wellRows_);
+            row.ZoneNumber = Number(r, &TopsRow::Zone, row.ZoneHash, zones_, zoneRows_);
+            if (const std::optional<int> earlier = EarlierLine(r)) {
+                throw FileFormatError(row.Line,
+                                      "the zone \"" + std::string(row.Zone) + "\" of the well \"" +
+                                          std::string(rows_[wellRows_[row.WellNumber]].Well) +
+                                          "\" is listed twice (first on line " +
+                                          IntegerText(*earlier) + ").");
+            }
+        }
+    }
+
+    // The wells in the order the file first lists them, each with its zones by depth; refuses
+    // zones that overlap. After NumberNames.
     std::vector<TopsWell> Wells() const {
         // The rows of each well together, in the order the file lists them: counted, then placed.
-        std::vector<std::size_t> start(wellNames_.size() + 1, 0);
+        std::vector<std::size_t> start(wellRows_.size() + 1, 0);
         for (const TopsRow& row : rows_) {
-            ++start[row.Well + 1];
+            ++start[row.WellNumber + 1];
         }
         for (std::size_t w = 1; w < start.size(); ++w) {
             start[w] += start[w - 1];
         }
-        std::vector<std::uint32_t> order(rows_.size());
+        // Each row's top beside its number, so that the sort reads its keys in order rather
+        // than from rows all over memory; rows of one top stay in the order the file lists them.
+        struct ByDepth {
+            double Top;
+            std::uint32_t Row;
+            bool operator<(const ByDepth& other) const {
+                return Top < other.Top || (Top == other.Top && Row < other.Row);
+            }
+        };
+        std::vector<ByDepth> order(rows_.size());
         std::vector<std::size_t> place(start.begin(), start.end() - 1);
         for (std::uint32_t r = 0; r < rows_.size(); ++r) {
-            order[place[rows_[r].Well]++] = r;
+            order[place[rows_[r].WellNumber]++] = {rows_[r].Top, r};
         }
         std::vector<TopsWell> wells;
-        wells.reserve(wellNames_.size());
-        const auto byTop = [&](std::uint32_t a, std::uint32_t b) {
-            return rows_[a].Top < rows_[b].Top;
-        };
-        for (std::size_t w = 0; w < wellNames_.size(); ++w) {
+        wells.reserve(wellRows_.size());
+        for (std::size_t w = 0; w < wellRows_.size(); ++w) {
             const auto first = order.begin() + static_cast<std::ptrdiff_t>(start[w]);
             const auto last = order.begin() + static_cast<std::ptrdiff_t>(start[w + 1]);
             // Tops are mostly exported in depth order already: then no sort.
-            if (!std::is_sorted(first, last, byTop)) {
-                std::stable_sort(first, last, byTop);
+            if (!std::is_sorted(first, last)) {
+                std::sort(first, last);
             }
             TopsWell& well = wells.emplace_back();
-            well.Name = std::string(wellNames_[w]);
+            well.Name = std::string(rows_[wellRows_[w]].Well);
             well.Zones.reserve(static_cast<std::size_t>(last - first));
             for (auto r = first; r != last; ++r) {
-                const TopsRow& row = rows_[*r];
+                constexpr std::ptrdiff_t kAhead = 16;
+                if (last - r > kAhead) {
+                    FetchAhead(&rows_[(r + kAhead)->Row]);
+                    FetchAhead(rows_[(r + kAhead / 2)->Row].Zone.data());
+                }
+                const TopsRow& row = rows_[r->Row];
                 if (r + 1 != last) {
-                    RefuseOverlap(row, rows_[*(r + 1)]);
+                    RefuseOverlap(row, rows_[(r + 1)->Row]);
                 }
                 well.Zones.push_back({std::string(row.Zone), row.Top, row.Base, row.Line});
             }
@@ -416,41 +466,53 @@ public:
         return wells;
     }
 
-    // Every zone name once, as the file first writes it.
-    std::vector<std::string> ZoneNames() const { return {zoneNames_.begin(), zoneNames_.end()}; }
+    // Every zone name once, as the file first writes it. After NumberNames.
+    std::vector<std::string> ZoneNames() const {
+        std::vector<std::string> names;
+        names.reserve(zoneRows_.size());
+        for (const std::uint32_t r : zoneRows_) {
+            names.emplace_back(rows_[r].Zone);
+        }
+        return names;
+    }
 
 private:
-    // The number of a well or zone name among those of its kind, a new one for a name not met.
-    static std::uint32_t Number(std::string_view name, EntryTable& table,
-                                std::vector<std::string_view>& names) {
-        const auto next = static_cast<std::uint32_t>(names.size());
-        const std::uint32_t number = table.FindOrAdd(
-            NameHash(name), next, [&](std::uint32_t n) { return SameTopsName(names[n], name); });
+    // The number of row r's well or zone name (`name`, the field of either) among those of its
+    // kind, `firstRows` holding the row that first lists each; a new number for a name not met.
+    std::uint32_t Number(std::size_t r, std::string_view TopsRow::*name, std::uint32_t hash,
+                         EntryTable& table, std::vector<std::uint32_t>& firstRows) {
+        const auto next = static_cast<std::uint32_t>(firstRows.size());
+        const std::uint32_t number = table.FindOrAdd(hash, next, [&](std::uint32_t n) {
+            return SameTopsName(rows_[firstRows[n]].*name, rows_[r].*name);
+        });
         if (number == next) {
-            names.push_back(name);
+            firstRows.push_back(static_cast<std::uint32_t>(r));
         }
         return number;
     }
 
-    // The line that lists the zone of a row for its well before, if one does. A zone's first
+    // The line that lists the zone of row r for its well before, if one does. A zone's first
     // listing answers for its own well; the pairs of well and zone are looked up only for the
     // zones listed before, so that a well of a million zones, each listed once, needs no table
     // of pairs.
-    std::optional<int> EarlierLine(const TopsRow& row) {
-        if (row.ZoneNumber == zoneFirstRow_.size()) {
+    std::optional<int> EarlierLine(std::size_t r) {
+        const TopsRow& row = rows_[r];
+        const std::uint32_t firstRow = zoneRows_[row.ZoneNumber];
+        if (firstRow == r) {
             return std::nullopt; // a zone not met before
         }
-        const TopsRow& first = rows_[zoneFirstRow_[row.ZoneNumber]];
-        if (first.Well == row.Well) {
+        const TopsRow& first = rows_[firstRow];
+        if (first.WellNumber == row.WellNumber) {
             return first.Line;
         }
-        const auto next = static_cast<std::uint32_t>(rows_.size());
+        const auto self = static_cast<std::uint32_t>(r);
         const std::uint32_t found = pairs_.FindOrAdd(
-            static_cast<std::uint32_t>(Mixed(std::uint64_t{row.Well} << 32 | row.ZoneNumber)), next,
-            [&](std::uint32_t r) {
-                return rows_[r].Well == row.Well && rows_[r].ZoneNumber == row.ZoneNumber;
+            static_cast<std::uint32_t>(Mixed(std::uint64_t{row.WellNumber} << 32 | row.ZoneNumber)),
+            self, [&](std::uint32_t other) {
+                return rows_[other].WellNumber == row.WellNumber &&
+                       rows_[other].ZoneNumber == row.ZoneNumber;
             });
-        return found == next ? std::nullopt : std::optional(rows_[found].Line);
+        return found == self ? std::nullopt : std::optional(rows_[found].Line);
     }
 
     // A zone whose base lies below the next zone's top would put the depths between in two
@@ -470,8 +532,8 @@ private:
     }
 
     std::vector<TopsRow> rows_;
-    std::vector<std::string_view> wellNames_, zoneNames_;
-    std::vector<std::uint32_t> zoneFirstRow_; // by zone number
+    // The row that first lists each well, and each zone name, by number.
+    std::vector<std::uint32_t> wellRows_, zoneRows_;
     EntryTable wells_, zones_;
     EntryTable pairs_; // the rows of zones met before in another well
 };
@@ -515,6 +577,7 @@ FormationTops FormationTops::Parse(std::string_view bytes) {
         }
         rows.Add(csv, columns);
     }
+    rows.NumberNames();
     FormationTops tops;
     tops.wells_ = rows.Wells();
     tops.zoneNames_ = rows.ZoneNames();

@@ -51,7 +51,7 @@ public:
     // row with more fields than the header has columns (a decimal comma splits a depth in two),
     // a NUL byte, a missing well or zone name, a depth that is not a number, a base above its
     // top, a zone listed twice for one well, or a base below the next zone's top (zones that
-    // overlap).
+    // overlap). The faults of a row on its own are found before those between rows.
     static FormationTops Parse(std::string_view text);
     // Reads a tops file; IoError when it cannot be read, FileFormatError as Parse, with the
     // file's name before the message, and for a file larger than 64 MB, refused before it is
