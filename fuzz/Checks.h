@@ -6,16 +6,19 @@
 // else that escapes (a crash, a sanitizer report, a foreign exception) is a fault.
 
 #include "eei/Analysis.h"
+#include "field/Tops.h"
 #include "lasexport/LasWriter.h"
 #include "welllog/DataReader.h"
 #include "welllog/Errors.h"
 #include "welllog/LogFile.h"
 #include "welllog/NumberText.h"
 #include "welllog/TextEncoding.h"
+#include "welllog/TextLines.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -127,6 +130,48 @@ inline void CheckWriter(const std::uint8_t* data, std::size_t size) {
         }
     } catch (const VelkaroError& error) {
         throw std::logic_error(std::string("a written file is refused: ") + error.what());
+    }
+}
+
+// Reading a tops file: a refusal is a FileFormatError; tops read keep the rules the analysis
+// relies on. Names are compared here by a key of their own (upper case, blanks around aside),
+// not by the reader's tables.
+inline void CheckTops(std::string_view text) {
+    FormationTops tops;
+    try {
+        tops = FormationTops::Parse(text);
+    } catch (const FileFormatError&) {
+        return;
+    }
+    const auto key = [](std::string_view name) { return AsciiUpper(TrimBlanks(name)); };
+    std::set<std::string> zoneNames;
+    for (const std::string& zone : tops.ZoneNames()) {
+        if (!zoneNames.insert(key(zone)).second) {
+            throw std::logic_error("a zone name is listed twice among the zone names");
+        }
+    }
+    for (const TopsWell& well : tops.Wells()) {
+        if (well.Zones.empty() || tops.Find(well.Name) != &well) {
+            throw std::logic_error("a well without zones, or two wells of one name");
+        }
+        std::set<std::string> zones;
+        const std::vector<ZoneWindow> windows = ZoneWindows(well);
+        for (std::size_t z = 0; z < well.Zones.size(); ++z) {
+            const ZoneTop& zone = well.Zones[z];
+            if (key(zone.Zone).empty() || !zones.insert(key(zone.Zone)).second ||
+                zoneNames.count(key(zone.Zone)) == 0) {
+                throw std::logic_error("a zone unnamed, listed twice in a well, or not listed");
+            }
+            const ZoneWindow& window = windows[z];
+            if (!std::isfinite(zone.Top) || window.Zone != zone.Zone || window.Top != zone.Top ||
+                (window.Bottom && !(*window.Bottom >= window.Top))) {
+                throw std::logic_error("a zone's window does not run down from its top");
+            }
+            if (z + 1 < windows.size() && (!window.Bottom || *window.Bottom > windows[z + 1].Top ||
+                                           windows[z + 1].Top < zone.Top)) {
+                throw std::logic_error("zones out of depth order or overlapping");
+            }
+        }
     }
 }
 

@@ -170,9 +170,11 @@ public:
             if (zone >= pools_.size()) {
                 continue;
             }
-            const auto row = std::find_if(
-                well.rows.begin(), well.rows.end(),
-                [&](const WellReport& r) { return SameTopsName(r.Zone, zoneOrder[zone]); });
+            // Named apart: clang before 16 cannot capture a structured binding in a lambda.
+            const std::string& zoneName = zoneOrder[zone];
+            const auto row =
+                std::find_if(well.rows.begin(), well.rows.end(),
+                             [&](const WellReport& r) { return SameTopsName(r.Zone, zoneName); });
             std::vector<std::optional<int>> peaks;
             for (const TargetReport& target : row->Targets) {
                 peaks.push_back(target.ChiCorr.empty() || !target.Error.empty()

@@ -17,8 +17,9 @@ namespace velkaro {
 struct ZoneTop {
     std::string Zone;
     double Top = 0.0;
-    std::optional<double> Base; // only the deepest zone's is used
-    int LineNumber = 0;         // where the file lists it
+    // Where the zone ends; without one, at the next zone's top, the deepest at the end of the data.
+    std::optional<double> Base;
+    int LineNumber = 0; // where the file lists it
 };
 
 // A well's zones, ordered by top (zones of equal top in the order the file lists them).
@@ -27,8 +28,10 @@ struct TopsWell {
     std::vector<ZoneTop> Zones;
 };
 
-// The depth window of one zone: from its top to the next zone's top; the deepest zone runs to
-// its base, or without one to the end of the data (Bottom empty).
+// The depth window of one zone: from its top to its base; without a base, to the next zone's
+// top, the deepest zone to the end of the data (Bottom empty). Between a base and the next
+// zone's top lies a part of the well that belongs to no zone (an unconformity, a fault gap, an
+// interval not interpreted).
 struct ZoneWindow {
     std::string Zone;
     double Top = 0.0;
@@ -37,15 +40,22 @@ struct ZoneWindow {
 
 // A tops file read: a CSV file with a header line naming the columns well, zone and top (any
 // case), and optionally base; other columns are ignored; fields may be quoted as RFC 4180 quotes
-// them. Wells and zones are told apart without regard to case or surrounding blanks.
+// them. Lines end at LF, CR LF or CR alone (as old Mac programs write them). The text is UTF-8
+// or ASCII (other 8-bit text is taken byte for byte), or UTF-16 of either byte order, with or
+// without a byte-order mark, as a LAS file may be. Wells and zones are told apart without regard to
+// case or surrounding blanks.
 class FormationTops {
 public:
-    // Reads the text of a tops file. Throws FileFormatError naming the line and what is wrong: a
-    // missing column, a missing well or zone name, a depth that is not a number, a base above its
-    // top, or a zone listed twice for one well.
+    // Reads the text of a tops file, in time proportional to its length. Throws FileFormatError
+    // naming the line and what is wrong: a missing column or one named twice in the header, a
+    // row with more fields than the header has columns (a decimal comma splits a depth in two),
+    // a NUL byte, a missing well or zone name, a depth that is not a number, a base above its
+    // top, a zone listed twice for one well, or a base below the next zone's top (zones that
+    // overlap). The faults of a row on its own are found before those between rows.
     static FormationTops Parse(std::string_view text);
     // Reads a tops file; IoError when it cannot be read, FileFormatError as Parse, with the
-    // file's name before the message.
+    // file's name before the message, and for a file larger than 64 MB, refused before it is
+    // read.
     static FormationTops Read(const std::string& path);
 
     const std::vector<TopsWell>& Wells() const { return wells_; }

@@ -20,11 +20,13 @@ namespace {
 
 // Tops of two wells in the order an interpretation project might export them: zones not in
 // depth order, a well name in other case with blanks, a base given for a zone that is not the
-// deepest (unused) and for W-1's deepest, none for SAMPLE-1's deepest, and a well no file has.
+// deepest (it ends its zone) and for W-1's deepest, none for SAMPLE-1's deepest, and a well no
+// file has.
 //
-// W-1 (file 1000 - 1010): Overburden 1000.5 - 1002.5, Cap Rock 1002.5 - 1004.25, Reservoir
-// 1004.25 - 1007.75 (its base). SAMPLE-1 (file 1800 - 2449.986): Upper Shale 1800 - 1950.5,
-// Sand A 1950.5 - 2200, Lower Shale 2200 - 2449.986 (no base: the bottom of the file).
+// W-1 (file 1000 - 1010): Overburden 1000.5 - 1002.5, Cap Rock 1002.5 - 1003 (its base; 1003 -
+// 1004.25 is no zone's), Reservoir 1004.25 - 1007.75 (its base). SAMPLE-1 (file 1800 -
+// 2449.986): Upper Shale 1800 - 1950.5, Sand A 1950.5 - 2200, Lower Shale 2200 - 2449.986 (no
+// base: the bottom of the file).
 const QByteArray kTops = "Well,Zone,Top,Base\r\n"
                          "W-1,Cap Rock,1002.5,1003\r\n"
                          "w-1 ,Reservoir,1004.25,1007.75\r\n"
@@ -182,8 +184,8 @@ TEST_F(TopsTest, SelectorShowsForAWellTheTopsListAndHidesForOthers) {
     EXPECT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
 }
 
-// A zone's window is its top to the next zone's top; the deepest runs to its base, or without
-// one to the bottom of the file; the first entry gives back the file's whole range. Depths are
+// A zone's window is its top to its base, or without one to the next zone's top, the deepest to
+// the bottom of the file; the first entry gives back the file's whole range. Depths are
 // written as opening a file writes them, in the user's separators.
 TEST_F(TopsTest, PickingAZoneWritesItsWindowInTheEdits) {
     const QString w1 = WriteWell(QStringLiteral("first.las"), "W-1");
@@ -196,7 +198,7 @@ TEST_F(TopsTest, PickingAZoneWritesItsWindowInTheEdits) {
         const char* bottom;
     } picks[] = {
         {w1, false, 1, "1000.5", "1002.5"},
-        {w1, false, 2, "1002.5", "1004.25"}, // its own base, 1003, is not the deepest's
+        {w1, false, 2, "1002.5", "1003"}, // its own base, above the next zone's top
         {w1, false, 3, "1004.25", "1007.75"},
         {w1, false, 0, "1000", "1010"},
         {sample, false, 2, "1950.5", "2200"},
@@ -230,6 +232,7 @@ TEST_F(TopsTest, TypingADepthLeavesTheZoneUnlessTheWindowIsStillAZones) {
     } cases[] = {
         {"1002.50", nullptr, 2},    // the same depth, written otherwise
         {nullptr, "1004", 0},       // another window
+        {nullptr, "1004.25", 0},    // to the next zone's top: past Cap Rock's base
         {"1002.5x", nullptr, 0},    // no number
         {"1000.5", "1002.5", 1},    // another zone's window, typed key by key
         {"1004.25", "1007.750", 3}, // the deepest, to its base
@@ -237,7 +240,7 @@ TEST_F(TopsTest, TypingADepthLeavesTheZoneUnlessTheWindowIsStillAZones) {
     };
     for (const auto& typing : cases) {
         Zones()->setCurrentIndex(0);
-        Zones()->setCurrentIndex(2); // Cap Rock: 1002.5 - 1004.25
+        Zones()->setCurrentIndex(2); // Cap Rock: 1002.5 - 1003
         if (typing.top != nullptr) {
             Type("LabeledEdit1", QString::fromLatin1(typing.top));
         }
@@ -251,7 +254,7 @@ TEST_F(TopsTest, TypingADepthLeavesTheZoneUnlessTheWindowIsStillAZones) {
         EXPECT_EQ(EditText("LabeledEdit1"), QString::fromLatin1(typing.top ? typing.top : "1002.5"))
             << where;
         EXPECT_EQ(EditText("LabeledEdit2"),
-                  QString::fromLatin1(typing.bottom ? typing.bottom : "1004.25"))
+                  QString::fromLatin1(typing.bottom ? typing.bottom : "1003"))
             << where;
     }
     // "Whole well", shown after the hand-typed window, picked again gives back the whole range.

@@ -48,9 +48,9 @@ std::vector<double> Numbers(const Json& array) {
 }
 
 // The sample well runs from 1800 to 2449.986 m in steps of 0.1524 m: 1952.4 and 2104.8 are
-// samples, 2000 and 2200 fall between samples (a window end between samples takes the sample
-// above it), 1000 and 1500 lie above the data and 3000 below.
-TEST_F(ZonesTest, EachZoneIsTheWindowFromItsTopToTheNextTop) {
+// samples, 1850, 1900, 2000 and 2200 fall between samples (a window end between samples takes
+// the sample above it), 1000 and 1500 lie above the data and 3000 below.
+TEST_F(ZonesTest, EachZoneIsTheWindowFromItsTopToItsBaseOrTheNextTop) {
     struct Zone {
         const char* name;
         const char* top;    // as the windowed run is given it
@@ -76,6 +76,11 @@ TEST_F(ZonesTest, EachZoneIsTheWindowFromItsTopToTheNextTop) {
           {"A", "1952.4", "2000", 1952.4, 1999.9488, nullptr},
           {"B", "2000", "2104.8", 1999.9488, 2104.8, nullptr},
           {"C", "2104.8", "2200", 2104.8, 2199.8976, nullptr}}},
+        // A base above the next zone's top ends its zone there: 1900 to 2000 is no zone's.
+        {"well,zone,top,base\nSAMPLE-1,Upper,1850,1900\nSAMPLE-1,Lower,2000,\n",
+         "SAMPLE-1",
+         {{"Upper", "1850", "1900", 1849.9872, 1899.9744, nullptr},
+          {"Lower", "2000", "", 1999.9488, 2449.986, nullptr}}},
         {"well,zone,top\nSAMPLE-1,Lower,2200\nSAMPLE-1,Deep,3000\n",
          "SAMPLE-1",
          {{"Lower", "2200", "3000", 2199.8976, 2449.986, nullptr},

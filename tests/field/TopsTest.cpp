@@ -1,20 +1,41 @@
-#include "welllog/Errors.h"
 #include "field/Tops.h"
+#include "TestFiles.h"
+#include "cli/TempFolder.h"
 #include "support/Refusal.h"
+#include "welllog/Errors.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace velkaro {
 namespace {
 
+using namespace std::string_literals;
+
+// Every zone of the tops, well by well as read: well, zone, top, base and line.
+using ZoneListing = std::tuple<std::string, std::string, double, std::optional<double>, int>;
+std::vector<ZoneListing> Listing(const FormationTops& tops) {
+    std::vector<ZoneListing> listing;
+    for (const TopsWell& well : tops.Wells()) {
+        for (const ZoneTop& zone : well.Zones) {
+            listing.emplace_back(well.Name, zone.Zone, zone.Top, zone.Base, zone.LineNumber);
+        }
+    }
+    return listing;
+}
+
 TEST(TopsTest, ReadsQuotedFieldsAnyHeaderCaseAndOrdersZonesByTop) {
-    // Columns in another order and case, an ignored column, CRLF line ends, a byte-order mark,
-    // quoted fields with a comma, a doubled quote and a line break, and a blank line.
+    // Columns in another order and case, an ignored column named twice, rows narrower than the
+    // header, CRLF line ends, a byte-order mark, quoted fields with a comma, a doubled quote and
+    // a line break, and a blank line.
     const std::string text = "\xEF\xBB\xBF"
-                             "Interpreter,ZONE,Top,WELL,Base\r\n"
+                             "Interpreter,ZONE,Top,WELL,Base,interpreter\r\n"
                              "ab,\"Sand, upper\",2100.5,W-1,\r\n"
                              "\r\n"
                              "ab,Shale,2000,W-1,\r\n"
@@ -55,7 +76,7 @@ TEST(TopsTest, ReadsQuotedFieldsAnyHeaderCaseAndOrdersZonesByTop) {
 
 TEST(TopsTest, RefusesAMalformedFileNamingTheLineAndTheFault) {
     struct Case {
-        const char* text;
+        std::string text;
         int line;
         const char* says;
     };
@@ -76,6 +97,35 @@ TEST(TopsTest, RefusesAMalformedFileNamingTheLineAndTheFault) {
          "the zone \"SAND\" of the well \"W\" is listed twice (first on line 2)"},
         {"well,zone,top\nW,\"Sand,10\n", 2, "a quoted field is not closed"},
         {"well,zone,top\nW,\"Sand\"x,10\n", 2, "text follows the closing quote"},
+        // A decimal comma splits a depth into two fields: never read as its whole part.
+        {"well,zone,top\nSAMPLE-1,A,1,850\n", 2,
+         "the row has 4 fields, but the header names 3 columns: write a depth with a decimal "
+         "point (1850.5, not 1850,5), and put a name that holds a comma in double quotes."},
+        {"well,zone,top,base\nW,A,10,,\n", 2, "the row has 5 fields, but the header names 4"},
+        {"well,Top,zone,TOP\nW,10,A,20\n", 1,
+         "the header names the column \"top\" twice (columns 2 and 4): which of them to read "
+         "cannot be told."},
+        {"well,zone,top,base, BASE \n", 1, "the header names the column \"base\" twice"},
+        // A NUL byte anywhere in a field, quoted or not, is no blank to trim away.
+        {"well,zone,top\nW,A,1850\0\n"s, 2,
+         "field 3 holds a NUL byte (character code 0), which no text holds: the file is "
+         "damaged, or not a text file."},
+        {"well,zone,top\nW,\"Sa\0nd\",10\n"s, 2, "field 2 holds a NUL byte"},
+        {"well,zone,top\nW,\"Sand\" \0,10\n"s, 2, "field 2 holds a NUL byte"},
+        {"well,zo\0ne,top\n"s, 1, "field 2 holds a NUL byte"},
+        // Zones that overlap, whatever order the file lists them in; the line is the one whose
+        // base reaches too deep.
+        {"well,zone,top,base\nW,A,1850,2050\nW,B,2000,\n", 2,
+         "the zone \"A\" ends at its base 2050, below the top 2000 of the next zone \"B\" (line "
+         "3): a depth cannot lie in two zones. Give the base as 2000 or less, or leave it out to "
+         "end the zone at the next zone's top."},
+        {"well,zone,top,base\nW,B,2000.25,\nW,C,2500,2600\nW,A,1850,2000.5\n", 4,
+         "the zone \"A\" ends at its base 2000.5, below the top 2000.25 of the next zone \"B\" "
+         "(line 2)"},
+        {"well,zone,top,base\nW,A,10,20\nW,B,10,\n", 2, "the zone \"A\" ends at its base 20"},
+        // CR alone ends a line, in a quoted field too: the faults are on lines 3 and 5.
+        {"well,zone,top\rW,A,10\rW,B,x\r", 3, "the top \"x\" is not a number"},
+        {"well,zone,top\rW,\"A\rB\",10\r\rW,C,x\r", 5, "the top \"x\" is not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -87,6 +137,77 @@ TEST(TopsTest, RefusesAMalformedFileNamingTheLineAndTheFault) {
             EXPECT_NE(error.Detail().find(c.says), std::string::npos) << error.Detail();
         }
     }
+}
+
+// A zone runs from its top to its base; without one, to the next zone's top, the deepest to the
+// end of the data. Between a base and the next zone's top lies depth that is no zone's.
+TEST(TopsTest, ABaseEndsItsZoneAndTheDepthsBelowItAreNoZones) {
+    using Window = std::tuple<std::string, double, std::optional<double>>; // zone, top, bottom
+    struct Case {
+        const char* tops;
+        std::vector<Window> windows;
+    };
+    const Case cases[] = {
+        {"well,zone,top,base\nW,A,1850,1900\nW,B,2000,\n",
+         {{"A", 1850, 1900}, {"B", 2000, std::nullopt}}},
+        {"well,zone,top,base\nW,A,1850,\nW,B,2000,2100\n", {{"A", 1850, 2000}, {"B", 2000, 2100}}},
+        // A base at the next zone's top: the zones meet there, as two tops make them meet.
+        {"well,zone,top,base\nW,A,1850,2000\nW,B,2000,\n",
+         {{"A", 1850, 2000}, {"B", 2000, std::nullopt}}},
+        // Listed from the bottom up, with a base on the middle one of three.
+        {"well,zone,top,base\nW,C,2200,\nW,B,2000,2050\nW,A,1850,\n",
+         {{"A", 1850, 2000}, {"B", 2000, 2050}, {"C", 2200, std::nullopt}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tops);
+        std::vector<Window> windows;
+        for (const ZoneWindow& w : ZoneWindows(FormationTops::Parse(c.tops).Wells().at(0))) {
+            windows.emplace_back(w.Zone, w.Top, w.Bottom);
+        }
+        EXPECT_EQ(windows, c.windows);
+    }
+}
+
+// Tops exported by old Mac programs (CR alone ends a line), and by Windows programs as UTF-16 of
+// either byte order with or without a byte-order mark, are the tops they hold: a name decoded
+// to UTF-8, lines counted as an editor shows them, the blank one too.
+TEST(TopsTest, ReadsOldMacLineEndsAndUtf16AsTheTopsTheyHold) {
+    const std::vector<ZoneListing> expected = {
+        {"W-1", "Shale", 2000, std::nullopt, 3},
+        {"W-1", "Porosit\xC3\xA9", 2100.5, 2200, 2},
+        {"W-2", "Chalk", 900, std::nullopt, 5},
+    };
+    for (const char* name :
+         {"tops_cr_line_ends.csv", "tops_utf16_little_endian_with_byte_order_mark.csv",
+          "tops_utf16_little_endian_without_byte_order_mark.csv",
+          "tops_utf16_big_endian_with_byte_order_mark.csv",
+          "tops_utf16_big_endian_without_byte_order_mark.csv"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Listing(FormationTops::Read(TestFilePath(name))), expected);
+    }
+}
+
+// A file larger than any tops table is refused by its size, before it is read: one byte over
+// 64 MB is refused so; exactly 64 MB is read, and refused for what it holds. The files are
+// sparse: nothing is written to the disk.
+TEST(TopsTest, RefusesAFileOverSixtyFourMegabytesByItsSize) {
+    const TempFolder folder;
+    ASSERT_TRUE(folder.IsValid()) << folder.ErrorString();
+    const std::string path = folder.FilePath("tops.csv");
+    std::ofstream(path).close();
+    constexpr std::uintmax_t kLimit = 64 << 20;
+    std::filesystem::resize_file(path, kLimit + 1);
+    ExpectRefusal<FileFormatError>(
+        [&] { FormationTops::Read(path); },
+        "The tops file \"" + path +
+            "\" is 67108865 bytes long: a tops file may hold at most 67108864 bytes (64 MB), far "
+            "more than the tops of any field take. Is it the tops file?");
+    std::filesystem::resize_file(path, kLimit);
+    ExpectRefusal<FileFormatError>(
+        [&] { FormationTops::Read(path); },
+        "The tops file \"" + path +
+            "\", line 1: field 1 holds a NUL byte (character code 0), which no text holds: the "
+            "file is damaged, or not a text file.");
 }
 
 TEST(TopsTest, MatchesAWellByItsWellItemThenUwiThenFileName) {
@@ -101,7 +222,9 @@ TEST(TopsTest, MatchesAWellByItsWellItemThenUwiThenFileName) {
     };
     const Case cases[] = {
         {"wells/other.las", {" WELL.   alpha 1   : WELL NAME"}, "Alpha 1"},
-        {"wells/other.las", {" WELL.   : ALPHA 1 "}, "Alpha 1"}, // LAS 1.2 keeps it in the description
+        {"wells/other.las",
+         {" WELL.   : ALPHA 1 "},
+         "Alpha 1"}, // LAS 1.2 keeps it in the description
         {"wells/other.las", {" WELL. Nope : WELL", " UWI . 05-123-45678 : ID"}, "05-123-45678"},
         // The WELL item goes first, even where the file name would match another well.
         {"wells/BRAVO-2.las", {" WELL. Alpha 1 : WELL"}, "Alpha 1"},
