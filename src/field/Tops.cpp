@@ -13,9 +13,6 @@
 #include <limits>
 #include <string>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace velkaro {
 
@@ -26,30 +23,17 @@ namespace {
 // is no tops table (a log or an archive chosen by mistake), refused before it is read.
 constexpr std::uint64_t kMostTopsFileBytes = std::uint64_t{64} << 20;
 
+// Refused as a file that cannot be read, as one that is not there or not a regular file is: the
+// window, which loads the tops of the last session at its start, passes over such a file and says
+// why once.
 [[noreturn]] void RefuseOversized(const std::string& path, std::uint64_t bytes) {
     const auto text = [](std::uint64_t count) {
         return GeneralText(static_cast<double>(count), kEditableDigits);
     };
-    throw FileFormatError(0, "The tops file \"" + path + "\" is " + text(bytes) +
-                                 " bytes long: a tops file may hold at most " +
-                                 text(kMostTopsFileBytes) + " bytes (" +
-                                 text(kMostTopsFileBytes >> 20) +
-                                 " MB), far more than the tops of any field take. Is it the tops "
-                                 "file?");
-}
-
-// The size of the file as the system gives it, read before the file is; none when the file
-// cannot be opened, which the reading of it then reports in its own words. Opened without
-// waiting, so that a pipe with no writer does not hold the program here.
-std::optional<std::uint64_t> SizeOnDisk(const std::string& path) {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        return std::nullopt;
-    }
-    struct stat info {};
-    const bool known = fstat(descriptor, &info) == 0;
-    close(descriptor);
-    return known ? std::optional(static_cast<std::uint64_t>(info.st_size)) : std::nullopt;
+    throw IoError("Cannot read the tops file \"" + path + "\": it is " + text(bytes) +
+                  " bytes long, and a tops file may hold at most " + text(kMostTopsFileBytes) +
+                  " bytes (" + text(kMostTopsFileBytes >> 20) +
+                  " MB), far more than the tops of any field take. Is it the tops file?");
 }
 
 // The length of the line end at `i` of the text, 0 when none is there: a line ends at LF, at CR,
@@ -585,17 +569,13 @@ FormationTops FormationTops::Parse(std::string_view bytes) {
 }
 
 FormationTops FormationTops::Read(const std::string& path) {
-    if (const std::optional<std::uint64_t> bytes = SizeOnDisk(path);
-        bytes && *bytes > kMostTopsFileBytes) {
-        RefuseOversized(path, *bytes);
-    }
+    // Mapping the file reads none of it: its size is known before any byte is read.
     const FileText file(path, FileText::Access::Whole);
-    // The file may have been replaced by a larger one since its size was read.
     if (file.View().size() > kMostTopsFileBytes) {
         RefuseOversized(path, file.View().size());
     }
     try {
-        return Parse(file.View());
+        return file.WhileIntact([](std::string_view text) { return Parse(text); });
     } catch (const FileFormatError& error) {
         const std::string where =
             error.LineNumber() > 0 ? ", line " + IntegerText(error.LineNumber()) : "";

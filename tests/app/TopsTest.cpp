@@ -406,27 +406,38 @@ TEST_F(TopsTest, TopsFileIsLoadedAgainAtTheNextStart) {
 // Start-up never waits on the remembered tops file: a FIFO there (which a blocking open would
 // wait on for a writer) is passed over at once, the user is told once, and the next start is
 // quiet.
-TEST_F(TopsTest, ARememberedTopsPathThatIsNoRegularFileIsToldOnceAndForgotten) {
+TEST_F(TopsTest, ARememberedTopsFileThatCannotBeReadIsToldOnceAndForgotten) {
     const QString fifo = scratch.filePath(QStringLiteral("tops-fifo.csv"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    remembered.setValue(QStringLiteral("tops/file"), fifo);
-    {
-        ScriptedPrompts nextPrompts;
-        TForm1 next(nextPrompts, &remembered);
+    // Larger than any tops table, and sparse: nothing is written to the disk.
+    const QString large = WriteFile(QStringLiteral("large.csv"), "well,zone,top\n");
+    ASSERT_TRUE(QFile::resize(large, (qint64{64} << 20) + 1));
+    const struct {
+        QString path;
+        const char* why;
+    } starts[] = {
+        {fifo, "it is not a regular file"},
+        {large, "bytes long, and a tops file may hold at most"},
+    };
+    for (const auto& start : starts) {
+        remembered.setValue(QStringLiteral("tops/file"), start.path);
+        {
+            ScriptedPrompts nextPrompts;
+            TForm1 next(nextPrompts, &remembered);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(nextPrompts.Messages.size(), 1u) << start.why;
+            const std::string message = nextPrompts.Messages[0].toStdString();
+            EXPECT_EQ(message.rfind("The tops file of the last session was not loaded. ", 0), 0u)
+                << message;
+            EXPECT_NE(message.find(start.why), std::string::npos) << message;
+            EXPECT_FALSE(remembered.contains(QStringLiteral("tops/file"))) << start.why;
+        }
+        ScriptedPrompts laterPrompts;
+        TForm1 later(laterPrompts, &remembered);
         QCoreApplication::processEvents();
-        ASSERT_EQ(nextPrompts.Messages.size(), 1u);
-        EXPECT_TRUE(nextPrompts.Messages[0].startsWith(
-            QStringLiteral("The tops file of the last session was not loaded.")))
-            << nextPrompts.Messages[0].toStdString();
-        EXPECT_TRUE(nextPrompts.Messages[0].contains(QStringLiteral("not a regular file")))
-            << nextPrompts.Messages[0].toStdString();
-        EXPECT_FALSE(remembered.contains(QStringLiteral("tops/file")));
+        EXPECT_TRUE(laterPrompts.Messages.empty()) << start.why;
+        EXPECT_TRUE(laterPrompts.Errors.empty()) << start.why;
     }
-    ScriptedPrompts laterPrompts;
-    TForm1 later(laterPrompts, &remembered);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(laterPrompts.Messages.empty());
-    EXPECT_TRUE(laterPrompts.Errors.empty());
 }
 
 } // namespace

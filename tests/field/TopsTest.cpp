@@ -197,11 +197,11 @@ TEST(TopsTest, RefusesAFileOverSixtyFourMegabytesByItsSize) {
     std::ofstream(path).close();
     constexpr std::uintmax_t kLimit = 64 << 20;
     std::filesystem::resize_file(path, kLimit + 1);
-    ExpectRefusal<FileFormatError>(
+    ExpectRefusal<IoError>(
         [&] { FormationTops::Read(path); },
-        "The tops file \"" + path +
-            "\" is 67108865 bytes long: a tops file may hold at most 67108864 bytes (64 MB), far "
-            "more than the tops of any field take. Is it the tops file?");
+        "Cannot read the tops file \"" + path +
+            "\": it is 67108865 bytes long, and a tops file may hold at most 67108864 bytes (64 "
+            "MB), far more than the tops of any field take. Is it the tops file?");
     std::filesystem::resize_file(path, kLimit);
     ExpectRefusal<FileFormatError>(
         [&] { FormationTops::Read(path); },
