@@ -387,97 +387,39 @@ Analysis Analyse(const std::string& path, const std::optional<std::string>& form
     return Analysis(AnalyseWell(path, chosen, settings));
 }
 
-// A null marker none of the values takes, so that no value of the arrays is read as absent.
-double FreeNullMarker(const std::vector<Column>& columns) {
-    for (const double marker : {-999.25, -9999.0, -99999.0, -1e30}) {
-        bool taken = false;
-        for (const Column& column : columns) {
-            const double* v = column.data();
-            taken = taken || std::find(v, v + column.size(), marker) != v + column.size();
-        }
-        if (!taken) {
-            return marker;
-        }
-    }
-    throw AnalysisError("Every null marker this program knows is a value of the arrays.");
-}
-
-// The arrays' depths checked: finite, and running one way. Returns whether they run upwards.
-bool CheckDepths(const double* depth, std::size_t n) {
-    bool up = true, down = true;
-    for (std::size_t j = 0; j < n; ++j) {
-        if (!std::isfinite(depth[j])) {
-            const char* value = std::isnan(depth[j]) ? "NaN" : depth[j] > 0 ? "inf" : "-inf";
-            throw AnalysisError("The depth array holds " + std::string(value) + " at index " +
-                                std::to_string(j) + ": every depth must be a number.");
-        }
-        if (j > 0) {
-            up = up && depth[j] > depth[j - 1];
-            down = down && depth[j] < depth[j - 1];
-        }
-    }
-    if (!up && !down) {
-        throw AnalysisError("The depths must all increase or all decrease, without repeats.");
-    }
-    return !up && n > 1;
-}
-
-// Arrays analysed as the curves of a LAS file of those names and units: depth first, NaN for
-// an absent value. Decreasing depths are turned round, as the reader turns round a log recorded
-// upwards. The curves are chosen by the keywords (column numbers and the names they go by).
-Analysis AnalyseArrays(const std::vector<Column>& columns, const std::vector<std::string>& names,
-                       const std::vector<std::string>& units, const std::map<std::string, int>& roles,
-                       const std::vector<int>& alsoTargets, const py::dict& keywords) {
+// Arrays analysed as the curves of a LAS file of those names and units (see AnalyseArrays):
+// depth first, NaN for an absent value; `roles` names the array of each log by its part ("vp",
+// "vs", "den", "target", "color"), `alsoTargets` the further targets' arrays.
+Analysis AnalyseArraysOf(const std::vector<Column>& columns, const std::vector<std::string>& names,
+                         const std::vector<std::string>& units,
+                         const std::map<std::string, int>& roles,
+                         const std::vector<int>& alsoTargets, const py::dict& keywords) {
     if (columns.empty() || names.size() != columns.size() || units.size() != columns.size()) {
         throw SettingsError("expected a name and a unit for each array");
     }
-    const auto n = static_cast<std::size_t>(columns[0].size());
-    for (const Column& column : columns) {
-        if (column.ndim() != 1 || static_cast<std::size_t>(column.size()) != n) {
-            throw SettingsError("the arrays must be one-dimensional and of one length (the "
-                                "depth's, " + std::to_string(n) + ")");
-        }
-    }
-    AnalysisSettings settings = SettingsOf(keywords);
-    // Each array by its column, and named as the caller named it, even where two share a name.
-    const auto named = [&](int column) {
-        return CurveChoice{column, names.at(static_cast<std::size_t>(column)), {}};
-    };
-    for (const auto& [role, choice] : {std::pair{"vp", &settings.Vp}, {"vs", &settings.Vs},
-                                       {"den", &settings.Den}, {"target", &settings.Target},
-                                       {"color", &settings.Color}}) {
-        if (const auto found = roles.find(role); found != roles.end()) {
-            *choice = named(found->second);
-        }
-    }
-    for (const int column : alsoTargets) {
-        settings.AlsoTargets.push_back(named(column));
-    }
-    OpenedLogFile file;
-    file.Path = "(arrays)";
-    file.Format = LogFileFormat::Las;
-    file.NullValue = FreeNullMarker(columns);
+    std::vector<LogArray> arrays;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        // A curve of the name and unit given, as a header item would define it.
-        file.CurveLines.push_back({names[c], units[c], {}, {}, names[c]});
-    }
-    const py::gil_scoped_release free;
-    LogData data;
-    data.Reversed = CheckDepths(columns[0].data(), n);
-    for (const Column& column : columns) {
-        SampleVector curve(n);
-        const double* v = column.data();
-        for (std::size_t j = 0; j < n; ++j) {
-            const double value = v[data.Reversed ? n - 1 - j : j];
-            curve[j] = std::isnan(value) ? file.NullValue : value;
+        if (columns[c].ndim() != 1) {
+            throw ArrayShapeError(static_cast<std::size_t>(columns[0].size()));
         }
-        data.Curves.push_back(std::move(curve));
+        arrays.push_back({{columns[c].data(), static_cast<std::size_t>(columns[c].size())},
+                          names[c], units[c]});
     }
-    if (n > 0) {
-        file.Top = data.Curves[0].front();
-        file.Bottom = data.Curves[0].back();
+    ArrayRoles parts;
+    parts.AlsoTargets = alsoTargets;
+    const std::map<std::string, int*> known{{"vp", &parts.Vp},     {"vs", &parts.Vs},
+                                            {"den", &parts.Den},   {"target", &parts.Target},
+                                            {"color", &parts.Color}};
+    for (const auto& [role, array] : roles) {
+        const auto found = known.find(role);
+        if (found == known.end()) {
+            throw SettingsError("an array has no part " + role);
+        }
+        *found->second = array;
     }
-    return Analysis(AnalyseWellData(file, std::move(data), settings));
+    const AnalysisSettings settings = SettingsOf(keywords);
+    const py::gil_scoped_release free;
+    return Analysis(AnalyseArrays(arrays, parts, settings));
 }
 
 py::object PythonOf(const TableCell& cell) {
@@ -600,7 +542,7 @@ PYBIND11_MODULE(_velkaro, m) {
         .def("write_las", &Analysis::WriteLas, py::arg("path"), py::arg("chi") = py::none());
     m.def("read_log", &ReadLog, py::arg("path"), py::arg("format") = py::none());
     m.def("analyse", &Analyse, py::arg("path"), py::arg("format"), py::arg("settings"));
-    m.def("analyse_arrays", &AnalyseArrays, py::arg("columns"), py::arg("names"),
+    m.def("analyse_arrays", &AnalyseArraysOf, py::arg("columns"), py::arg("names"),
           py::arg("units"), py::arg("roles"), py::arg("also_targets"), py::arg("settings"));
     m.def("analyse_field", &AnalyseField, py::arg("paths"), py::arg("format"),
           py::arg("settings"), py::arg("tops"), py::arg("zones"), py::arg("pool"),

@@ -239,10 +239,6 @@ def analyse_arrays(depth: ArrayLike, vp: ArrayLike, vs: ArrayLike, den: ArrayLik
         columns.append(numpy.ascontiguousarray(array, dtype=numpy.float64))
         mnemonics.append(str(name))
         unit_list.append(str(units.get(name, "")))
-    for name, unit in zip(mnemonics, unit_list):
-        if not name or any(c in name for c in ".: \t\r\n") or any(c in unit for c in ": \t\r\n"):
-            raise SettingsError(f'"{name}.{unit}": a curve name must be a word without "." or '
-                                f'":", and a unit a word without ":".')
     roles = {part: column for column, (part, _, _) in enumerate(parts) if part != "depth"}
     also = list(range(len(parts), len(parts) + len(further)))
     settings = dict(top=top, bottom=bottom, vp_unit=vp_unit, vs_unit=vs_unit, k=k, norms=norms,
