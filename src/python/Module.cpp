@@ -50,8 +50,19 @@ std::string Given(const char* keyword, const py::handle& value) {
     throw SettingsError(Given(keyword, value) + ": " + why);
 }
 
+// A whole number of Python's or numpy's (np.int64 is no int of Python's); a truth value is none.
 bool IsInteger(const py::handle& value) {
-    return py::isinstance<py::int_>(value) && !py::isinstance<py::bool_>(value);
+    return (py::isinstance<py::int_>(value) && !py::isinstance<py::bool_>(value)) ||
+           py::isinstance(value, py::module_::import("numpy").attr("integer"));
+}
+
+// An IsInteger value as Python's int, of any size.
+py::int_ WholeNumber(const py::handle& value) {
+    PyObject* number = PyNumber_Index(value.ptr());
+    if (number == nullptr) {
+        throw py::error_already_set();
+    }
+    return py::reinterpret_steal<py::int_>(number);
 }
 
 // A number of numpy's or Python's, as a double; refused when it is not a number (a truth
@@ -63,22 +74,23 @@ double RealOf(const char* keyword, const py::handle& value) {
     return value.cast<double>();
 }
 
-// A curve: a name (a LAS mnemonic or an export column, any case), a column number, or a list
-// of names tried in order in each well. A string is always one name, whatever it holds.
+// A curve: a name (a LAS mnemonic or an export column, any case), a column number (an int),
+// or a list of names tried in order in each well. A string is always one name, whatever it
+// holds: "4" is a curve called 4, never column 4.
 CurveChoice CurveOf(const char* keyword, const py::handle& value) {
     if (py::isinstance<py::str>(value)) {
         std::string name = value.cast<std::string>();
         if (name.empty()) {
             Refuse(keyword, value, "expected a curve's name, not an empty text");
         }
-        return CurveChoice::Named(std::move(name));
+        return CurveChoice::NamesFirstOf({std::move(name)});
     }
     if (IsInteger(value)) {
-        const long long column = value.cast<long long>();
-        if (column < 0 || column > std::numeric_limits<int>::max()) {
+        const py::int_ column = WholeNumber(value);
+        if (column < py::int_(0) || column > py::int_(std::numeric_limits<int>::max())) {
             Refuse(keyword, value, "a column number counts from 0");
         }
-        return CurveChoice::AtColumn(static_cast<int>(column));
+        return CurveChoice::AtColumn(column.cast<int>());
     }
     if (py::isinstance<py::list>(value) || py::isinstance<py::tuple>(value)) {
         std::vector<std::string> names;
@@ -91,7 +103,7 @@ CurveChoice CurveOf(const char* keyword, const py::handle& value) {
         if (names.empty()) {
             Refuse(keyword, value, "expected at least one curve name");
         }
-        return CurveChoice::FirstOf(std::move(names));
+        return CurveChoice::NamesFirstOf(std::move(names));
     }
     Refuse(keyword, value, "expected a curve's name, a column number or a list of names");
 }
@@ -155,7 +167,7 @@ long long WholeOf(const char* keyword, const py::handle& value, long double leas
                   long double most, const char* expected) {
     long double number = 0;
     if (IsInteger(value)) {
-        number = static_cast<long double>(value.cast<py::int_>().cast<long double>());
+        number = WholeNumber(value).cast<long double>();
     } else if (py::isinstance<py::float_>(value) && std::isfinite(value.cast<double>())) {
         number = value.cast<double>();
     } else {
@@ -168,11 +180,11 @@ long long WholeOf(const char* keyword, const py::handle& value, long double leas
 }
 
 std::uint64_t SeedOf(const py::handle& value) {
-    if (!IsInteger(value) || value.cast<py::int_>() < py::int_(0)) {
+    if (!IsInteger(value) || WholeNumber(value) < py::int_(0)) {
         Refuse("seed", value, "expected a whole number of 0 or more");
     }
     try {
-        return value.cast<unsigned long long>();
+        return WholeNumber(value).cast<unsigned long long>();
     } catch (const py::cast_error&) {
         Refuse("seed", value, "expected a whole number below 2**64");
     }

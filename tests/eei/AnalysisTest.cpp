@@ -50,6 +50,38 @@ TEST(MakeAnalysisRequestCases, CurvesByNameInAnyCaseOrByColumn) {
         << "no colour chosen: no colour log";
 }
 
+// A well whose curves are called by digits: "2" is column 1 and "1" column 2. A text taken as a
+// column number or as a name only finds other curves, and a name only is never a column.
+TEST(MakeAnalysisRequestCases, NamesOnlyTakeATextOfDigitsAsACurvesName) {
+    const OpenedLogFile file =
+        ScanLogText("~W\n NULL. -999.25 :\n~C\n DEPT.M :\n 2 .M/S :\n 1 .M/S :\n RHOB.G/C3 :\n"
+                    " SW.V/V :\n~A\n 1000 3000 1500 2.3 0.2\n",
+                    LogFileFormat::Las);
+    struct Case {
+        CurveChoice vp, vs;
+        int vpColumn, vsColumn; // the file's columns, by hand
+    };
+    const std::vector<Case> cases = {
+        {CurveChoice::Named("2"), CurveChoice::Named("1"), 2, 1},
+        {CurveChoice::NamesFirstOf({"2"}), CurveChoice::NamesFirstOf({"1"}), 1, 2},
+        {CurveChoice::NamesFirstOf({"DT", "2"}), CurveChoice::NamesFirstOf({"3", "1"}), 1, 2},
+        {CurveChoice::AtColumn(2), CurveChoice::AtColumn(1), 2, 1},
+    };
+    for (const Case& c : cases) {
+        AnalysisSettings choices = ByName("", "", "RHOB", "SW");
+        choices.Vp = c.vp;
+        choices.Vs = c.vs;
+        const AnalysisRequest request = MakeAnalysisRequest(file, choices);
+        EXPECT_EQ(request.Vp, c.vpColumn) << c.vp.Label();
+        EXPECT_EQ(request.Vs, c.vsColumn) << c.vs.Label();
+    }
+    AnalysisSettings noSuchName = ByName("2", "1", "RHOB", "SW");
+    noSuchName.Den = CurveChoice::NamesFirstOf({"3"});
+    ExpectRefusal<AnalysisError>([&] { MakeAnalysisRequest(file, noSuchName); },
+                                 "The file has no curve named \"3\" for the density log (its "
+                                 "curves: DEPT, 2, 1, RHOB, SW).");
+}
+
 TEST(MakeAnalysisRequestCases, RefusesChoicesTheFileCannotMeet) {
     struct Case {
         AnalysisSettings choices;
