@@ -48,6 +48,9 @@ std::string OutputName(const FieldRequest& request, const std::string& given,
 // cannot be made costs no analysis. Throws IoError.
 void MakeOutputFolders(const WellOutputs& outputs) {
     for (const std::string& folder : {outputs.LasDir, outputs.ImageDir}) {
+        if (!CanNameFile(folder)) {
+            throw IoError("cannot make a folder whose name holds a null character");
+        }
         std::error_code failed;
         if (!folder.empty() && !std::filesystem::is_directory(folder) &&
             !std::filesystem::create_directories(folder, failed)) {

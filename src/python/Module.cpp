@@ -50,6 +50,14 @@ std::string Given(const char* keyword, const py::handle& value) {
     throw SettingsError(Given(keyword, value) + ": " + why);
 }
 
+// A file name as given, refused as Python's open() refuses it when it holds a null character:
+// the system would read only the part before it, another file than the one named.
+void RequireFileName(const char* keyword, const std::string& path) {
+    if (!CanNameFile(path)) {
+        Refuse(keyword, py::str(path), "expected a file name without a null character");
+    }
+}
+
 // A whole number of Python's or numpy's (np.int64 is no int of Python's); a truth value is none.
 bool IsInteger(const py::handle& value) {
     return (py::isinstance<py::int_>(value) && !py::isinstance<py::bool_>(value)) ||
@@ -296,6 +304,7 @@ py::dict WellItems(const OpenedLogFile& file, bool recordedUpwards) {
 // copied as read even where it equals the null marker: the reader has checked that it runs in
 // order, and the analysis takes it as a depth.
 py::tuple ReadLog(const std::string& path, const std::optional<std::string>& format) {
+    RequireFileName("path", path);
     const std::optional<LogFileFormat> chosen = FormatOf(format);
     OpenedLogFile file;
     LogData data;
@@ -382,6 +391,7 @@ public:
             chi.is_none() ? analysis_->Report.Chi
                           : static_cast<int>(WholeOf("chi", chi, kChiMin, kChiMax,
                                                      "from -90 to 90"));
+        RequireFileName("path", path);
         const py::gil_scoped_release free;
         RefuseToReplaceInput(path, {analysis_->Outcome.Source.Path});
         WriteWholeFile(path, LasFileText(analysis_->Outcome, angle));
@@ -393,6 +403,7 @@ private:
 
 Analysis Analyse(const std::string& path, const std::optional<std::string>& format,
                  const py::dict& keywords) {
+    RequireFileName("path", path);
     const AnalysisSettings settings = SettingsOf(keywords);
     const std::optional<LogFileFormat> chosen = FormatOf(format);
     const py::gil_scoped_release free;
@@ -456,6 +467,12 @@ py::tuple AnalyseField(const std::vector<std::string>& paths,
                        const std::vector<std::string>& zones, bool pool, bool normFromWells) {
     if (paths.empty()) {
         throw SettingsError("paths=[]: expected at least one well");
+    }
+    for (const std::string& path : paths) {
+        RequireFileName("paths", path);
+    }
+    if (tops) {
+        RequireFileName("tops", *tops);
     }
     if (!tops && (!zones.empty() || pool)) {
         throw SettingsError(std::string(zones.empty() ? "pool=True" : "zones") +

@@ -33,9 +33,27 @@ struct Descriptor {
     throw IoError("Cannot write \"" + path + "\": " + reason + ".");
 }
 
+// A file name for a message: a null character in it shown as \0, where it would end the text.
+std::string ShownName(const std::string& path) {
+    std::string shown;
+    for (const char c : path) {
+        shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    }
+    return shown;
+}
+
+constexpr const char* kNullInName = "a file name cannot hold a null character";
+
 } // namespace
 
+bool CanNameFile(std::string_view path) {
+    return path.find('\0') == std::string_view::npos;
+}
+
 void WriteWholeFile(const std::string& path, std::string_view text) {
+    if (!CanNameFile(path)) {
+        FailWrite(ShownName(path), kNullInName);
+    }
     const auto slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     std::string temporary =
@@ -73,6 +91,9 @@ void WriteWholeFile(const std::string& path, std::string_view text) {
 }
 
 void RefuseToReplaceInput(const std::string& target, const std::vector<std::string>& inputs) {
+    if (!CanNameFile(target)) {
+        FailWrite(ShownName(target), kNullInName); // the system would compare another file
+    }
     std::error_code ignored;
     for (const std::string& input : inputs) {
         if (!input.empty() && std::filesystem::equivalent(target, input, ignored)) {
@@ -96,6 +117,9 @@ std::uint64_t FreeMemoryBytes() {
 }
 
 FileText::FileText(const std::string& path, Access access) {
+    if (!CanNameFile(path)) {
+        Fail(ShownName(path), kNullInName);
+    }
     Descriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (file.fd < 0) {
         Fail(path, std::strerror(errno));

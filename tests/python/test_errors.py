@@ -73,6 +73,37 @@ def test_a_keyword_out_of_its_range_is_refused_by_its_name(options, words):
     assert isinstance(error, velkaro.Error) and isinstance(error, ValueError)
 
 
+# (keyword, which path, the call): each path names a real file before its null character (the
+# well, the tops, or the result's folder), which the system would take instead of the name.
+NUL_CASES = {
+    "read_log": ("path", "well", lambda path, result: velkaro.read_log(path)),
+    "analyse": ("path", "well", lambda path, result: velkaro.analyse(path, **CURVES)),
+    "analyse_field paths": ("paths", "well", lambda path, result: velkaro.analyse_field(
+        [SAMPLE_WELL, path], **CURVES)),
+    "analyse_field tops": ("tops", "tops", lambda path, result: velkaro.analyse_field(
+        [SAMPLE_WELL], **CURVES, tops=path)),
+    "Result.write_las": ("path", "written", lambda path, result: result.write_las(path)),
+    "write_las": ("path", "written", lambda path, result: velkaro.write_las(path, result)),
+}
+
+
+@pytest.mark.parametrize("keyword,which,call", NUL_CASES.values(), ids=NUL_CASES.keys())
+def test_a_path_with_a_null_character_is_refused_as_open_refuses_it(tmp_path, keyword, which,
+                                                                    call):
+    tops = tmp_path / "tops.csv"
+    tops.write_text("well,zone,top,base\nSAMPLE-1,Upper,1900,\n", encoding="utf-8")
+    path = {"well": SAMPLE_WELL + "\0.dat", "tops": str(tops) + "\0x",
+            "written": str(tmp_path / "out.las") + "\0x"}[which]
+    with pytest.raises(ValueError) as raised:
+        open(path)
+    assert "null" in str(raised.value)
+    result = velkaro.analyse(SAMPLE_WELL, **CURVES, resamples=0)
+    error = refusal(velkaro.SettingsError, lambda: call(path, result),
+                    f"{keyword}={path!r}: expected a file name without a null character")
+    assert isinstance(error, ValueError)
+    assert os.listdir(tmp_path) == ["tops.csv"], "nothing written"
+
+
 def test_kinds_of_refusal_are_told_apart():
     with pytest.raises(velkaro.AnalysisError):
         velkaro.analyse(SAMPLE_WELL, **dict(CURVES, vp="DTX"))
