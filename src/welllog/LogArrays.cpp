@@ -46,6 +46,18 @@ bool CheckDepths(std::span<const double> depth) {
     return !up && depth.size() > 1;
 }
 
+// A file refuses a value beyond a double's range ("1e400") rather than take it as infinite: an
+// array may hold no infinite sample either, and NaN is its mark of an absent one.
+void RequireNoInfinity(const LogArray& array) {
+    const auto infinite = std::find_if(array.Values.begin(), array.Values.end(),
+                                       [](double v) { return std::isinf(v); });
+    if (infinite != array.Values.end()) {
+        throw AnalysisError("The " + array.Name + " array holds " + NonNumberText(*infinite) +
+                            " at index " + std::to_string(infinite - array.Values.begin()) +
+                            ": a log sample must be a finite number, or NaN where it is absent.");
+    }
+}
+
 // A null marker none of the values takes, so that no value of the arrays is read as absent.
 double FreeNullMarker(std::span<const LogArray> arrays) {
     for (const double marker : {kCustomaryLasNullValue, -9999.0, -99999.0, -1e30}) {
@@ -85,6 +97,7 @@ ArrayLog LogOfArrays(std::span<const LogArray> arrays) {
     }
     ArrayLog log;
     const bool reversed = CheckDepths(arrays.front().Values);
+    std::for_each(arrays.begin() + 1, arrays.end(), RequireNoInfinity);
     OpenedLogFile& file = log.File;
     file.Path = "(arrays)";
     file.Format = LogFileFormat::Las;

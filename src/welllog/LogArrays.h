@@ -32,9 +32,9 @@ struct ArrayLog {
 
 // Makes arrays, the depth first, into the log a LAS file of them would give. The depths must be
 // numbers running one way without repeats; decreasing depths are turned round, as the reader
-// turns round a log recorded upwards. A NaN sample is absent. Throws SettingsError for arrays that
-// are no log (none, lengths that differ, a name or unit no curve line can carry) and AnalysisError
-// for their values.
+// turns round a log recorded upwards. A NaN sample is absent; an infinite one is refused, as the
+// reader refuses one in a file. Throws SettingsError for arrays that are no log (none, lengths
+// that differ, a name or unit no curve line can carry) and AnalysisError for their values.
 ArrayLog LogOfArrays(std::span<const LogArray> arrays);
 
 // The refusal of arrays that are not each one log of the depth's length (`depthSamples`), in

@@ -104,6 +104,43 @@ def test_a_path_with_a_null_character_is_refused_as_open_refuses_it(tmp_path, ke
     assert os.listdir(tmp_path) == ["tops.csv"], "nothing written"
 
 
+# (the word in the file, the value in the array, the message's text of it)
+INFINITE_SAMPLES = [("inf", numpy.inf, "inf"), ("-inf", -numpy.inf, "-inf"),
+                    ("1e400", float("1e400"), "inf"), ("-1E999", float("-1E999"), "-inf")]
+
+
+@pytest.mark.parametrize("word,value,shown", INFINITE_SAMPLES,
+                         ids=[c[0] for c in INFINITE_SAMPLES])
+@pytest.mark.parametrize("part", ["target", "vs", "color", "also"])
+def test_an_infinite_sample_is_refused_in_a_file_and_in_arrays_alike(tmp_path, word, value,
+                                                                     shown, part):
+    """The porosity spike of the fixture written as an infinite value: the reader refuses the
+    file, and the arrays of that file are refused, whichever log holds it, the range check off
+    (on, an infinite porosity would be set aside as impossible and go unseen)."""
+    with open(fixture_path("porosity_spike.las"), encoding="ascii") as fixture:
+        text = fixture.read()
+    assert text.count("-4631.0577") == 2  # the description, and the sample at index 5
+    spiked = tmp_path / "spiked.las"
+    spiked.write_text(text.replace(" -4631.0577\n", f" {word}\n"), encoding="ascii")
+    with pytest.raises(velkaro.FileFormatError):
+        velkaro.read_log(spiked)
+    log = velkaro.read_log(fixture_path("porosity_spike.las"))
+    depth, vp, vs, den, phi = (log.data[:, c].copy() for c in range(5))
+    arrays = dict(depth=depth, vp=vp, vs=vs, den=den, target=phi, color=None, also_targets={},
+                  names={"target": "PHI"}, range_check=False, resamples=0)
+    velkaro.analyse_arrays(**arrays)  # the spike as a finite value is analysed
+    name = {"target": "PHI", "vs": "VS", "color": "COLOR", "also": "NPHI"}[part]
+    spike = (vs if part == "vs" else phi).copy()
+    spike[5] = value
+    if part == "also":
+        arrays["also_targets"] = {"NPHI": spike}
+    else:
+        arrays[part] = spike
+    refusal(velkaro.AnalysisError, lambda: velkaro.analyse_arrays(**arrays),
+            f"The {name} array holds {shown} at index 5: a log sample must be a finite number, "
+            f"or NaN where it is absent.")
+
+
 def test_kinds_of_refusal_are_told_apart():
     with pytest.raises(velkaro.AnalysisError):
         velkaro.analyse(SAMPLE_WELL, **dict(CURVES, vp="DTX"))
