@@ -669,6 +669,14 @@ void EEIOfLogs(std::span<const double> vp, std::span<const double> vs,
                std::span<const double> den, std::span<const double> chis,
                const std::optional<NormConstants>& norms, const std::optional<double>& k,
                double* rows) {
+    // Constants given are checked before any is taken from the logs: a wrong one is the
+    // user's to fix, whatever the logs hold.
+    if (norms) {
+        RequireNormConstants(*norms);
+    }
+    if (k) {
+        RequireK(*k);
+    }
     const std::size_t n = vp.size();
     constexpr double null = -1; // no valid sample is negative
     const TVector a = ValidOnly(vp, null);

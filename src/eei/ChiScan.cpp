@@ -2,6 +2,7 @@
 
 #include "eei/Bootstrap.h"
 #include "eei/EEIKernel.h"
+#include "eei/Settings.h"
 #include "welllog/Errors.h"
 #include "welllog/VelocityUnits.h"
 #include "welllog/Workers.h"
@@ -160,7 +161,7 @@ void CountFurtherTargetsOutside(WindowAnalysis& w, const ScanInput& in) {
 
 void RequireNormConstants(const NormConstants& norms) {
     for (const double constant : {norms.Vp, norms.Vs, norms.Den}) {
-        if (!(constant > 0 && std::isfinite(constant))) {
+        if (!IsNormConstant(constant)) {
             throw AnalysisError("The normalisation constants of EEI must be positive numbers; " +
                                 GeneralText(constant, kEditableDigits) + " is not.");
         }
@@ -168,9 +169,9 @@ void RequireNormConstants(const NormConstants& norms) {
 }
 
 void RequireK(double k) {
-    if (!std::isfinite(k)) {
-        throw AnalysisError("K must be a finite number; " + GeneralText(k, kEditableDigits) +
-                            " is not.");
+    if (!IsKConstant(k)) {
+        throw AnalysisError("K, a mean of (Vs/Vp)^2, must be a finite number of 0 or more; " +
+                            GeneralText(k, kEditableDigits) + " is not.");
     }
 }
 

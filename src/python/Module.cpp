@@ -142,18 +142,21 @@ std::optional<NormConstants> NormsOf(const py::handle& value) {
         return std::nullopt;
     }
     std::vector<double> constants;
+    std::vector<py::object> given;
     if (!py::isinstance<py::str>(value) && py::hasattr(value, "__iter__")) {
         for (const py::handle item : value) {
             constants.push_back(RealOf("norms", item));
+            given.push_back(py::reinterpret_borrow<py::object>(item));
         }
     }
     if (constants.size() != 3) {
         Refuse("norms", value, "expected three numbers, (vp0, vs0, den0)");
     }
-    for (const double constant : constants) {
-        if (!IsNormConstant(constant)) {
-            Refuse("norms", value, GeneralText(constant, kEditableDigits) +
-                                       " is not a positive number");
+    for (std::size_t i = 0; i < constants.size(); ++i) {
+        if (!IsNormConstant(constants[i])) {
+            // As the user wrote it: nan, not the program's own text of it.
+            Refuse("norms", value,
+                   py::repr(given[i]).cast<std::string>() + " is not a positive number");
         }
     }
     return NormConstants{constants[0], constants[1], constants[2]};

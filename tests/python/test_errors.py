@@ -173,12 +173,23 @@ LOG = numpy.array([3000.0, 3100.0, 3200.0, 3300.0])
      "norms=(-3000, 1500, 2.4): -3000 is not a positive number"),
     (lambda: velkaro.eei(LOG, LOG, LOG, 30, k=float("inf")),
      "k=inf: expected a number of 0 or more"),
+    (lambda: velkaro.eei(LOG, LOG, LOG, 30, norms=(0, 0, 0)),
+     "norms=(0, 0, 0): 0 is not a positive number"),
+    (lambda: velkaro.eei(LOG, LOG, LOG, 30, norms=(3000, float("nan"), 2.4)),
+     "norms=(3000, nan, 2.4): nan is not a positive number"),
+    (lambda: velkaro.eei(LOG, LOG, LOG, 30, k=float("nan")),
+     "k=nan: expected a number of 0 or more"),
+    (lambda: velkaro.eei(LOG, LOG, LOG, 30, k=-0.5), "k=-0.5: expected a number of 0 or more"),
+    # Logs with no valid sample could give no constant of their own: the one given is at fault.
+    (lambda: velkaro.eei(-LOG, LOG, LOG, 30, k=numpy.nan),
+     "k=nan: expected a number of 0 or more"),
     (lambda: velkaro.read_log(SAMPLE_WELL, format="csv"),
      "format='csv': expected \"las\" or \"export\""),
     (lambda: velkaro.read_log(SAMPLE_WELL).curve("DTX"),
      'The file has no curve named "DTX" (its curves: DEPT, DT, DTS, RHOB, SW, VSH, PHIE, GR).'),
 ], ids=["repeated depth", "depth out of order", "NaN depth", "lengths differ", "two-dimensional",
         "name with a dot", "eei lengths differ", "two norms", "negative norm", "infinite k",
+        "zero norms", "NaN norm", "NaN k", "negative k", "NaN k without valid logs",
         "unknown format", "curve by name"])
 def test_malformed_requests_are_refused(call, words):
     refusal(velkaro.Error, call, words)
