@@ -12,13 +12,26 @@ namespace velkaro {
 namespace {
 
 // A word a LAS curve line can carry as its mnemonic (everything before the first ".", no
-// blanks, no ":"), or as its unit (everything from the "." to the first blank).
+// blanks, no ":"), or as its unit (everything from the "." to the first blank). The header scan
+// takes control characters for blanks.
+bool IsWordWithout(std::string_view text, std::string_view forbidden) {
+    return std::none_of(text.begin(), text.end(), [&](char c) {
+        return static_cast<unsigned char>(c) <= 32 || forbidden.find(c) != std::string_view::npos;
+    });
+}
+
 bool IsCurveName(std::string_view name) {
-    return !name.empty() && name.find_first_of(".: \t\r\n") == std::string_view::npos;
+    return !name.empty() && IsWordWithout(name, ".:");
 }
 
 bool IsCurveUnit(std::string_view unit) {
-    return unit.find_first_of(": \t\r\n") == std::string_view::npos;
+    return IsWordWithout(unit, ":");
+}
+
+// A curve line of the LAS file written from the arrays starts with the name: a "~" there would
+// open a section, a "#" make it a comment.
+bool StartsCurveLine(std::string_view name) {
+    return name.front() != '~' && name.front() != '#';
 }
 
 // The text of a value that is not a number, for a message.
@@ -88,6 +101,11 @@ ArrayLog LogOfArrays(std::span<const LogArray> arrays) {
             throw SettingsError("\"" + array.Name + "." + array.Unit +
                                 "\": a curve name must be a word without \".\" or \":\", and a "
                                 "unit a word without \":\".");
+        }
+        if (!StartsCurveLine(array.Name)) {
+            throw SettingsError("\"" + array.Name +
+                                "\": a curve name cannot begin with \"~\" or \"#\", which open a "
+                                "section or a comment in a LAS file.");
         }
     }
     const std::size_t n = arrays.front().Values.size();

@@ -165,6 +165,9 @@ LOG = numpy.array([3000.0, 3100.0, 3200.0, 3300.0])
      "the arrays must be one-dimensional and of one length (the depth's, 4)"),
     (lambda: velkaro.analyse_arrays(DEPTH, LOG, LOG, LOG, LOG, names={"vp": "V.P"}),
      '"V.P.": a curve name must be a word without "." or ":", and a unit a word without ":".'),
+    (lambda: velkaro.analyse_arrays(DEPTH, LOG, LOG, LOG, LOG, names={"target": "~SW"}),
+     '"~SW": a curve name cannot begin with "~" or "#", which open a section or a comment in a '
+     'LAS file.'),
     (lambda: velkaro.eei(LOG, LOG[:3], LOG, 30),
      "vp, vs and den must be one-dimensional arrays of one length"),
     (lambda: velkaro.eei(LOG, LOG, LOG, 30, norms=(3000, 1500)),
@@ -188,7 +191,7 @@ LOG = numpy.array([3000.0, 3100.0, 3200.0, 3300.0])
     (lambda: velkaro.read_log(SAMPLE_WELL).curve("DTX"),
      'The file has no curve named "DTX" (its curves: DEPT, DT, DTS, RHOB, SW, VSH, PHIE, GR).'),
 ], ids=["repeated depth", "depth out of order", "NaN depth", "lengths differ", "two-dimensional",
-        "name with a dot", "eei lengths differ", "two norms", "negative norm", "infinite k",
+        "name with a dot", "name opening a section", "eei lengths differ", "two norms", "negative norm", "infinite k",
         "zero norms", "NaN norm", "NaN k", "negative k", "NaN k without valid logs",
         "unknown format", "curve by name"])
 def test_malformed_requests_are_refused(call, words):

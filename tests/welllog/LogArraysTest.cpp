@@ -93,6 +93,15 @@ TEST(LogOfArraysCases, RefusesArraysThatAreNoLog) {
         {{{{1, 2}, {3000, 3100}}, {"DEPT", ""}},
          "\".M/S\": a curve name must be a word without \".\" or \":\", and a unit a word without "
          "\":\"."},
+        {{{{1, 2}, {3000, 3100}}, {"DEPT", "V\x01P"}},
+         "\"V\x01P.M/S\": a curve name must be a word without \".\" or \":\", and a unit a word "
+         "without \":\"."},
+        {{{{1, 2}, {3000, 3100}}, {"DEPT", "~VP"}},
+         "\"~VP\": a curve name cannot begin with \"~\" or \"#\", which open a section or a "
+         "comment in a LAS file."},
+        {{{{1, 2}, {3000, 3100}}, {"#VP", "VP"}},
+         "\"#VP\": a curve name cannot begin with \"~\" or \"#\", which open a section or a "
+         "comment in a LAS file."},
         {{{}, {}}, "expected a name and a unit for each array"},
     };
     for (const Case& c : cases) {
