@@ -173,9 +173,12 @@ public:
             if (zone >= pools_.size()) {
                 continue;
             }
-            const auto row = std::find_if(
-                well.rows.begin(), well.rows.end(),
-                [&](const WellReport& r) { return SameTopsName(r.Zone, zoneOrder[zone]); });
+            // Named apart from the binding: capturing a structured binding is C++20, which
+            // clang 14 (the fuzz build's compiler) does not implement.
+            const std::string& zoneName = zoneOrder[zone];
+            const auto row =
+                std::find_if(well.rows.begin(), well.rows.end(),
+                             [&](const WellReport& r) { return SameTopsName(r.Zone, zoneName); });
             std::vector<std::optional<int>> peaks;
             for (const TargetReport& target : row->Targets) {
                 peaks.push_back(target.ChiCorr.empty() || !target.Error.empty()

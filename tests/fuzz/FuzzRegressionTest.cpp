@@ -28,6 +28,8 @@ TEST(FuzzRegressions, EveryInputFoundOnceNowPasses) {
                 fuzz::CheckAnalysis(bytes, input.size());
             } else if (name.starts_with("writer-")) {
                 fuzz::CheckWriter(bytes, input.size());
+            } else if (name.starts_with("arrays-")) {
+                fuzz::CheckArrays(bytes, input.size());
             } else {
                 FAIL() << name << " names no fuzz target";
             }
