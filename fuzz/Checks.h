@@ -6,6 +6,7 @@
 // else that escapes (a crash, a sanitizer report, a foreign exception) is a fault.
 
 #include "eei/Analysis.h"
+#include "field/Field.h"
 #include "field/Tops.h"
 #include "lasexport/LasWriter.h"
 #include "welllog/DataReader.h"
@@ -15,13 +16,17 @@
 #include "welllog/TextEncoding.h"
 #include "welllog/TextLines.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velkaro::fuzz {
 
@@ -101,21 +106,9 @@ inline void CheckAnalysis(const std::uint8_t* data, std::size_t size) {
     }
 }
 
-// The LAS writer after an analysis (the first byte chooses chi): the written file reads back
-// with the program's own reader as the analysed curves plus EEI, with the window's depths.
-inline void CheckWriter(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) {
-        return;
-    }
-    const int chi = static_cast<int>(data[0] % 181) - 90;
-    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    AnalysisOutcome analysis;
-    try {
-        analysis = AnalyseColumns(text, LogFileFormat::Las, false, VelocityConversion::Unchanged,
-                                  VelocityConversion::Unchanged);
-    } catch (const VelkaroError&) {
-        return; // nothing analysed, nothing to write
-    }
+// The LAS file of an analysis, written at `chi`: it reads back with the program's own reader as
+// the analysed curves plus EEI, with the window's depths.
+inline void CheckWrittenLas(const AnalysisOutcome& analysis, int chi) {
     const std::string written = LasFileText(analysis, chi);
     try {
         const OpenedLogFile back = ScanLogText(written, LogFileFormat::Las);
@@ -131,6 +124,222 @@ inline void CheckWriter(const std::uint8_t* data, std::size_t size) {
     } catch (const VelkaroError& error) {
         throw std::logic_error(std::string("a written file is refused: ") + error.what());
     }
+}
+
+// The LAS writer after the analysis of a file (the first byte chooses chi), as CheckWrittenLas.
+inline void CheckWriter(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return;
+    }
+    const int chi = static_cast<int>(data[0] % 181) - 90;
+    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    AnalysisOutcome analysis;
+    try {
+        analysis = AnalyseColumns(text, LogFileFormat::Las, false, VelocityConversion::Unchanged,
+                                  VelocityConversion::Unchanged);
+    } catch (const VelkaroError&) {
+        return; // nothing analysed, nothing to write
+    }
+    CheckWrittenLas(analysis, chi);
+}
+
+// The bytes of a fuzz input taken in order, as small choices and numbers; past the end, zeros.
+class FuzzBytes {
+public:
+    FuzzBytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+    double Double() {
+        std::array<std::uint8_t, sizeof(double)> bytes{};
+        for (std::uint8_t& b : bytes) {
+            b = Byte();
+        }
+        double value = 0;
+        std::memcpy(&value, bytes.data(), sizeof value);
+        return value;
+    }
+    // A number from `typical` scaled a little, a value at the edges of what a double holds, or
+    // any double at all.
+    double Sample(double typical) {
+        static constexpr double kEdges[] = {
+            std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+            -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::max(),
+            std::numeric_limits<double>::lowest(), std::numeric_limits<double>::denorm_min(),
+            std::numeric_limits<double>::min(), 0.0, -0.0, -999.25, -9999.0, -99999.0, -1e30,
+            1e-300, 1e300, -1.0};
+        const std::uint8_t tag = Byte();
+        if (tag < 128) {
+            return typical * (1.0 + (tag - 64) / 128.0);
+        }
+        if (tag < 192) {
+            return kEdges[tag % std::size(kEdges)];
+        }
+        return Double();
+    }
+    std::string Text(std::size_t length) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) {
+            text.push_back(static_cast<char>(Byte()));
+        }
+        return text;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
+// A name or unit of an array: one of those logs go by (some of them digits, some twice in
+// another case), or any bytes.
+inline std::string FuzzWord(FuzzBytes& in, const std::vector<std::string>& usual) {
+    const std::uint8_t choice = in.Byte();
+    if (choice < 224) {
+        return usual[choice % usual.size()];
+    }
+    return in.Text(choice - 224u);
+}
+
+// The depths: a first depth, then each the one before it plus a step that is mostly regular,
+// sometimes backwards, nothing (a repeat) or anything, and sometimes no number at all.
+inline std::vector<double> FuzzDepths(FuzzBytes& in, std::size_t samples) {
+    std::vector<double> depth;
+    double at = in.Sample(1500.0);
+    const double step = 0.1524 * (1 + in.Byte() % 4) * (in.Byte() % 8 == 0 ? -1 : 1);
+    for (std::size_t j = 0; j < samples; ++j) {
+        depth.push_back(at);
+        const std::uint8_t kind = in.Byte();
+        at += kind < 224 ? step : kind < 232 ? 0.0 : kind < 240 ? -step : in.Sample(step);
+    }
+    return depth;
+}
+
+// Which array is which log: mostly one of the arrays, sometimes none (-1) or one past the last.
+inline int FuzzRole(FuzzBytes& in, int arrays) {
+    return static_cast<int>(in.Byte() % static_cast<unsigned>(arrays + 2)) - 1;
+}
+
+// A well given as arrays, decoded from a fuzz input: the depth and up to six logs, their names
+// and units, which array is which log, and the settings.
+struct FuzzedWell {
+    std::size_t samples = 0;
+    std::vector<std::vector<double>> values;
+    std::vector<std::string> names, units;
+    ArrayRoles roles;
+    AnalysisSettings settings;
+};
+
+inline FuzzedWell DecodeWell(FuzzBytes& in) {
+    static const std::vector<std::string> names = {"DEPT", "VP", "VS", "RHOB", "SW", "GR", "vp",
+                                                   "DT", "DTS", "4", "1", "0", "TARGET", "é"};
+    static const std::vector<std::string> units = {"",     "M",    "FT",   "US/F", "US/M",
+                                                   "M/S",  "FT/S", "KM/S", "G/C3", "KG/M3",
+                                                   "V/V",  "%",    "GAPI", "F"};
+    static constexpr double kTypical[] = {1500, 3000, 1500, 2.3, 0.3, 75, 100};
+    FuzzedWell well;
+    const std::size_t count = 1 + in.Byte() % 7;
+    const std::uint8_t flags = in.Byte();
+    well.samples = in.Byte() % 97;
+    well.values.push_back(FuzzDepths(in, well.samples));
+    for (std::size_t c = 1; c < count; ++c) {
+        std::vector<double> log;
+        for (std::size_t j = 0; j < well.samples; ++j) {
+            log.push_back(in.Sample(kTypical[c]));
+        }
+        well.values.push_back(std::move(log));
+    }
+    // Now and then an array a sample short: arrays of different lengths.
+    if ((flags & 0x80) != 0 && count > 1 && well.samples > 0 && in.Byte() < 16) {
+        well.values.back().pop_back();
+    }
+    for (std::size_t c = 0; c < count; ++c) {
+        well.names.push_back(FuzzWord(in, names));
+        well.units.push_back(FuzzWord(in, units));
+    }
+    const int arrays = static_cast<int>(count);
+    ArrayRoles& roles = well.roles;
+    for (int* role : {&roles.Vp, &roles.Vs, &roles.Den, &roles.Target}) {
+        *role = FuzzRole(in, arrays);
+    }
+    roles.Color = (flags & 0x02) != 0 ? FuzzRole(in, arrays) : -1;
+    for (int i = (flags >> 2) & 3; i > 0; --i) {
+        roles.AlsoTargets.push_back(FuzzRole(in, arrays));
+    }
+    AnalysisSettings& settings = well.settings;
+    settings.RangeCheck = (flags & 0x01) == 0;
+    settings.VpUnit = static_cast<VelocityConversion>(in.Byte() % 10);
+    settings.VsUnit = static_cast<VelocityConversion>(in.Byte() % 10);
+    settings.Scan.Resamples = (flags & 0x10) != 0 ? 20 : 0;
+    if ((flags & 0x20) != 0) {
+        settings.Top = in.Sample(1500.0);
+        settings.Bottom = in.Sample(1510.0);
+    }
+    if ((flags & 0x40) != 0) {
+        settings.Scan.K = in.Sample(0.25);
+        settings.Scan.Norms = NormConstants{in.Sample(3000), in.Sample(1500), in.Sample(2.3)};
+    }
+    if (const std::uint8_t chi = in.Byte(); chi < 181) {
+        settings.Chi = chi - 90;
+    }
+    return well;
+}
+
+// What an analysis of arrays must hold: its figures, no more samples than the arrays, depths
+// increasing, angles from -90 to 90, a correlation per angle and target no larger than 1, EEI
+// as long as the window; a report every front end can format, and a LAS file that reads back.
+inline void CheckArraysAnalysis(const WellAnalysis& analysis, const FuzzedWell& well) {
+    const WellReport& report = analysis.Report;
+    const WindowAnalysis& window = analysis.Outcome.Result;
+    const auto fault = [](const char* what) { throw std::logic_error(what); };
+    if (!report.Analysed || !report.Error.empty()) {
+        fault("an analysis without its figures");
+    }
+    if (report.Samples < 1 || static_cast<std::size_t>(report.Samples) > well.samples ||
+        window.DepthWin.size() > well.samples) {
+        fault("more samples analysed than the arrays hold");
+    }
+    for (std::size_t j = 1; j < window.DepthWin.size(); ++j) {
+        if (!(window.DepthWin[j] > window.DepthWin[j - 1])) {
+            fault("the window's depths do not increase");
+        }
+    }
+    if (report.Chi < -90 || report.Chi > 90 || report.Peak.Chi < -90 || report.Peak.Chi > 90) {
+        fault("an angle outside -90 to 90");
+    }
+    if (report.Targets.size() != 1 + well.roles.AlsoTargets.size() ||
+        report.Targets[0].ChiCorr.size() != 181) {
+        fault("not a correlation per angle for each target");
+    }
+    for (const TargetReport& target : report.Targets) {
+        for (const double r : target.ChiCorr) {
+            if (std::fabs(r) > 1 + 1e-12) {
+                fault("a correlation beyond 1");
+            }
+        }
+    }
+    if (window.EEIRows.Row(report.Chi).size() != window.DepthWin.size()) {
+        fault("an EEI log not as long as the window");
+    }
+    (void)RecordOf(report);
+    (void)TableRows(report);
+    CheckWrittenLas(analysis.Outcome, report.Chi);
+}
+
+// A well given as arrays, as a notebook would give it, through the core's entry point for
+// arrays: refused with the program's own error, or analysed as CheckArraysAnalysis says.
+inline void CheckArrays(const std::uint8_t* data, std::size_t size) {
+    FuzzBytes in(data, size);
+    const FuzzedWell well = DecodeWell(in);
+    std::vector<LogArray> arrays;
+    for (std::size_t c = 0; c < well.values.size(); ++c) {
+        arrays.push_back({well.values[c], well.names[c], well.units[c]});
+    }
+    WellAnalysis analysis;
+    try {
+        analysis = AnalyseArrays(arrays, well.roles, well.settings);
+    } catch (const VelkaroError&) {
+        return;
+    }
+    CheckArraysAnalysis(analysis, well);
 }
 
 // Reading a tops file: a refusal is a FileFormatError; tops read keep the rules the analysis

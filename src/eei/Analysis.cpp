@@ -30,10 +30,12 @@ bool IsColumnNumber(const std::string& text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The column a name or column number stands for; -1 when the file has no curve by that name.
-int ColumnNamed(const OpenedLogFile& file, const std::string& text, const char* role) {
+// The column a name or column number stands for (a name only, with `namesOnly`); -1 when the
+// file has no curve by that name.
+int ColumnNamed(const OpenedLogFile& file, const std::string& text, const char* role,
+                bool namesOnly = false) {
     const int count = static_cast<int>(file.CurveLines.size());
-    if (IsColumnNumber(text)) {
+    if (!namesOnly && IsColumnNumber(text)) {
         int column = -1;
         std::from_chars(text.data(), text.data() + text.size(), column);
         if (column >= count) {
@@ -60,9 +62,9 @@ int ResolveCurve(const OpenedLogFile& file, const CurveChoice& choice, const cha
         return ColumnNamed(file, IntegerText(choice.Column), role);
     }
     std::string tried = "\"" + choice.Text + "\"";
-    int column = ColumnNamed(file, choice.Text, role);
+    int column = ColumnNamed(file, choice.Text, role, choice.NamesOnly);
     for (std::size_t i = 0; column < 0 && i < choice.Alternatives.size(); ++i) {
-        column = ColumnNamed(file, choice.Alternatives[i], role);
+        column = ColumnNamed(file, choice.Alternatives[i], role, choice.NamesOnly);
         tried += (i + 1 == choice.Alternatives.size() ? " or \"" : ", \"") +
                  choice.Alternatives[i] + "\"";
     }
@@ -143,6 +145,12 @@ CurveChoice CurveChoice::FirstOf(std::vector<std::string> names) {
     CurveChoice choice = Named(std::move(names.front()));
     choice.Alternatives.assign(std::make_move_iterator(names.begin() + 1),
                                std::make_move_iterator(names.end()));
+    return choice;
+}
+
+CurveChoice CurveChoice::NamesFirstOf(std::vector<std::string> names) {
+    CurveChoice choice = FirstOf(std::move(names));
+    choice.NamesOnly = true;
     return choice;
 }
 
@@ -702,6 +710,14 @@ void EEIOfLogs(std::span<const double> vp, std::span<const double> vs,
                std::span<const double> den, std::span<const double> chis,
                const std::optional<NormConstants>& norms, const std::optional<double>& k,
                double* rows) {
+    // Constants given are checked before any is taken from the logs: a wrong one is the
+    // user's to fix, whatever the logs hold.
+    if (norms) {
+        RequireNormConstants(*norms);
+    }
+    if (k) {
+        RequireK(*k);
+    }
     const std::size_t n = vp.size();
     constexpr double null = -1; // no valid sample is negative
     const TVector a = ValidOnly(vp, null);

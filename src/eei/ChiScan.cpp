@@ -2,6 +2,7 @@
 
 #include "eei/Bootstrap.h"
 #include "eei/EEIKernel.h"
+#include "eei/Settings.h"
 #include "welllog/Errors.h"
 #include "welllog/VelocityUnits.h"
 #include "welllog/Workers.h"
@@ -160,7 +161,7 @@ void CountFurtherTargetsOutside(WindowAnalysis& w, const ScanInput& in) {
 
 void RequireNormConstants(const NormConstants& norms) {
     for (const double constant : {norms.Vp, norms.Vs, norms.Den}) {
-        if (!(constant > 0 && std::isfinite(constant))) {
+        if (!IsNormConstant(constant)) {
             throw AnalysisError("The normalisation constants of EEI must be positive numbers; " +
                                 GeneralText(constant, kEditableDigits) + " is not.");
         }
@@ -168,9 +169,9 @@ void RequireNormConstants(const NormConstants& norms) {
 }
 
 void RequireK(double k) {
-    if (!std::isfinite(k)) {
-        throw AnalysisError("K must be a finite number; " + GeneralText(k, kEditableDigits) +
-                            " is not.");
+    if (!IsKConstant(k)) {
+        throw AnalysisError("K, a mean of (Vs/Vp)^2, must be a finite number of 0 or more; " +
+                            GeneralText(k, kEditableDigits) + " is not.");
     }
 }
 
@@ -312,13 +313,30 @@ TargetPairs PairWithTarget(const SampleLogs& logs, std::span<const double> targe
                             "least two. Widen the window or choose other curves.");
     }
     const long double count = static_cast<long double>(pairs.count);
-    const double meanTarget = static_cast<double>(sumTarget / count);
+    const long double extendedMean = sumTarget / count;
+    const double meanTarget = static_cast<double>(extendedMean);
     pairs.meanLnVp = static_cast<double>(sumLnVp / count);
     pairs.meanLnVs = static_cast<double>(sumLnVs / count);
     pairs.meanLnDen = static_cast<double>(sumLnDen / count);
+    // A correlation does not change when the target is scaled. Deviations beyond 2^256 (a
+    // sample of 1E308 beside ordinary ones) would overflow their products and squares in the
+    // sums, and deviations below 2^-256 (denormal samples) would lose their digits there; such
+    // deviations are taken about the extended mean and scaled by a power of two, exactly, so
+    // that the largest lies between 1 and 2. A target of real samples never comes near either
+    // bound and is taken as it is.
+    long double largest = 0;
     for (std::size_t j = firstPair; j < n; ++j) {
         if (pairs.weight[j] > 0) {
-            const double deviation = target[j] - meanTarget;
+            largest = std::max(largest, std::fabs(target[j] - extendedMean));
+        }
+    }
+    const int exponent = largest > 0 ? std::ilogb(largest) : 0;
+    const int shift = exponent > 256 || exponent < -256 ? -exponent : 0;
+    for (std::size_t j = firstPair; j < n; ++j) {
+        if (pairs.weight[j] > 0) {
+            const double deviation =
+                shift == 0 ? target[j] - meanTarget
+                           : static_cast<double>(std::ldexp(target[j] - extendedMean, shift));
             pairs.deviation[j] = deviation;
             pairs.sumDeviation += deviation;
             pairs.sumSquaredDeviation += static_cast<long double>(deviation) * deviation;

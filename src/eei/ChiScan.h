@@ -129,9 +129,10 @@ struct NormConstants {
     double Den = 0;
 };
 
-// The rule for the constants of EEI, the same for a window's and for logs given whole: throws
-// AnalysisError for a normalisation constant that is not a positive number, or a K that is not
-// finite.
+// The rule for the constants of EEI, the same for a window's and for logs given whole, and the
+// one each front end checks its settings by (IsNormConstant, IsKConstant): throws AnalysisError
+// for a normalisation constant that is not a finite positive number, or a K that is not a finite
+// number of 0 or more.
 void RequireNormConstants(const NormConstants& norms);
 void RequireK(double k);
 // K as an analysis takes it from its logs: the mean of (Vs/Vp)^2 over the samples where neither

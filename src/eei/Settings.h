@@ -17,15 +17,21 @@ namespace velkaro {
 
 // A curve as the user chose it: by column (from 0, the depth being 0) or by text, which is
 // either a column number or a curve's name (a LAS mnemonic or an export column name, any case).
-// Neither: nothing chosen. A column may carry a text as well, the name the reports give it. Wells of one field name a log differently (DTC in one, DT or DTCO in
-// another): names after the first are tried in order when the file has no curve by the first.
+// Neither: nothing chosen. A column may carry a text as well, the name the reports give it.
+// Wells of one field name a log differently (DTC in one, DT or DTCO in another): names after
+// the first are tried in order when the file has no curve by the first.
+// A front end whose user gives a column as a number of its own kind (Python's int) takes every
+// text as a name only: a curve may be called "4", and a text of digits then means that curve.
 struct CurveChoice {
     int Column = -1;
     std::string Text;
     std::vector<std::string> Alternatives;
+    bool NamesOnly = false;
     static CurveChoice AtColumn(int column) { return {column, {}, {}}; }
     static CurveChoice Named(std::string text) { return {-1, std::move(text), {}}; }
     static CurveChoice FirstOf(std::vector<std::string> names);
+    // Names tried in order, each only a name, never a column number.
+    static CurveChoice NamesFirstOf(std::vector<std::string> names);
     bool IsChosen() const { return Column >= 0 || !Text.empty(); }
     // The name a report gives the curve whatever a well calls it: the text (the first name), or
     // else the column.

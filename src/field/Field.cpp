@@ -48,6 +48,9 @@ std::string OutputName(const FieldRequest& request, const std::string& given,
 // cannot be made costs no analysis. Throws IoError.
 void MakeOutputFolders(const WellOutputs& outputs) {
     for (const std::string& folder : {outputs.LasDir, outputs.ImageDir}) {
+        if (!CanNameFile(folder)) {
+            throw IoError("cannot make a folder whose name holds a null character");
+        }
         std::error_code failed;
         if (!folder.empty() && !std::filesystem::is_directory(folder) &&
             !std::filesystem::create_directories(folder, failed)) {
@@ -677,6 +680,29 @@ WellAnalysis AnalyseWellData(const OpenedLogFile& file, LogData data,
                              const AnalysisSettings& settings) {
     const AnalysisRequest request = MakeAnalysisRequest(file, settings);
     return AnalyseOne(file, request, settings, AnalyseLogData(std::move(data), request));
+}
+
+WellAnalysis AnalyseArrays(std::span<const LogArray> arrays, const ArrayRoles& roles,
+                           AnalysisSettings settings) {
+    const auto count = static_cast<int>(arrays.size());
+    const auto choice = [&](int array, const char* log) {
+        if (array < 0 || array >= count) {
+            throw SettingsError(std::string("the ") + log + " is array " + IntegerText(array) +
+                                ", but the arrays are numbered 0 to " + IntegerText(count - 1));
+        }
+        return CurveChoice{array, arrays[static_cast<std::size_t>(array)].Name, {}};
+    };
+    settings.Vp = choice(roles.Vp, "Vp log");
+    settings.Vs = choice(roles.Vs, "Vs log");
+    settings.Den = choice(roles.Den, "density log");
+    settings.Target = choice(roles.Target, "target log");
+    settings.Color = roles.Color < 0 ? CurveChoice() : choice(roles.Color, "colour log");
+    settings.AlsoTargets.clear();
+    for (const int target : roles.AlsoTargets) {
+        settings.AlsoTargets.push_back(choice(target, "further target log"));
+    }
+    ArrayLog log = LogOfArrays(arrays);
+    return AnalyseWellData(log.File, std::move(log.Data), settings);
 }
 
 } // namespace velkaro

@@ -6,10 +6,12 @@
 #include "field/WellReport.h"
 #include "welllog/Errors.h"
 #include "welllog/FileText.h"
+#include "welllog/LogArrays.h"
 
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -153,5 +155,19 @@ WellAnalysis AnalyseWell(const std::string& path, std::optional<LogFileFormat> f
 // depth range), `data` holds them, depth first and increasing.
 WellAnalysis AnalyseWellData(const OpenedLogFile& file, LogData data,
                              const AnalysisSettings& settings);
+
+// Which array of a well given as arrays is which log: its index among the arrays (0 is the
+// depth), -1 for none (allowed only for the colour log).
+struct ArrayRoles {
+    int Vp = -1, Vs = -1, Den = -1, Target = -1, Color = -1;
+    std::vector<int> AlsoTargets;
+};
+// The same for a well given as arrays, the depth first (see LogOfArrays): analysed as the LAS
+// file of those curves would be, each log chosen by its array and reported by the array's name,
+// even where two arrays share one. The curve choices of `settings` are those of the roles.
+// Throws SettingsError for arrays that are no log or a role that names no array, AnalysisError
+// for their values.
+WellAnalysis AnalyseArrays(std::span<const LogArray> arrays, const ArrayRoles& roles,
+                           AnalysisSettings settings);
 
 } // namespace velkaro

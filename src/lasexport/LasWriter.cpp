@@ -145,6 +145,15 @@ void AppendCurveSection(std::string& text, const AnalysedFile& file, int chi) {
     AppendLine(text, "#");
 }
 
+// A depth of the ~A section, to four decimals; one whose fixed text would be longer than a
+// reader takes a number (a depth beyond about 1E250, which a file or an array may hold) in the
+// form with an exponent, as STRT and STOP are written, so that the file still reads back.
+std::string DataDepthText(double depth) {
+    std::string fixed = FixedText(depth, 4, kFileFormat);
+    return fixed.size() <= kLongestNumberText ? fixed
+                                              : GeneralText(depth, kEditableDigits, kFileFormat);
+}
+
 // The ~A section: a row per depth of the window, every curve of the file, then EEI at chi.
 void AppendDataSection(std::string& text, const AnalysisOutcome& analysis, int chi) {
     const WindowAnalysis& result = analysis.Result;
@@ -160,7 +169,7 @@ void AppendDataSection(std::string& text, const AnalysisOutcome& analysis, int c
     for (std::size_t i = 0; i < result.DepthWin.size(); ++i) {
         const std::size_t sample = static_cast<std::size_t>(analysis.Window.TopIndex) + i;
         std::string row(1, ' ');
-        row += PadLeft(' ', FixedText(result.DepthWin[i], 4, kFileFormat), 8);
+        row += PadLeft(' ', DataDepthText(result.DepthWin[i]), 8);
         for (int k = 1; k < n; ++k) {
             row += value(analysis.Data.Curves[static_cast<std::size_t>(k)][sample]);
         }

@@ -50,8 +50,27 @@ std::string Given(const char* keyword, const py::handle& value) {
     throw SettingsError(Given(keyword, value) + ": " + why);
 }
 
+// A file name as given, refused as Python's open() refuses it when it holds a null character:
+// the system would read only the part before it, another file than the one named.
+void RequireFileName(const char* keyword, const std::string& path) {
+    if (!CanNameFile(path)) {
+        Refuse(keyword, py::str(path), "expected a file name without a null character");
+    }
+}
+
+// A whole number of Python's or numpy's (np.int64 is no int of Python's); a truth value is none.
 bool IsInteger(const py::handle& value) {
-    return py::isinstance<py::int_>(value) && !py::isinstance<py::bool_>(value);
+    return (py::isinstance<py::int_>(value) && !py::isinstance<py::bool_>(value)) ||
+           py::isinstance(value, py::module_::import("numpy").attr("integer"));
+}
+
+// An IsInteger value as Python's int, of any size.
+py::int_ WholeNumber(const py::handle& value) {
+    PyObject* number = PyNumber_Index(value.ptr());
+    if (number == nullptr) {
+        throw py::error_already_set();
+    }
+    return py::reinterpret_steal<py::int_>(number);
 }
 
 // A number of numpy's or Python's, as a double; refused when it is not a number (a truth
@@ -63,22 +82,23 @@ double RealOf(const char* keyword, const py::handle& value) {
     return value.cast<double>();
 }
 
-// A curve: a name (a LAS mnemonic or an export column, any case), a column number, or a list
-// of names tried in order in each well. A string is always one name, whatever it holds.
+// A curve: a name (a LAS mnemonic or an export column, any case), a column number (an int),
+// or a list of names tried in order in each well. A string is always one name, whatever it
+// holds: "4" is a curve called 4, never column 4.
 CurveChoice CurveOf(const char* keyword, const py::handle& value) {
     if (py::isinstance<py::str>(value)) {
         std::string name = value.cast<std::string>();
         if (name.empty()) {
             Refuse(keyword, value, "expected a curve's name, not an empty text");
         }
-        return CurveChoice::Named(std::move(name));
+        return CurveChoice::NamesFirstOf({std::move(name)});
     }
     if (IsInteger(value)) {
-        const long long column = value.cast<long long>();
-        if (column < 0 || column > std::numeric_limits<int>::max()) {
+        const py::int_ column = WholeNumber(value);
+        if (column < py::int_(0) || column > py::int_(std::numeric_limits<int>::max())) {
             Refuse(keyword, value, "a column number counts from 0");
         }
-        return CurveChoice::AtColumn(static_cast<int>(column));
+        return CurveChoice::AtColumn(column.cast<int>());
     }
     if (py::isinstance<py::list>(value) || py::isinstance<py::tuple>(value)) {
         std::vector<std::string> names;
@@ -91,7 +111,7 @@ CurveChoice CurveOf(const char* keyword, const py::handle& value) {
         if (names.empty()) {
             Refuse(keyword, value, "expected at least one curve name");
         }
-        return CurveChoice::FirstOf(std::move(names));
+        return CurveChoice::NamesFirstOf(std::move(names));
     }
     Refuse(keyword, value, "expected a curve's name, a column number or a list of names");
 }
@@ -122,18 +142,21 @@ std::optional<NormConstants> NormsOf(const py::handle& value) {
         return std::nullopt;
     }
     std::vector<double> constants;
+    std::vector<py::object> given;
     if (!py::isinstance<py::str>(value) && py::hasattr(value, "__iter__")) {
         for (const py::handle item : value) {
             constants.push_back(RealOf("norms", item));
+            given.push_back(py::reinterpret_borrow<py::object>(item));
         }
     }
     if (constants.size() != 3) {
         Refuse("norms", value, "expected three numbers, (vp0, vs0, den0)");
     }
-    for (const double constant : constants) {
-        if (!IsNormConstant(constant)) {
-            Refuse("norms", value, GeneralText(constant, kEditableDigits) +
-                                       " is not a positive number");
+    for (std::size_t i = 0; i < constants.size(); ++i) {
+        if (!IsNormConstant(constants[i])) {
+            // As the user wrote it: nan, not the program's own text of it.
+            Refuse("norms", value,
+                   py::repr(given[i]).cast<std::string>() + " is not a positive number");
         }
     }
     return NormConstants{constants[0], constants[1], constants[2]};
@@ -155,7 +178,7 @@ long long WholeOf(const char* keyword, const py::handle& value, long double leas
                   long double most, const char* expected) {
     long double number = 0;
     if (IsInteger(value)) {
-        number = static_cast<long double>(value.cast<py::int_>().cast<long double>());
+        number = WholeNumber(value).cast<long double>();
     } else if (py::isinstance<py::float_>(value) && std::isfinite(value.cast<double>())) {
         number = value.cast<double>();
     } else {
@@ -168,11 +191,11 @@ long long WholeOf(const char* keyword, const py::handle& value, long double leas
 }
 
 std::uint64_t SeedOf(const py::handle& value) {
-    if (!IsInteger(value) || value.cast<py::int_>() < py::int_(0)) {
+    if (!IsInteger(value) || WholeNumber(value) < py::int_(0)) {
         Refuse("seed", value, "expected a whole number of 0 or more");
     }
     try {
-        return value.cast<unsigned long long>();
+        return WholeNumber(value).cast<unsigned long long>();
     } catch (const py::cast_error&) {
         Refuse("seed", value, "expected a whole number below 2**64");
     }
@@ -284,6 +307,7 @@ py::dict WellItems(const OpenedLogFile& file, bool recordedUpwards) {
 // copied as read even where it equals the null marker: the reader has checked that it runs in
 // order, and the analysis takes it as a depth.
 py::tuple ReadLog(const std::string& path, const std::optional<std::string>& format) {
+    RequireFileName("path", path);
     const std::optional<LogFileFormat> chosen = FormatOf(format);
     OpenedLogFile file;
     LogData data;
@@ -370,6 +394,7 @@ public:
             chi.is_none() ? analysis_->Report.Chi
                           : static_cast<int>(WholeOf("chi", chi, kChiMin, kChiMax,
                                                      "from -90 to 90"));
+        RequireFileName("path", path);
         const py::gil_scoped_release free;
         RefuseToReplaceInput(path, {analysis_->Outcome.Source.Path});
         WriteWholeFile(path, LasFileText(analysis_->Outcome, angle));
@@ -381,103 +406,46 @@ private:
 
 Analysis Analyse(const std::string& path, const std::optional<std::string>& format,
                  const py::dict& keywords) {
+    RequireFileName("path", path);
     const AnalysisSettings settings = SettingsOf(keywords);
     const std::optional<LogFileFormat> chosen = FormatOf(format);
     const py::gil_scoped_release free;
     return Analysis(AnalyseWell(path, chosen, settings));
 }
 
-// A null marker none of the values takes, so that no value of the arrays is read as absent.
-double FreeNullMarker(const std::vector<Column>& columns) {
-    for (const double marker : {-999.25, -9999.0, -99999.0, -1e30}) {
-        bool taken = false;
-        for (const Column& column : columns) {
-            const double* v = column.data();
-            taken = taken || std::find(v, v + column.size(), marker) != v + column.size();
-        }
-        if (!taken) {
-            return marker;
-        }
-    }
-    throw AnalysisError("Every null marker this program knows is a value of the arrays.");
-}
-
-// The arrays' depths checked: finite, and running one way. Returns whether they run upwards.
-bool CheckDepths(const double* depth, std::size_t n) {
-    bool up = true, down = true;
-    for (std::size_t j = 0; j < n; ++j) {
-        if (!std::isfinite(depth[j])) {
-            const char* value = std::isnan(depth[j]) ? "NaN" : depth[j] > 0 ? "inf" : "-inf";
-            throw AnalysisError("The depth array holds " + std::string(value) + " at index " +
-                                std::to_string(j) + ": every depth must be a number.");
-        }
-        if (j > 0) {
-            up = up && depth[j] > depth[j - 1];
-            down = down && depth[j] < depth[j - 1];
-        }
-    }
-    if (!up && !down) {
-        throw AnalysisError("The depths must all increase or all decrease, without repeats.");
-    }
-    return !up && n > 1;
-}
-
-// Arrays analysed as the curves of a LAS file of those names and units: depth first, NaN for
-// an absent value. Decreasing depths are turned round, as the reader turns round a log recorded
-// upwards. The curves are chosen by the keywords (column numbers and the names they go by).
-Analysis AnalyseArrays(const std::vector<Column>& columns, const std::vector<std::string>& names,
-                       const std::vector<std::string>& units, const std::map<std::string, int>& roles,
-                       const std::vector<int>& alsoTargets, const py::dict& keywords) {
+// Arrays analysed as the curves of a LAS file of those names and units (see AnalyseArrays):
+// depth first, NaN for an absent value; `roles` names the array of each log by its part ("vp",
+// "vs", "den", "target", "color"), `alsoTargets` the further targets' arrays.
+Analysis AnalyseArraysOf(const std::vector<Column>& columns, const std::vector<std::string>& names,
+                         const std::vector<std::string>& units,
+                         const std::map<std::string, int>& roles,
+                         const std::vector<int>& alsoTargets, const py::dict& keywords) {
     if (columns.empty() || names.size() != columns.size() || units.size() != columns.size()) {
         throw SettingsError("expected a name and a unit for each array");
     }
-    const auto n = static_cast<std::size_t>(columns[0].size());
-    for (const Column& column : columns) {
-        if (column.ndim() != 1 || static_cast<std::size_t>(column.size()) != n) {
-            throw SettingsError("the arrays must be one-dimensional and of one length (the "
-                                "depth's, " + std::to_string(n) + ")");
-        }
-    }
-    AnalysisSettings settings = SettingsOf(keywords);
-    // Each array by its column, and named as the caller named it, even where two share a name.
-    const auto named = [&](int column) {
-        return CurveChoice{column, names.at(static_cast<std::size_t>(column)), {}};
-    };
-    for (const auto& [role, choice] : {std::pair{"vp", &settings.Vp}, {"vs", &settings.Vs},
-                                       {"den", &settings.Den}, {"target", &settings.Target},
-                                       {"color", &settings.Color}}) {
-        if (const auto found = roles.find(role); found != roles.end()) {
-            *choice = named(found->second);
-        }
-    }
-    for (const int column : alsoTargets) {
-        settings.AlsoTargets.push_back(named(column));
-    }
-    OpenedLogFile file;
-    file.Path = "(arrays)";
-    file.Format = LogFileFormat::Las;
-    file.NullValue = FreeNullMarker(columns);
+    std::vector<LogArray> arrays;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        // A curve of the name and unit given, as a header item would define it.
-        file.CurveLines.push_back({names[c], units[c], {}, {}, names[c]});
-    }
-    const py::gil_scoped_release free;
-    LogData data;
-    data.Reversed = CheckDepths(columns[0].data(), n);
-    for (const Column& column : columns) {
-        SampleVector curve(n);
-        const double* v = column.data();
-        for (std::size_t j = 0; j < n; ++j) {
-            const double value = v[data.Reversed ? n - 1 - j : j];
-            curve[j] = std::isnan(value) ? file.NullValue : value;
+        if (columns[c].ndim() != 1) {
+            throw ArrayShapeError(static_cast<std::size_t>(columns[0].size()));
         }
-        data.Curves.push_back(std::move(curve));
+        arrays.push_back({{columns[c].data(), static_cast<std::size_t>(columns[c].size())},
+                          names[c], units[c]});
     }
-    if (n > 0) {
-        file.Top = data.Curves[0].front();
-        file.Bottom = data.Curves[0].back();
+    ArrayRoles parts;
+    parts.AlsoTargets = alsoTargets;
+    const std::map<std::string, int*> known{{"vp", &parts.Vp},     {"vs", &parts.Vs},
+                                            {"den", &parts.Den},   {"target", &parts.Target},
+                                            {"color", &parts.Color}};
+    for (const auto& [role, array] : roles) {
+        const auto found = known.find(role);
+        if (found == known.end()) {
+            throw SettingsError("an array has no part " + role);
+        }
+        *found->second = array;
     }
-    return Analysis(AnalyseWellData(file, std::move(data), settings));
+    const AnalysisSettings settings = SettingsOf(keywords);
+    const py::gil_scoped_release free;
+    return Analysis(AnalyseArrays(arrays, parts, settings));
 }
 
 py::object PythonOf(const TableCell& cell) {
@@ -502,6 +470,12 @@ py::tuple AnalyseField(const std::vector<std::string>& paths,
                        const std::vector<std::string>& zones, bool pool, bool normFromWells) {
     if (paths.empty()) {
         throw SettingsError("paths=[]: expected at least one well");
+    }
+    for (const std::string& path : paths) {
+        RequireFileName("paths", path);
+    }
+    if (tops) {
+        RequireFileName("tops", *tops);
     }
     if (!tops && (!zones.empty() || pool)) {
         throw SettingsError(std::string(zones.empty() ? "pool=True" : "zones") +
@@ -603,7 +577,7 @@ PYBIND11_MODULE(_velkaro, m) {
         .def("write_las", &Analysis::WriteLas, py::arg("path"), py::arg("chi") = py::none());
     m.def("read_log", &ReadLog, py::arg("path"), py::arg("format") = py::none());
     m.def("analyse", &Analyse, py::arg("path"), py::arg("format"), py::arg("settings"));
-    m.def("analyse_arrays", &AnalyseArrays, py::arg("columns"), py::arg("names"),
+    m.def("analyse_arrays", &AnalyseArraysOf, py::arg("columns"), py::arg("names"),
           py::arg("units"), py::arg("roles"), py::arg("also_targets"), py::arg("settings"));
     m.def("analyse_field", &AnalyseField, py::arg("paths"), py::arg("format"),
           py::arg("settings"), py::arg("tops"), py::arg("zones"), py::arg("pool"),

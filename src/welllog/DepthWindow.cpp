@@ -4,6 +4,7 @@
 #include "welllog/NumberText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace velkaro {
@@ -18,6 +19,10 @@ DepthWindow FindDepthWindow(std::span<const double> depth, double top, double bo
     }
     const std::string window = "The window Top " + GeneralText(top, kEditableDigits, format) +
                                " / Bottom " + GeneralText(bottom, kEditableDigits, format);
+    // NaN compares false with every depth and would cut a window that ends above its top.
+    if (std::isnan(top) || std::isnan(bottom)) {
+        throw AnalysisError(window + " is no window: Top and Bottom must be numbers.");
+    }
     if (top > bottom) {
         throw AnalysisError(window + " is empty: Top must be above Bottom.");
     }

@@ -217,6 +217,17 @@ private:
     throw IoError("Cannot write \"" + path + "\": " + reason + ".");
 }
 
+// A file name for a message: a null character in it shown as \0, where it would end the text.
+std::string ShownName(const std::string& path) {
+    std::string shown;
+    for (const char c : path) {
+        shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    }
+    return shown;
+}
+
+constexpr const char* kNullInName = "a file name cannot hold a null character";
+
 } // namespace
 
 void RemoveTemporaryFilesOnSignals() {
@@ -236,7 +247,14 @@ void RemoveTemporaryFilesOnSignals() {
     }
 }
 
+bool CanNameFile(std::string_view path) {
+    return path.find('\0') == std::string_view::npos;
+}
+
 void WriteWholeFile(const std::string& path, std::string_view text) {
+    if (!CanNameFile(path)) {
+        FailWrite(ShownName(path), kNullInName);
+    }
     const auto slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     const TemporaryFile temporary((slash == std::string::npos ? std::string() : folder) +
@@ -275,7 +293,7 @@ void WriteWholeFile(const std::string& path, std::string_view text) {
 
 void InputFiles::Add(const std::string& path, const char* kind) {
     struct stat info {};
-    if (path.empty() || stat(path.c_str(), &info) != 0) {
+    if (path.empty() || !CanNameFile(path) || stat(path.c_str(), &info) != 0) {
         return; // a file that is not there cannot be written over
     }
     const Input input{static_cast<std::uint64_t>(info.st_dev),
@@ -293,6 +311,9 @@ void InputFiles::Add(const std::vector<std::string>& paths, const char* kind) {
 }
 
 void InputFiles::RefuseToReplace(const std::string& target) const {
+    if (!CanNameFile(target)) {
+        FailWrite(ShownName(target), kNullInName); // the system would look at another file
+    }
     struct stat info {};
     if (inputs_.empty() || stat(target.c_str(), &info) != 0) {
         return;
@@ -330,6 +351,9 @@ std::uint64_t FreeMemoryBytes() {
 }
 
 FileText::FileText(const std::string& path, Access access) : path_(path) {
+    if (!CanNameFile(path)) {
+        Fail(ShownName(path), kNullInName);
+    }
     // Opened without waiting: opening a FIFO waits for a program to write to it, which may
     // never come; it is refused below, as a device is.
     Descriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};

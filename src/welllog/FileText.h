@@ -8,10 +8,15 @@
 
 namespace velkaro {
 
+// Whether a text can name a file: the system reads a name up to its first null character, so
+// a name holding one would open or write another file than the one named ("a\0b" is "a").
+bool CanNameFile(std::string_view path);
+
 // The whole content of a file, mapped into memory read-only rather than copied: a well log can
 // run to hundreds of megabytes, and a copy costs more than the reading itself. The text stays
 // valid while the object lives. Only a regular file is opened: a FIFO or a device would block
-// the opening or never end. Throws IoError naming the file and the reason.
+// the opening or never end. Throws IoError naming the file and the reason, and for a name no
+// file can have (see CanNameFile).
 //
 // A file that another program cuts short while it is mapped would end the process with a bus
 // error where its lost pages are read. Those pages read as zeros instead, and the read that met
@@ -71,7 +76,7 @@ std::uint64_t FreeMemoryBytes();
 // Writes a whole file so that it is either written completely or not at all: the text goes to
 // a new file beside the target, which replaces the target only once every byte is on disk. A
 // failure leaves an earlier file of that name as it was. Throws IoError naming the file and the
-// reason.
+// reason, and for a name no file can have (see CanNameFile).
 void WriteWholeFile(const std::string& path, std::string_view text);
 
 // How the temporary file of a write in progress is named, in the folder of the file it will

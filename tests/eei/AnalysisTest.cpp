@@ -2,6 +2,7 @@
 
 #include "welllog/Errors.h"
 
+#include "SyntheticWell.h"
 #include "TestFiles.h"
 #include "support/CurveItems.h"
 #include "support/SettingsByName.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,38 @@ TEST(MakeAnalysisRequestCases, CurvesByNameInAnyCaseOrByColumn) {
     EXPECT_EQ(request.Color, 5);
     EXPECT_EQ(MakeAnalysisRequest(SampleWell(), ByName("1", "2", "3", "4")).Color, -1)
         << "no colour chosen: no colour log";
+}
+
+// A well whose curves are called by digits: "2" is column 1 and "1" column 2. A text taken as a
+// column number or as a name only finds other curves, and a name only is never a column.
+TEST(MakeAnalysisRequestCases, NamesOnlyTakeATextOfDigitsAsACurvesName) {
+    const OpenedLogFile file =
+        ScanLogText("~W\n NULL. -999.25 :\n~C\n DEPT.M :\n 2 .M/S :\n 1 .M/S :\n RHOB.G/C3 :\n"
+                    " SW.V/V :\n~A\n 1000 3000 1500 2.3 0.2\n",
+                    LogFileFormat::Las);
+    struct Case {
+        CurveChoice vp, vs;
+        int vpColumn, vsColumn; // the file's columns, by hand
+    };
+    const std::vector<Case> cases = {
+        {CurveChoice::Named("2"), CurveChoice::Named("1"), 2, 1},
+        {CurveChoice::NamesFirstOf({"2"}), CurveChoice::NamesFirstOf({"1"}), 1, 2},
+        {CurveChoice::NamesFirstOf({"DT", "2"}), CurveChoice::NamesFirstOf({"3", "1"}), 1, 2},
+        {CurveChoice::AtColumn(2), CurveChoice::AtColumn(1), 2, 1},
+    };
+    for (const Case& c : cases) {
+        AnalysisSettings choices = ByName("", "", "RHOB", "SW");
+        choices.Vp = c.vp;
+        choices.Vs = c.vs;
+        const AnalysisRequest request = MakeAnalysisRequest(file, choices);
+        EXPECT_EQ(request.Vp, c.vpColumn) << c.vp.Label();
+        EXPECT_EQ(request.Vs, c.vsColumn) << c.vs.Label();
+    }
+    AnalysisSettings noSuchName = ByName("2", "1", "RHOB", "SW");
+    noSuchName.Den = CurveChoice::NamesFirstOf({"3"});
+    ExpectRefusal<AnalysisError>([&] { MakeAnalysisRequest(file, noSuchName); },
+                                 "The file has no curve named \"3\" for the density log (its "
+                                 "curves: DEPT, 2, 1, RHOB, SW).");
 }
 
 TEST(MakeAnalysisRequestCases, RefusesChoicesTheFileCannotMeet) {
@@ -271,6 +306,46 @@ TEST(CorrelationTableCases, OneRowPerChiAndAColumnPerTarget) {
     EXPECT_EQ(lines[91], "0,0,0.5,");
     EXPECT_EQ(lines[108], "17,0.17,0.5,");
     EXPECT_EQ(lines[181], "90,0.9,0.5,");
+}
+
+// A constant given is checked by the rule every front end checks its settings by, before any
+// constant is taken from the logs: a window's scan and EEI of logs given whole refuse alike,
+// even logs with no valid sample, which could give no constant of their own.
+TEST(ChiScanGivenConstants, OutsideTheirRuleAreRefusedBeforeTheLogsAreLookedAt) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const char* const notPositive = "The normalisation constants of EEI must be positive numbers; ";
+    const char* const notK = "K, a mean of (Vs/Vp)^2, must be a finite number of 0 or more; ";
+    struct Case {
+        std::optional<NormConstants> norms;
+        std::optional<double> k;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {NormConstants{0, 0, 0}, std::nullopt, notPositive + std::string("0 is not.")},
+        {NormConstants{3000, -1500, 2.3}, std::nullopt, notPositive + std::string("-1500 is not.")},
+        {NormConstants{3000, 1500, inf}, std::nullopt, notPositive + std::string("+Inf is not.")},
+        {NormConstants{nan, 1500, 2.3}, 0.25, notPositive + std::string("Nan is not.")},
+        {std::nullopt, nan, notK + std::string("Nan is not.")},
+        {std::nullopt, -0.1, notK + std::string("-0.1 is not.")},
+        {NormConstants{3000, 1500, 2.3}, inf, notK + std::string("+Inf is not.")},
+    };
+    const Well well = MakeWell(6, 10, 0.0);
+    const std::vector<double> none(6, -1.0); // no valid sample
+    const std::vector<double> chis = {0, 30};
+    std::vector<double> rows(chis.size() * 6);
+    for (const Case& c : cases) {
+        ScanInput input = ScanInputOf(well);
+        input.Settings.Norms = c.norms;
+        input.Settings.K = c.k;
+        ExpectRefusal<AnalysisError>([&] { ScanChiAngles(input); }, c.message, c.message);
+        ExpectRefusal<AnalysisError>(
+            [&] { EEIOfLogs(well.vp, well.vs, well.den, chis, c.norms, c.k, rows.data()); },
+            c.message, c.message);
+        ExpectRefusal<AnalysisError>(
+            [&] { EEIOfLogs(none, none, none, chis, c.norms, c.k, rows.data()); }, c.message,
+            c.message);
+    }
 }
 
 } // namespace

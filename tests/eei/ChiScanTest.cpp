@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -243,6 +244,41 @@ TEST(ChiScanPhysics, EEIAtChiZeroIsAcousticImpedance) {
         } else {
             EXPECT_NEAR(row[j] / (well.vp[j] * well.den[j]), 1.0, 1e-14) << j;
         }
+    }
+}
+
+// A correlation does not depend on the target's scale: a target at the ends of what a double
+// holds correlates as the long-double formulas say, never as an infinity or as noise. A LAS
+// file may hold 1.7976931348623157E308 or 4.9E-324 as well as an array may.
+TEST(ChiScanPhysics, RegressionTargetsAtTheEndsOfTheDoubleRangeCorrelateAsAnyOther) {
+    const Well base = MakeWell(200, 8, 0.0);
+    struct Case {
+        const char* name;
+        double (*sample)(double target, std::size_t j);
+    };
+    const std::vector<Case> cases = {
+        {"one sample the largest double",
+         [](double t, std::size_t j) { return j == 17 ? std::numeric_limits<double>::max() : t; }},
+        {"both ends of the range",
+         [](double t, std::size_t j) {
+             return j == 17 ? std::numeric_limits<double>::max()
+                            : j == 18 ? std::numeric_limits<double>::lowest() : t;
+         }},
+        {"every sample times 1E300", [](double t, std::size_t) { return t * 1e300; }},
+        {"denormal samples", [](double t, std::size_t) { return std::ldexp(t, -1060); }},
+    };
+    for (const Case& c : cases) {
+        Well well = base;
+        for (std::size_t j = 0; j < well.target.size(); ++j) {
+            well.target[j] = c.sample(well.target[j], j);
+        }
+        const WindowAnalysis scan = ScanChiAngles(ScanInputOf(well));
+        const Oracle oracle = Evaluate(well.vp, well.vs, well.den, well.target);
+        Extended worst = 0;
+        for (std::size_t i = 0; i < scan.ChiCorr.size(); ++i) {
+            worst = std::max(worst, std::fabs(scan.ChiCorr[i] - oracle.corr[i]));
+        }
+        EXPECT_LE(worst, 1e-12) << c.name;
     }
 }
 

@@ -30,6 +30,8 @@ TEST(FuzzRegressions, EveryInputFoundOnceNowPasses) {
                 fuzz::CheckWriter(bytes, input.size());
             } else if (name.starts_with("tops-")) {
                 fuzz::CheckTops(input);
+            } else if (name.starts_with("arrays-")) {
+                fuzz::CheckArrays(bytes, input.size());
             } else {
                 FAIL() << name << " names no fuzz target";
             }

@@ -212,6 +212,31 @@ TEST(LasWriterCases, OneSampleAndTheDepthCurveOnly) {
               ReadTestFile("expected/one_sample_depth_only_feet_chi30.las"));
 }
 
+// A depth whose text to four decimals would be longer than any reader takes (a file or an
+// array may hold depths up to 1.8E308) is written with an exponent, and the file reads back; a
+// depth of a real well beside it keeps its four decimals.
+TEST(LasWriterCases, RegressionDepthsBeyondAFixedTextReadBack) {
+    const std::vector<double> depths = {-1e300, 1500.25, 6.4797676e289};
+    AnalysisOutcome analysis;
+    analysis.Source = {"well.las", LogFileFormat::Las,
+                       {CurveItemOf(" DEPT.M : Depth", LogFileFormat::Las)}, 0.25, {}};
+    analysis.Data.Curves = {SampleVector(depths.begin(), depths.end())};
+    WindowAnalysis& state = analysis.Result;
+    state.DepthWin.assign(depths.begin(), depths.end());
+    state.FirstDepth = depths.front();
+    state.LastDepth = depths.back();
+    state.WindowLast = 2;
+    state.WindowNullValue = -999.25;
+    state.EEIRows = EEILogs({0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, 1234.5678, 0.25, -999.25);
+    const std::string text = LasFileText(analysis, 30);
+    EXPECT_NE(text.find("\r\n 1500.2500 "), std::string::npos) << text;
+    const LogData back = ReadLogData(text, LogFileFormat::Las, 2, {});
+    ASSERT_EQ(back.Curves[0].size(), depths.size());
+    for (std::size_t i = 0; i < depths.size(); ++i) {
+        EXPECT_LE(std::fabs(back.Curves[0][i] - depths[i]), 1e-14 * std::fabs(depths[i])) << i;
+    }
+}
+
 TEST(LasWriterCases, DepthUnitOfTheFile) {
     const struct {
         LogFileFormat format;

@@ -73,6 +73,74 @@ def test_a_keyword_out_of_its_range_is_refused_by_its_name(options, words):
     assert isinstance(error, velkaro.Error) and isinstance(error, ValueError)
 
 
+# (keyword, which path, the call): each path names a real file before its null character (the
+# well, the tops, or the result's folder), which the system would take instead of the name.
+NUL_CASES = {
+    "read_log": ("path", "well", lambda path, result: velkaro.read_log(path)),
+    "analyse": ("path", "well", lambda path, result: velkaro.analyse(path, **CURVES)),
+    "analyse_field paths": ("paths", "well", lambda path, result: velkaro.analyse_field(
+        [SAMPLE_WELL, path], **CURVES)),
+    "analyse_field tops": ("tops", "tops", lambda path, result: velkaro.analyse_field(
+        [SAMPLE_WELL], **CURVES, tops=path)),
+    "Result.write_las": ("path", "written", lambda path, result: result.write_las(path)),
+    "write_las": ("path", "written", lambda path, result: velkaro.write_las(path, result)),
+}
+
+
+@pytest.mark.parametrize("keyword,which,call", NUL_CASES.values(), ids=NUL_CASES.keys())
+def test_a_path_with_a_null_character_is_refused_as_open_refuses_it(tmp_path, keyword, which,
+                                                                    call):
+    tops = tmp_path / "tops.csv"
+    tops.write_text("well,zone,top,base\nSAMPLE-1,Upper,1900,\n", encoding="utf-8")
+    path = {"well": SAMPLE_WELL + "\0.dat", "tops": str(tops) + "\0x",
+            "written": str(tmp_path / "out.las") + "\0x"}[which]
+    with pytest.raises(ValueError) as raised:
+        open(path)
+    assert "null" in str(raised.value)
+    result = velkaro.analyse(SAMPLE_WELL, **CURVES, resamples=0)
+    error = refusal(velkaro.SettingsError, lambda: call(path, result),
+                    f"{keyword}={path!r}: expected a file name without a null character")
+    assert isinstance(error, ValueError)
+    assert os.listdir(tmp_path) == ["tops.csv"], "nothing written"
+
+
+# (the word in the file, the value in the array, the message's text of it)
+INFINITE_SAMPLES = [("inf", numpy.inf, "inf"), ("-inf", -numpy.inf, "-inf"),
+                    ("1e400", float("1e400"), "inf"), ("-1E999", float("-1E999"), "-inf")]
+
+
+@pytest.mark.parametrize("word,value,shown", INFINITE_SAMPLES,
+                         ids=[c[0] for c in INFINITE_SAMPLES])
+@pytest.mark.parametrize("part", ["target", "vs", "color", "also"])
+def test_an_infinite_sample_is_refused_in_a_file_and_in_arrays_alike(tmp_path, word, value,
+                                                                     shown, part):
+    """The porosity spike of the fixture written as an infinite value: the reader refuses the
+    file, and the arrays of that file are refused, whichever log holds it, the range check off
+    (on, an infinite porosity would be set aside as impossible and go unseen)."""
+    with open(fixture_path("porosity_spike.las"), encoding="ascii") as fixture:
+        text = fixture.read()
+    assert text.count("-4631.0577") == 2  # the description, and the sample at index 5
+    spiked = tmp_path / "spiked.las"
+    spiked.write_text(text.replace(" -4631.0577\n", f" {word}\n"), encoding="ascii")
+    with pytest.raises(velkaro.FileFormatError):
+        velkaro.read_log(spiked)
+    log = velkaro.read_log(fixture_path("porosity_spike.las"))
+    depth, vp, vs, den, phi = (log.data[:, c].copy() for c in range(5))
+    arrays = dict(depth=depth, vp=vp, vs=vs, den=den, target=phi, color=None, also_targets={},
+                  names={"target": "PHI"}, range_check=False, resamples=0)
+    velkaro.analyse_arrays(**arrays)  # the spike as a finite value is analysed
+    name = {"target": "PHI", "vs": "VS", "color": "COLOR", "also": "NPHI"}[part]
+    spike = (vs if part == "vs" else phi).copy()
+    spike[5] = value
+    if part == "also":
+        arrays["also_targets"] = {"NPHI": spike}
+    else:
+        arrays[part] = spike
+    refusal(velkaro.AnalysisError, lambda: velkaro.analyse_arrays(**arrays),
+            f"The {name} array holds {shown} at index 5: a log sample must be a finite number, "
+            f"or NaN where it is absent.")
+
+
 def test_kinds_of_refusal_are_told_apart():
     with pytest.raises(velkaro.AnalysisError):
         velkaro.analyse(SAMPLE_WELL, **dict(CURVES, vp="DTX"))
@@ -97,6 +165,9 @@ LOG = numpy.array([3000.0, 3100.0, 3200.0, 3300.0])
      "the arrays must be one-dimensional and of one length (the depth's, 4)"),
     (lambda: velkaro.analyse_arrays(DEPTH, LOG, LOG, LOG, LOG, names={"vp": "V.P"}),
      '"V.P.": a curve name must be a word without "." or ":", and a unit a word without ":".'),
+    (lambda: velkaro.analyse_arrays(DEPTH, LOG, LOG, LOG, LOG, names={"target": "~SW"}),
+     '"~SW": a curve name cannot begin with "~" or "#", which open a section or a comment in a '
+     'LAS file.'),
     (lambda: velkaro.eei(LOG, LOG[:3], LOG, 30),
      "vp, vs and den must be one-dimensional arrays of one length"),
     (lambda: velkaro.eei(LOG, LOG, LOG, 30, norms=(3000, 1500)),
@@ -105,12 +176,23 @@ LOG = numpy.array([3000.0, 3100.0, 3200.0, 3300.0])
      "norms=(-3000, 1500, 2.4): -3000 is not a positive number"),
     (lambda: velkaro.eei(LOG, LOG, LOG, 30, k=float("inf")),
      "k=inf: expected a number of 0 or more"),
+    (lambda: velkaro.eei(LOG, LOG, LOG, 30, norms=(0, 0, 0)),
+     "norms=(0, 0, 0): 0 is not a positive number"),
+    (lambda: velkaro.eei(LOG, LOG, LOG, 30, norms=(3000, float("nan"), 2.4)),
+     "norms=(3000, nan, 2.4): nan is not a positive number"),
+    (lambda: velkaro.eei(LOG, LOG, LOG, 30, k=float("nan")),
+     "k=nan: expected a number of 0 or more"),
+    (lambda: velkaro.eei(LOG, LOG, LOG, 30, k=-0.5), "k=-0.5: expected a number of 0 or more"),
+    # Logs with no valid sample could give no constant of their own: the one given is at fault.
+    (lambda: velkaro.eei(-LOG, LOG, LOG, 30, k=numpy.nan),
+     "k=nan: expected a number of 0 or more"),
     (lambda: velkaro.read_log(SAMPLE_WELL, format="csv"),
      "format='csv': expected \"las\" or \"export\""),
     (lambda: velkaro.read_log(SAMPLE_WELL).curve("DTX"),
      'The file has no curve named "DTX" (its curves: DEPT, DT, DTS, RHOB, SW, VSH, PHIE, GR).'),
 ], ids=["repeated depth", "depth out of order", "NaN depth", "lengths differ", "two-dimensional",
-        "name with a dot", "eei lengths differ", "two norms", "negative norm", "infinite k",
+        "name with a dot", "name opening a section", "eei lengths differ", "two norms", "negative norm", "infinite k",
+        "zero norms", "NaN norm", "NaN k", "negative k", "NaN k without valid logs",
         "unknown format", "curve by name"])
 def test_malformed_requests_are_refused(call, words):
     refusal(velkaro.Error, call, words)

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -254,6 +255,8 @@ TEST(FindDepthWindowCases, SnapsToSamplesInsideTheLog) {
         {10.5, 13.0, 1, 4}, // Bottom between the last two samples takes the last
         {11.0, 11.2, 1, 1}, // one sample
         {11.5, 11.5, 2, 2}, {12.0, 99.0, 2, 4},
+        // Ends beyond any depth, as a caller may give them: the whole log.
+        {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), 0, 4},
     };
     for (const Case& c : cases) {
         const DepthWindow window = FindDepthWindow(depth, c.top, c.bottom);
@@ -268,6 +271,7 @@ TEST(FindDepthWindowCases, SnapsToSamplesInsideTheLog) {
 
 TEST(FindDepthWindowCases, RefusesWindowsThatHoldNoSample) {
     const std::vector<double> depth = {1500, 1600, 1700, 1800};
+    const double kNaN = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         std::vector<double> depth;
         double top;
@@ -295,6 +299,10 @@ TEST(FindDepthWindowCases, RefusesWindowsThatHoldNoSample) {
          "The window Top 1000 / Bottom 1499,5 lies above the "
          "log: Bottom must be at or below the first depth, 1500."},
         {{1500}, 1400, 1600, {}, "The file holds 1 depth sample; a window needs at least two."},
+        {depth, kNaN, 1600, {}, "The window Top Nan / Bottom 1600 is no window: Top and Bottom "
+                                "must be numbers."},
+        {depth, 1500, kNaN, {}, "The window Top 1500 / Bottom Nan is no window: Top and Bottom "
+                                "must be numbers."},
     };
     for (const Case& c : cases) {
         ExpectRefusal<AnalysisError>([&] { FindDepthWindow(c.depth, c.top, c.bottom, c.format); },

@@ -112,5 +112,26 @@ TEST_F(FileWriteTest, ASignalInTheMiddleOfAWriteLeavesNoTemporaryFile) {
     }
 }
 
+// The system reads a name up to a null character: "out.las\0x" would be "out.las", and
+// "well.las\0x" the well itself.
+TEST_F(FileWriteTest, RegressionANameHoldingANullCharacterNamesNoFile) {
+    const std::string well = Path("well.las");
+    WriteWholeFile(well, "~V\r\n");
+    const std::string written = Path("out.las") + std::string(1, '\0') + "x";
+    const std::string read = well + std::string(1, '\0') + ".las";
+    const std::string shownWritten = Path("out.las") + "\\0x";
+    const std::string shownRead = well + "\\0.las";
+    const std::string why = "a file name cannot hold a null character.";
+    ExpectRefusal<IoError>([&] { WriteWholeFile(written, "x"); },
+                           "Cannot write \"" + shownWritten + "\": " + why);
+    ExpectRefusal<IoError>([&] { RefuseToReplaceInput(written, {well}); },
+                           "Cannot write \"" + shownWritten + "\": " + why);
+    ExpectRefusal<IoError>([&] { FileText text(read); },
+                           "Cannot read \"" + shownRead + "\": " + why);
+    EXPECT_EQ(FilesInFolder(), 1u) << "nothing written beside the well";
+    EXPECT_FALSE(CanNameFile(written));
+    EXPECT_TRUE(CanNameFile(well));
+}
+
 } // namespace
 } // namespace velkaro

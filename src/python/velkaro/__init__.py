@@ -40,6 +40,12 @@ Curve = Union[str, int, Sequence[str]]
 Path = Union[str, PathLike]
 
 
+def _is_column_number(value) -> bool:
+    """Whether a curve is given by its column: an int of Python's or numpy's, never a truth
+    value, and never a text, whatever it holds."""
+    return isinstance(value, (int, numpy.integer)) and not isinstance(value, bool)
+
+
 class Log:
     """A well-log file as read: `names`, `units` and `descriptions` of its curves (as the file
     writes them, a name written twice kept twice), `well` (the ~Well items, mnemonic -> value
@@ -69,11 +75,14 @@ class Log:
         self.warnings = warnings
 
     def curve(self, name: Union[str, int]) -> numpy.ndarray:
-        """The column of the first curve of that name (any case), or of that column number."""
-        if isinstance(name, int):
+        """The column of the first curve of that name (any case), or of that column number (an
+        int, numpy's too). A text is always a name: "4" is the curve called 4."""
+        if _is_column_number(name):
             return self.data[:, name]
+        if not isinstance(name, str):
+            raise SettingsError(f"name={name!r}: expected a curve's name or a column number")
         for column, own in enumerate(self.names):
-            if own.lower() == str(name).lower():
+            if own.lower() == name.lower():
                 return self.data[:, column]
         raise Error(f'The file has no curve named "{name}" (its curves: {", ".join(self.names)}).')
 
@@ -239,10 +248,6 @@ def analyse_arrays(depth: ArrayLike, vp: ArrayLike, vs: ArrayLike, den: ArrayLik
         columns.append(numpy.ascontiguousarray(array, dtype=numpy.float64))
         mnemonics.append(str(name))
         unit_list.append(str(units.get(name, "")))
-    for name, unit in zip(mnemonics, unit_list):
-        if not name or any(c in name for c in ".: \t\r\n") or any(c in unit for c in ": \t\r\n"):
-            raise SettingsError(f'"{name}.{unit}": a curve name must be a word without "." or '
-                                f'":", and a unit a word without ":".')
     roles = {part: column for column, (part, _, _) in enumerate(parts) if part != "depth"}
     also = list(range(len(parts), len(parts) + len(further)))
     settings = dict(top=top, bottom=bottom, vp_unit=vp_unit, vs_unit=vs_unit, k=k, norms=norms,
