@@ -7,6 +7,8 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace velkaro {
 namespace {
 
@@ -84,6 +86,25 @@ TEST(DamagedFileCli, DataEndingShortOfTheirStopAreWarnedAbout) {
             EXPECT_NE(aboutTheEnd.find(c.warning), std::string::npos) << c.name << ": " << aboutTheEnd;
         }
     }
+}
+
+// A FIFO waits for a writer that may never come: as a well or as the tops file it is refused at
+// once, the well in its own row, the tops before any well is read.
+TEST(DamagedFileCli, AFifoIsRefusedAtOnce) {
+    const TempFolder folder;
+    const std::string fifo = folder.FilePath("fifo.las");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string refusal =
+        "Cannot read \"" + fifo + "\": it is not a regular file (a FIFO, a socket or a device).";
+    const CliRun asWell = RunWith(Args({fifo, kSampleWell}, {"--json"}));
+    EXPECT_EQ(asWell.status, 1);
+    const nlohmann::json rows = ParseJson(asWell.out);
+    ASSERT_EQ(rows.size(), 2u) << asWell.out;
+    EXPECT_EQ(rows[0].value("error", ""), refusal);
+    EXPECT_EQ(rows[1].value("samples", 0), 4266) << "the well after it is analysed";
+    const CliRun asTops = RunWith(Args({kSampleWell}, {"--tops", fifo}));
+    EXPECT_EQ(asTops.status, 2);
+    EXPECT_EQ(asTops.err, "velkaro-cli: " + refusal + "\n");
 }
 
 } // namespace
