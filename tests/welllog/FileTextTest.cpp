@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // The text of a file being read, when the file is not what a reader may take for granted: cut
@@ -92,25 +93,31 @@ TEST(FileTextCutShort, BetweenCountAndReadOnOneAndTwoThreads) {
     }
 }
 
+// Whether reading a page of a mapping past the end of its file, cut short, ends a process with a
+// bus error here. An emulator (qemu-user, which runs the arm64 tests) may read zeros instead.
+bool CutMappingsRaiseBusErrors(const std::string& path) {
+    WriteWholeFile(path, std::string(8192, 'y'));
+    const pid_t child = fork();
+    if (child == 0) {
+        const int descriptor = open(path.c_str(), O_RDONLY);
+        const auto* mapped = static_cast<const volatile char*>(
+            mmap(nullptr, 8192, PROT_READ, MAP_PRIVATE, descriptor, 0));
+        if (truncate(path.c_str(), 0) == 0 && mapped[4096] == 0) {
+            _exit(0);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS;
+}
+
 // A bus error elsewhere is no business of the guard: the process ends as it would without it.
 TEST(FileTextCutShortDeathTest, ABusErrorOutsideTheFilesReadStillEndsTheProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string read = TempPath("read.las");
     const std::string other = TempPath("other.bin");
     WriteWholeFile(read, std::string(8192, 'x'));
-    WriteWholeFile(other, std::string(8192, 'y'));
-    EXPECT_EXIT(
-        {
-            const FileText file(read, FileText::Access::Whole);
-            const int descriptor = open(other.c_str(), O_RDONLY);
-            const auto* mapped = static_cast<const volatile char*>(
-                mmap(nullptr, 8192, PROT_READ, MAP_PRIVATE, descriptor, 0));
-            if (truncate(other.c_str(), 0) == 0) {
-                std::printf("%d", mapped[4096]);
-            }
-            std::exit(0);
-        },
-        ::testing::KilledBySignal(SIGBUS), "");
     EXPECT_EXIT(
         {
             const FileText file(read, FileText::Access::Whole);
@@ -118,6 +125,23 @@ TEST(FileTextCutShortDeathTest, ABusErrorOutsideTheFilesReadStillEndsTheProcess)
             std::exit(0);
         },
         ::testing::KilledBySignal(SIGBUS), "");
+    if (CutMappingsRaiseBusErrors(other)) {
+        WriteWholeFile(other, std::string(8192, 'y'));
+        EXPECT_EXIT(
+            {
+                const FileText file(read, FileText::Access::Whole);
+                const int descriptor = open(other.c_str(), O_RDONLY);
+                const auto* mapped = static_cast<const volatile char*>(
+                    mmap(nullptr, 8192, PROT_READ, MAP_PRIVATE, descriptor, 0));
+                if (truncate(other.c_str(), 0) == 0) {
+                    std::printf("%d", mapped[4096]);
+                }
+                std::exit(0);
+            },
+            ::testing::KilledBySignal(SIGBUS), "");
+    } else {
+        std::printf("a cut mapping raises no bus error on this system: that case is not tried\n");
+    }
     std::remove(read.c_str());
     std::remove(other.c_str());
 }
