@@ -114,7 +114,8 @@ bool CutMappingsRaiseBusErrors(const std::string& path) {
 
 // A bus error elsewhere is no business of the guard: the process ends as it would without it.
 TEST(FileTextCutShortDeathTest, ABusErrorOutsideTheFilesReadStillEndsTheProcess) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Forked as it stands: a test program run by an emulator cannot be started again by path.
+    GTEST_FLAG_SET(death_test_style, "fast");
     const std::string read = TempPath("read.las");
     const std::string other = TempPath("other.bin");
     WriteWholeFile(read, std::string(8192, 'x'));
