@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 namespace velkaro {
@@ -139,12 +140,28 @@ void TakeOpeningWarnings(const OpenedLogFile& file, const AnalysisRequest& reque
     report.Warnings.insert(report.Warnings.end(), request.Notes.begin(), request.Notes.end());
 }
 
-// The place of a zone in an order; the order's length when it has none of that name.
-std::size_t ZonePlace(const std::vector<std::string>& order, const std::string& zone) {
-    const auto found = std::find_if(order.begin(), order.end(),
-                                    [&](const std::string& z) { return SameTopsName(z, zone); });
-    return static_cast<std::size_t>(found - order.begin());
-}
+// The places of the run's zones in their order, found by name as SameTopsName matches names:
+// a well of thousands of zones (a layered model) is matched in as many lookups, not in as many
+// passes over the order.
+class ZoneIndex {
+public:
+    explicit ZoneIndex(const std::vector<std::string>& order) : size_(order.size()) {
+        places_.reserve(order.size());
+        for (std::size_t z = 0; z < order.size(); ++z) {
+            places_.emplace(TopsNameKey(order[z]), z); // the first of a name keeps its place
+        }
+    }
+    std::size_t Size() const { return size_; }
+    // The place of a zone; Size() when the order has none of that name.
+    std::size_t Place(std::string_view zone) const {
+        const auto found = places_.find(TopsNameKey(zone));
+        return found == places_.end() ? size_ : found->second;
+    }
+
+private:
+    std::size_t size_;
+    std::unordered_map<std::string, std::size_t> places_;
+};
 
 // What one well gives the run: its rows, and with pooled zones the samples of each zone
 // analysed, by the zone's place in the run's order; and the places of the zones its tops list.
@@ -153,6 +170,18 @@ struct WellResult {
     std::vector<std::pair<std::size_t, ZoneSamples>> zoneSamples;
     std::vector<std::size_t> zonesListed;
 };
+
+// A well's row of each zone of the run, by the zone's place; null where the well has none.
+std::vector<const WellReport*> RowsByPlace(const WellResult& well, const ZoneIndex& zones) {
+    std::vector<const WellReport*> rows(zones.Size(), nullptr);
+    for (const WellReport& row : well.rows) {
+        const std::size_t place = zones.Place(row.Zone);
+        if (place < rows.size() && rows[place] == nullptr) {
+            rows[place] = &row;
+        }
+    }
+    return rows;
+}
 
 // The pooled zones: each zone's samples of all the wells that have it, as one well.
 class FieldPools {
@@ -163,21 +192,24 @@ public:
         }
     }
     // A well's zones, after those of the wells before it.
-    void AddWell(WellResult& well, const std::vector<std::string>& zoneOrder) {
+    void AddWell(WellResult& well, const ZoneIndex& zones) {
         for (const std::size_t zone : well.zonesListed) {
             if (zone < listed_.size()) {
                 ++listed_[zone];
             }
         }
+        if (well.zoneSamples.empty()) {
+            return;
+        }
+        const std::vector<const WellReport*> rows = RowsByPlace(well, zones);
         for (auto& [zone, samples] : well.zoneSamples) {
             if (zone >= pools_.size()) {
                 continue;
             }
-            // Named apart: clang before 16 cannot capture a structured binding in a lambda.
-            const std::string& zoneName = zoneOrder[zone];
-            const auto row =
-                std::find_if(well.rows.begin(), well.rows.end(),
-                             [&](const WellReport& r) { return SameTopsName(r.Zone, zoneName); });
+            const WellReport* row = rows[zone];
+            if (row == nullptr) {
+                continue; // samples are kept only beside the row of their zone
+            }
             std::vector<std::optional<int>> peaks;
             for (const TargetReport& target : row->Targets) {
                 peaks.push_back(target.ChiCorr.empty() || !target.Error.empty()
@@ -217,7 +249,7 @@ public:
             }
         }
     }
-    void AddWell(const WellResult& well, const std::vector<std::string>& zoneOrder) {
+    void AddWell(const WellResult& well, const ZoneIndex& zones) {
         for (const std::size_t zone : well.zonesListed) {
             zonesListed_.at(zone) = true;
         }
@@ -227,13 +259,10 @@ public:
             }
             return;
         }
-        for (std::size_t z = 0; z < zoneOrder.size(); ++z) {
-            const auto row = std::find_if(well.rows.begin(), well.rows.end(), [&](const auto& r) {
-                return SameTopsName(r.Zone, zoneOrder[z]);
-            });
+        const std::vector<const WellReport*> rows = RowsByPlace(well, zones);
+        for (std::size_t z = 0; z < rows.size(); ++z) {
             for (std::size_t t = 0; t < targets_; ++t) {
-                AddToPanel(panels_[z * targets_ + t], row == well.rows.end() ? nullptr : &*row,
-                           t);
+                AddToPanel(panels_[z * targets_ + t], rows[z], t);
             }
         }
     }
@@ -301,7 +330,7 @@ struct FieldRun::Work {
         : settings(request.Settings), constantsFrom(SourceOfConstants(request.Settings)),
           pools(request.Pool, zoneOrder.size(), request.Settings.AlsoTargets.size()),
           panels(zoneOrder, NewReport(request.Settings, {}, false), request.Zones.has_value()),
-          inputs(InputsOf(request)) {}
+          inputs(InputsOf(request)), zones(zoneOrder) {}
 
     AnalysisSettings settings;
     ConstantsSource constantsFrom;
@@ -316,6 +345,7 @@ struct FieldRun::Work {
     std::size_t nextPool = 0;
     FieldPanels panels;
     InputFiles inputs; // which no file of a well may replace
+    ZoneIndex zones;   // the places of the run's zones in its order
 };
 
 namespace {
@@ -373,13 +403,12 @@ void AnalyseWholeWell(const FieldRequest& request, const FieldRun::Work& work, s
 }
 
 // The zones of a well the run analyses, by depth, and the rows of the chosen zones it lacks.
-std::vector<ZoneWindow> ZonesOfWell(const FieldRequest& request,
-                                    const std::vector<std::string>& zoneOrder,
+std::vector<ZoneWindow> ZonesOfWell(const FieldRequest& request, const ZoneIndex& zones,
                                     const TopsWell& tops, std::size_t index,
                                     const std::string& wellName, WellResult& result) {
     std::vector<ZoneWindow> windows;
     for (const ZoneWindow& zone : ZoneWindows(tops)) {
-        if (ZonePlace(zoneOrder, zone.Zone) < zoneOrder.size()) {
+        if (zones.Place(zone.Zone) < zones.Size()) {
             windows.push_back(zone);
         }
     }
@@ -390,7 +419,7 @@ std::vector<ZoneWindow> ZonesOfWell(const FieldRequest& request,
         return row;
     };
     for (const ZoneWindow& zone : windows) {
-        result.zonesListed.push_back(ZonePlace(zoneOrder, zone.Zone));
+        result.zonesListed.push_back(zones.Place(zone.Zone));
         result.rows.push_back(newRow(zone.Zone));
     }
     for (const std::string& chosen : request.Zones->Chosen) {
@@ -409,8 +438,7 @@ std::vector<ZoneWindow> ZonesOfWell(const FieldRequest& request,
 
 // Every zone of one well from one reading of its file: a row per zone, each with its own
 // figures and files, or its own reason for having none.
-void AnalyseZones(const FieldRequest& request, const FieldRun::Work& work,
-                  const std::vector<std::string>& zoneOrder, std::size_t index,
+void AnalyseZones(const FieldRequest& request, const FieldRun::Work& work, std::size_t index,
                   WellResult& result) {
     const std::string& fileName = request.Files[index];
     const OpenedLogFile file = OpenWellLogFile(fileName, request.Format);
@@ -421,7 +449,7 @@ void AnalyseZones(const FieldRequest& request, const FieldRun::Work& work,
                             " has no well of this file's WELL item, UWI item or file name.");
     }
     const std::vector<ZoneWindow> windows =
-        ZonesOfWell(request, zoneOrder, *tops, index, wellName, result);
+        ZonesOfWell(request, work.zones, *tops, index, wellName, result);
     if (!work.measureErrors.empty() && !work.measureErrors[index].empty()) {
         throw AnalysisError(work.measureErrors[index]);
     }
@@ -443,7 +471,7 @@ void AnalyseZones(const FieldRequest& request, const FieldRun::Work& work,
                 ReportFigures(work.settings, work.constantsFrom, file, analysed, zone->Result,
                               row);
                 if (request.Pool) {
-                    result.zoneSamples.emplace_back(ZonePlace(zoneOrder, row.Zone),
+                    result.zoneSamples.emplace_back(work.zones.Place(row.Zone),
                                                     SamplesOfZone(*zone, analysed));
                 }
                 WriteWellFiles(request, work.inputs, fileName, file, analysed, *zone, row);
@@ -454,11 +482,11 @@ void AnalyseZones(const FieldRequest& request, const FieldRun::Work& work,
 }
 
 WellResult ResultOfWell(const FieldRequest& request, const FieldRun::Work& work,
-                        const std::vector<std::string>& zoneOrder, std::size_t index) {
+                        std::size_t index) {
     WellResult result;
     try {
         if (request.Zones) {
-            AnalyseZones(request, work, zoneOrder, index, result);
+            AnalyseZones(request, work, index, result);
         } else {
             result.rows.push_back(NewReport(request.Settings, request.Files[index], false));
             AnalyseWholeWell(request, work, index, result.rows.back());
@@ -619,10 +647,10 @@ std::optional<FieldWell> FieldRun::NextWell() {
     if (!work.analysing) {
         work.analysing = std::make_unique<InOrderResults<WellResult>>(
             request_.Files.size(), work.workers,
-            [this](std::size_t i) { return ResultOfWell(request_, *work_, zoneOrder_, i); },
+            [this](std::size_t i) { return ResultOfWell(request_, *work_, i); },
             [this](std::size_t, WellResult& well) {
-                work_->panels.AddWell(well, zoneOrder_);
-                work_->pools.AddWell(well, zoneOrder_);
+                work_->panels.AddWell(well, work_->zones);
+                work_->pools.AddWell(well, work_->zones);
             });
     }
     if (auto next = work.analysing->Next()) {

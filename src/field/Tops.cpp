@@ -621,6 +621,12 @@ std::vector<ZoneWindow> ZoneWindows(const TopsWell& well) {
     return windows;
 }
 
+std::string TopsNameKey(std::string_view name) {
+    std::string key(TrimBlanks(name));
+    std::transform(key.begin(), key.end(), key.begin(), FoldedLetter);
+    return key;
+}
+
 bool SameTopsName(std::string_view a, std::string_view b) {
     a = TrimBlanks(a);
     b = TrimBlanks(b);

@@ -80,6 +80,8 @@ std::vector<ZoneWindow> ZoneWindows(const TopsWell& well);
 
 // Whether two well or zone names are the same: case and blanks around them aside.
 bool SameTopsName(std::string_view a, std::string_view b);
+// A name as SameTopsName compares it: two names are the same exactly when their keys are equal.
+std::string TopsNameKey(std::string_view name);
 
 // A zone or well name made fit to be part of a file name: characters other than letters, digits,
 // "-" and "_" written as %XX, so that no name can reach outside the folder (no "/", no "..") and
