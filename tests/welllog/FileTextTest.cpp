@@ -17,6 +17,18 @@
 // The text of a file being read, when the file is not what a reader may take for granted: cut
 // short by another program while it is read, or not a regular file at all.
 
+// GCC says so with a macro, clang with a feature test.
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef UNDER_ADDRESS_SANITIZER
+#define UNDER_ADDRESS_SANITIZER 0
+#endif
+
 namespace velkaro {
 namespace {
 
@@ -114,6 +126,9 @@ bool CutMappingsRaiseBusErrors(const std::string& path) {
 
 // A bus error elsewhere is no business of the guard: the process ends as it would without it.
 TEST(FileTextCutShortDeathTest, ABusErrorOutsideTheFilesReadStillEndsTheProcess) {
+#if UNDER_ADDRESS_SANITIZER
+    GTEST_SKIP() << "AddressSanitizer ends a process on a bus error with its own report";
+#endif
     // Forked as it stands: a test program run by an emulator cannot be started again by path.
     GTEST_FLAG_SET(death_test_style, "fast");
     const std::string read = TempPath("read.las");

@@ -13,8 +13,8 @@
 #include <csignal>
 #include <cstring>
 #include <string>
-#include <thread>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace velkaro {
@@ -74,10 +74,9 @@ TEST_F(FileWriteTest, AResultNeverReplacesItsWellLog) {
 }
 
 // A run ended by a signal while it writes a large file leaves no temporary file behind, and the
-// earlier file of that name as it was.
+// earlier file of that name as it was. The signal comes from outside, as a batch system's or a
+// terminal's does, once the temporary file is there.
 TEST_F(FileWriteTest, ASignalInTheMiddleOfAWriteLeavesNoTemporaryFile) {
-    // Forked as it stands, so that the child writes into this test's folder.
-    GTEST_FLAG_SET(death_test_style, "fast");
     const std::string path = Path("large.las");
     WriteWholeFile(path, "the earlier result\r\n");
     const auto unfinished = [&] {
@@ -89,24 +88,22 @@ TEST_F(FileWriteTest, ASignalInTheMiddleOfAWriteLeavesNoTemporaryFile) {
         return false;
     };
     for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
-        EXPECT_EXIT(
-            {
-                RemoveTemporaryFilesOnSignals();
-                // The signal is sent once the temporary file is there, from another thread,
-                // as it comes from outside in the middle of the write.
-                std::thread sender([&] {
-                    while (!unfinished()) {
-                    }
-                    kill(getpid(), number);
-                });
-                const std::string large(std::size_t{256} << 20, 'x');
-                for (int round = 0; round < 20; ++round) {
-                    WriteWholeFile(path, large);
-                }
-                sender.join();
-                std::exit(0);
-            },
-            ::testing::KilledBySignal(number), "");
+        const pid_t writer = fork();
+        if (writer == 0) {
+            RemoveTemporaryFilesOnSignals();
+            const std::string large(std::size_t{256} << 20, 'x');
+            for (int round = 0; round < 20; ++round) {
+                WriteWholeFile(path, large);
+            }
+            _exit(0);
+        }
+        ASSERT_GT(writer, 0);
+        while (!unfinished()) {
+        }
+        kill(writer, number);
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << strsignal(number);
         EXPECT_FALSE(unfinished()) << strsignal(number);
         EXPECT_EQ(ReadWholeFile(path), "the earlier result\r\n") << strsignal(number);
     }
