@@ -148,13 +148,14 @@ class FuzzBytes {
 public:
     FuzzBytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+    // Eight bytes, the first the lowest, as the bits of a double.
     double Double() {
-        std::array<std::uint8_t, sizeof(double)> bytes{};
-        for (std::uint8_t& b : bytes) {
-            b = Byte();
+        std::uint64_t bits = 0;
+        for (int k = 0; k < 8; ++k) {
+            bits |= std::uint64_t{Byte()} << (8 * k);
         }
         double value = 0;
-        std::memcpy(&value, bytes.data(), sizeof value);
+        std::memcpy(&value, &bits, sizeof value);
         return value;
     }
     // A number from `typical` scaled a little, a value at the edges of what a double holds, or
