@@ -44,6 +44,8 @@ def test_a_kernel_ended_while_it_writes_leaves_no_temporary_file(tmp_path):
     target.write_text("the earlier result\n")
     child = run_child(f"""
         import os, signal, threading
+        # As a kernel started by a notebook server has it, whatever the test run inherited.
+        signal.signal(signal.SIGTERM, signal.SIG_DFL)
         import numpy, velkaro
         n = 300_000
         rng = numpy.random.default_rng(1)

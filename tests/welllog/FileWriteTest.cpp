@@ -90,6 +90,12 @@ TEST_F(FileWriteTest, ASignalInTheMiddleOfAWriteLeavesNoTemporaryFile) {
     for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
         const pid_t writer = fork();
         if (writer == 0) {
+            // As a program started from a terminal has them: a test run in the background of a
+            // script (or under nohup) inherits SIGINT (or SIGHUP) ignored, and an ignored signal
+            // is left ignored.
+            for (const int ending : {SIGINT, SIGTERM, SIGHUP}) {
+                signal(ending, SIG_DFL);
+            }
             RemoveTemporaryFilesOnSignals();
             const std::string large(std::size_t{256} << 20, 'x');
             for (int round = 0; round < 20; ++round) {
