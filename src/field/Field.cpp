@@ -331,6 +331,14 @@ struct FieldRun::Work {
           pools(request.Pool, zoneOrder.size(), request.Settings.AlsoTargets.size()),
           panels(zoneOrder, NewReport(request.Settings, {}, false), request.Zones.has_value()),
           inputs(InputsOf(request)), zones(zoneOrder) {}
+    // The workers stop before what they write to goes: a run left early (its output failed)
+    // still has wells in flight, which add to the panels and pools as they finish.
+    ~Work() {
+        analysing.reset();
+        measuring.reset();
+    }
+    Work(const Work&) = delete;
+    Work& operator=(const Work&) = delete;
 
     AnalysisSettings settings;
     ConstantsSource constantsFrom;
