@@ -1,3 +1,4 @@
+#include "LasText.h"
 #include "SyntheticWell.h"
 #include "TestFiles.h"
 #include "eei/Analysis.h"
@@ -14,30 +15,8 @@ namespace {
 
 constexpr double kNull = -999.25;
 
-// A LAS file of a synthetic well, its logs in m/s, g/cc and v/v except one, which is given in
-// another unit by a factor, with four samples set by hand.
-struct Column {
-    const char* mnemonic;
-    std::string unit;
-    std::vector<double> values;
-};
-
-std::string LasText(const std::vector<double>& depth, const std::vector<Column>& columns) {
-    std::string text = "~V\n VERS. 2.0 :\n WRAP. NO :\n~W\n NULL. -999.25 :\n~C\n DEPT.M :\n";
-    for (const Column& column : columns) {
-        text.append(" ").append(column.mnemonic).append(".").append(column.unit).append(" :\n");
-    }
-    text += "~A\n";
-    for (std::size_t j = 0; j < depth.size(); ++j) {
-        text += GeneralText(depth[j], 17);
-        for (const Column& column : columns) {
-            text.append(" ").append(GeneralText(column.values[j], 17));
-        }
-        text += "\n";
-    }
-    return text;
-}
-
+// The analysis of a LAS file of a synthetic well: below, its logs are in m/s, g/cc and v/v
+// except one, which is given in another unit by a factor, with four samples set by hand.
 WindowAnalysis Analyse(const std::string& text, bool rangeCheck) {
     const OpenedLogFile file = ScanLogText(text, LogFileFormat::Las);
     AnalysisSettings choices;
