@@ -268,7 +268,7 @@ void TakeInMissingAlsoTargets(const AnalysisRequest& request, WindowAnalysis& re
         if (request.AlsoTargets[t] >= 0) {
             result.AlsoTargetCorr.push_back(std::move(found.at(next++)));
         } else {
-            result.AlsoTargetCorr.push_back({{}, request.AlsoTargetMissing.at(t)});
+            result.AlsoTargetCorr.push_back({{}, request.AlsoTargetMissing.at(t), {}});
         }
     }
 }

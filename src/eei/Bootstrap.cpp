@@ -1,5 +1,7 @@
 #include "eei/Bootstrap.h"
 
+#include "eei/ChiCircle.h"
+
 #include "eei/EEIKernel.h"
 #include "welllog/Workers.h"
 #include "welllog/SampleVector.h"
@@ -38,19 +40,6 @@ private:
 double FlatTop(double t) {
     t = std::fabs(t);
     return t <= 0.5 ? 1.0 : t <= 1.0 ? 2.0 * (1.0 - t) : 0.0;
-}
-
-// Percentile p (0..1) of values (not empty), between neighbours in order by linear
-// interpolation. The two neighbours are found by selection, which leaves the values in another
-// order: two of a thousand peaks are not worth a sort of them all.
-double Percentile(std::vector<double>& values, double p) {
-    const double position = p * static_cast<double>(values.size() - 1);
-    const auto below = static_cast<std::size_t>(position);
-    const auto at = values.begin() + static_cast<std::ptrdiff_t>(below);
-    std::nth_element(values.begin(), at, values.end());
-    const double low = *at;
-    const double high = below + 1 < values.size() ? *std::min_element(at + 1, values.end()) : low;
-    return low + (position - static_cast<double>(below)) * (high - low);
 }
 
 // Runs work(from, to) over [0, count) split between `threads` threads.
@@ -162,12 +151,40 @@ BootstrapBlocks BlocksOver(std::span<const double> weight, std::size_t length) {
     return blocks;
 }
 
-PeakIntervals BootstrapPeak(const BlockSumTable& t, int firstChi, int resamples, std::uint64_t seed,
-                            unsigned threads) {
+// The two neighbours of a percentile are found by selection: two of a thousand peaks are not
+// worth a sort of them all.
+double Percentile(std::vector<double>& values, double p) {
+    const double position = p * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(position);
+    const auto at = values.begin() + static_cast<std::ptrdiff_t>(below);
+    std::nth_element(values.begin(), at, values.end());
+    const double low = *at;
+    const double high = below + 1 < values.size() ? *std::min_element(at + 1, values.end()) : low;
+    return low + (position - static_cast<double>(below)) * (high - low);
+}
+
+PeakIntervals IntervalsOf(std::span<const ResamplePeak> peaks, double centre) {
+    if (peaks.empty()) {
+        return {kNaN, kNaN, kNaN, kNaN};
+    }
+    std::vector<double> chi, corr;
+    chi.reserve(peaks.size());
+    corr.reserve(peaks.size());
+    for (const ResamplePeak& peak : peaks) {
+        const AngleNear near = NearAngle(peak.Chi, centre);
+        chi.push_back(near.Chi);
+        corr.push_back(near.Turned ? -peak.Corr : peak.Corr);
+    }
+    return {OnChiRange(Percentile(chi, 0.05)), OnChiRange(Percentile(chi, 0.95)),
+            Percentile(corr, 0.05), Percentile(corr, 0.95)};
+}
+
+PeakIntervals BootstrapPeak(const BlockSumTable& t, double centre, int resamples,
+                            std::uint64_t seed, unsigned threads) {
     const std::size_t blocks = t.Blocks;
     const std::size_t angles = t.Angles;
     const auto count = static_cast<std::size_t>(std::max(0, resamples));
-    std::vector<double> peakChi(count, kNaN), peakCorr(count, kNaN);
+    std::vector<ResamplePeak> peaks(count, {kNaN, kNaN});
     const auto work = [&](std::size_t from, std::size_t to) {
         std::vector<double> weight(blocks * kGroup);
         std::vector<double> r(angles * kGroup);
@@ -187,9 +204,13 @@ PeakIntervals BootstrapPeak(const BlockSumTable& t, int firstChi, int resamples,
                 if (best == angles) {
                     continue; // a resample of blocks without pairs: no peak
                 }
+                // The vertex of the parabola through |r| at the peak and its neighbours. None is
+                // laid across the ends: +90 and -90 are one line, but the correlation of EEI
+                // itself (not of its logarithm) may jump there where EEI varies widely (0.85 at
+                // +90 against -0.56 at -90 in a sand of the North Sea), and a parabola through
+                // the jump would pull every peak at an end half a degree inwards.
                 double offset = 0;
                 if (best > 0 && best + 1 < angles) {
-                    // The vertex of the parabola through |r| at the peak and its neighbours.
                     const double y0 = std::fabs(r[(best - 1) * kGroup + g]);
                     const double y1 = std::fabs(r[best * kGroup + g]);
                     const double y2 = std::fabs(r[(best + 1) * kGroup + g]);
@@ -198,9 +219,9 @@ PeakIntervals BootstrapPeak(const BlockSumTable& t, int firstChi, int resamples,
                         offset = std::clamp(0.5 * (y0 - y2) / curvature, -0.5, 0.5);
                     }
                 }
-                peakChi[first + g] = firstChi + static_cast<double>(best) + offset;
                 // Sums of a resample round r a hair beyond 1 where it is all but perfect.
-                peakCorr[first + g] = std::clamp(r[best * kGroup + g], -1.0, 1.0);
+                peaks[first + g] = {ChiAtIndex(best) + offset,
+                                    std::clamp(r[best * kGroup + g], -1.0, 1.0)};
             }
         }
     };
@@ -209,18 +230,10 @@ PeakIntervals BootstrapPeak(const BlockSumTable& t, int firstChi, int resamples,
     Split(groups, threads, [&](std::size_t from, std::size_t to) {
         work(from * kGroup, std::min(count, to * kGroup));
     });
-    const auto valid = [](std::vector<double>& values) {
-        values.erase(
-            std::remove_if(values.begin(), values.end(), [](double v) { return std::isnan(v); }),
-            values.end());
-        return !values.empty();
-    };
-    PeakIntervals intervals{kNaN, kNaN, kNaN, kNaN};
-    if (valid(peakChi) && valid(peakCorr)) {
-        intervals = {Percentile(peakChi, 0.05), Percentile(peakChi, 0.95),
-                     Percentile(peakCorr, 0.05), Percentile(peakCorr, 0.95)};
-    }
-    return intervals;
+    peaks.erase(std::remove_if(peaks.begin(), peaks.end(),
+                               [](const ResamplePeak& peak) { return std::isnan(peak.Chi) || std::isnan(peak.Corr); }),
+                peaks.end());
+    return IntervalsOf(peaks, centre);
 }
 
 namespace {

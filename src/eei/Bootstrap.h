@@ -56,16 +56,35 @@ struct BlockSumTable {
 };
 
 // The 90 % percentile intervals of the strongest angle (refined between whole angles by a
-// parabola through |r|) and of r there, over `resamples` resamples of the blocks. Resample i
-// draws from a generator seeded by (seed, i) alone, so the intervals do not depend on `threads`.
-// The correlations of the resamples at every angle are the kernel sets' (EEIKernel.h): their
-// last digits, and so the last digits of the intervals, depend on the set in use.
+// parabola through |r|) and of r there, over `resamples` resamples of the blocks, whose table
+// holds every whole angle from -90 to +90. Resample i draws from a generator seeded by (seed, i)
+// alone, so the intervals do not depend on `threads`, and two tables of as many blocks draw the
+// same blocks. The correlations of the resamples at every angle are the kernel sets'
+// (EEIKernel.h): their last digits, and so the last digits of the intervals, depend on the set in
+// use. The angles are lines (ChiCircle.h): a resample's peak at either end has the other end's
+// neighbour as its own, and the intervals are taken about `centre` (IntervalsOf).
 struct PeakIntervals {
     double ChiLow = 0, ChiHigh = 0;
     double CorrLow = 0, CorrHigh = 0;
 };
-PeakIntervals BootstrapPeak(const BlockSumTable& sums, int firstChi, int resamples,
+PeakIntervals BootstrapPeak(const BlockSumTable& sums, double centre, int resamples,
                             std::uint64_t seed, unsigned threads);
+
+// One resample's strongest angle and r there.
+struct ResamplePeak {
+    double Chi = 0;
+    double Corr = 0;
+};
+// The 90 % intervals of resamples' peaks about the whole sample's strongest angle, `centre`:
+// each peak is taken as the angle of its line within 90 degrees of the centre, its r's sign
+// turned where that took half a turn (NearAngle), so that the resamples compare with the
+// estimate; the interval's ends, the 5th and 95th percentiles, are then put back within -90 to
+// +90, and an interval across the ends has ChiLow > ChiHigh. NaN for every end without peaks.
+PeakIntervals IntervalsOf(std::span<const ResamplePeak> peaks, double centre);
+
+// Percentile p (0 to 1) of values (not empty): between the neighbours in order at position
+// p (n - 1), by linear interpolation. The values are left in another order.
+double Percentile(std::vector<double>& values, double p);
 
 // Spearman's rank correlation of x and y over the samples where `use` is not 0: the Pearson
 // correlation of their ranks, tied values taking the mean of the ranks they span (NaN where

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <map>
 
@@ -391,29 +392,61 @@ double TypicalEEI(const EEIExponents& e, const TargetPairs& pairs, double scale)
     return scale * std::exp(e.p * pairs.meanLnVp + e.q * pairs.meanLnVs + e.r * pairs.meanLnDen);
 }
 
+// A target's bootstrap: the blocks its pairs are cut into and, once the scan is done, the sums of
+// each block at every angle. No blocks (Count 0): no intervals for that target.
+struct TargetBootstrap {
+    BootstrapBlocks blocks;
+    BlockSumTable table;
+};
+
+// Per bootstrap block of one target, the sums of EEI that the scan gathers at one angle.
+struct BlockSums {
+    std::vector<double> u, uu, udy;
+    explicit BlockSums(std::size_t blocks) : u(blocks), uu(blocks), udy(blocks) {}
+    void Add(std::size_t block, const EEIBlockSums& sums) {
+        u[block] += sums.SumU;
+        uu[block] += sums.SumUU;
+        udy[block] += sums.SumUDy;
+    }
+    void CopyTo(BlockSumTable& table, std::size_t angle) const {
+        std::copy(u.begin(), u.end(), table.U.begin() + angle * table.Blocks);
+        std::copy(uu.begin(), uu.end(), table.UU.begin() + angle * table.Blocks);
+        std::copy(udy.begin(), udy.end(), table.UDy.begin() + angle * table.Blocks);
+    }
+};
+
+// The bootstrap block that holds window sample j.
+std::size_t BlockOf(const BootstrapBlocks& blocks, std::size_t j) {
+    return static_cast<std::size_t>(
+        std::upper_bound(blocks.Starts.begin(), blocks.Starts.end(), j) - blocks.Starts.begin() - 1);
+}
+
 // One angle's sums as the blocks of samples come: the correlation of EEI with the target and
 // the extremes of EEI over the paired samples, and the sums of each further target, which are
 // taken from the same block of EEI values.
 class AngleSums {
 public:
-    // At chi degrees (whole or not); with bootBlocks, the sums of each bootstrap block are kept
-    // apart as well.
+    // At chi degrees (whole or not); with bootstraps (the target's, then each further
+    // target's), the sums of each bootstrap block are kept apart as well.
     // Without furtherTargets, only the target's sums are taken.
     AngleSums(double chi, const SampleLogs& logs, double scale, double k,
-              std::size_t bootBlocks = 0, bool furtherTargets = true)
+              std::span<const TargetBootstrap> bootstraps = {}, bool furtherTargets = true)
         : chi_(static_cast<int>(std::lround(chi))), e_(ExponentsAt(chi, k)),
-          alsoShift_(furtherTargets ? logs.alsoTargets.size() : 0), alsoSums_(alsoShift_.size()),
-          bootU_(bootBlocks), bootUU_(bootBlocks), bootUDy_(bootBlocks) {
+          alsoShift_(furtherTargets ? logs.alsoTargets.size() : 0), alsoSums_(alsoShift_.size()) {
         // Sums are taken about an EEI value typical of this angle (that of the mean
         // logarithms), so that one pass is as exact as two.
         shift_ = TypicalEEI(e_, logs.target, scale);
         for (std::size_t t = 0; t < alsoShift_.size(); ++t) {
             alsoShift_[t] = TypicalEEI(e_, logs.alsoTargets[t], scale);
         }
+        for (std::size_t t = 0; t < bootstraps.size() && t <= alsoShift_.size(); ++t) {
+            boots_.push_back(&bootstraps[t].blocks);
+            bootSums_.emplace_back(bootstraps[t].blocks.Count);
+        }
     }
 
     // Adds the samples from `start` on, `count` of them (at most a block, and within one
-    // bootstrap block, `bootBlock`, where there are such).
+    // bootstrap block of the target, `bootBlock`, where there are such).
     void Add(const SampleLogs& logs, double scale, std::size_t start, std::size_t count,
              std::array<double, kBlock>& row, std::size_t bootBlock = 0) {
         const auto at = [start](const TVector& v) { return v.data() + start; };
@@ -426,20 +459,20 @@ public:
                                         at(target.deviation), at(target.weight), count, e_.p, e_.q,
                                         e_.r, scale, shift_, row.data());
         sums_.Add(block);
-        if (!bootU_.empty()) {
-            bootU_[bootBlock] += block.SumU;
-            bootUU_[bootBlock] += block.SumUU;
-            bootUDy_[bootBlock] += block.SumUDy;
+        if (Bootstrapped(0)) {
+            bootSums_[0].Add(bootBlock, block);
         }
         min_ = std::min(min_, block.Min);
         max_ = std::max(max_, block.Max);
         if (alsoSums_.empty()) {
             return;
         }
+        // Further targets without a bootstrap are summed side by side over the whole block; one
+        // with its own bootstrap blocks is summed piece by piece, a piece to each of its blocks.
         blocks_.clear();
         for (std::size_t t = 0; t < alsoSums_.size(); ++t) {
             const TargetPairs& pairs = logs.alsoTargets[t];
-            if (pairs.count > 0) {
+            if (pairs.count > 0 && !Bootstrapped(t + 1)) {
                 blocks_.push_back({at(pairs.deviation), at(pairs.weight), alsoShift_[t]});
             }
         }
@@ -447,8 +480,26 @@ public:
         SumDeviationBlocks(row.data(), count, blocks_, blockSums_);
         std::size_t next = 0;
         for (std::size_t t = 0; t < alsoSums_.size(); ++t) {
-            if (logs.alsoTargets[t].count > 0) {
+            const TargetPairs& pairs = logs.alsoTargets[t];
+            if (pairs.count == 0) {
+                continue;
+            }
+            if (!Bootstrapped(t + 1)) {
                 alsoSums_[t].Add(blockSums_[next++]);
+                continue;
+            }
+            const BootstrapBlocks& blocks = *boots_[t + 1];
+            for (std::size_t from = start, b = BlockOf(blocks, start); from < start + count; ++b) {
+                const std::size_t to =
+                    b + 1 < blocks.Count ? std::min(start + count, blocks.Starts[b + 1])
+                                         : start + count;
+                const TargetBlock piece{pairs.deviation.data() + from, pairs.weight.data() + from,
+                                        alsoShift_[t]};
+                EEIBlockSums sums;
+                SumDeviationBlocks(row.data() + (from - start), to - from, {&piece, 1}, {&sums, 1});
+                alsoSums_[t].Add(sums);
+                bootSums_[t + 1].Add(b, sums);
+                from = to;
             }
         }
     }
@@ -458,11 +509,14 @@ public:
         return sums_.Correlation(chi_, logs.target, k);
     }
 
-    // The bootstrap blocks' sums into a table's rows of angle `angle`.
-    void CopyBlockSums(BlockSumTable& table, std::size_t angle) const {
-        std::copy(bootU_.begin(), bootU_.end(), table.U.begin() + angle * table.Blocks);
-        std::copy(bootUU_.begin(), bootUU_.end(), table.UU.begin() + angle * table.Blocks);
-        std::copy(bootUDy_.begin(), bootUDy_.end(), table.UDy.begin() + angle * table.Blocks);
+    // The bootstrap blocks' sums into the tables' rows of angle `angle`: the target's, then each
+    // further target's.
+    void CopyBlockSums(std::span<TargetBootstrap> bootstraps, std::size_t angle) const {
+        for (std::size_t t = 0; t < bootSums_.size(); ++t) {
+            if (Bootstrapped(t)) {
+                bootSums_[t].CopyTo(bootstraps[t].table, angle);
+            }
+        }
     }
 
     // The angle's results once every block is in.
@@ -487,6 +541,9 @@ public:
     }
 
 private:
+    // Whether target t (0 the target, t > 0 further target t - 1) has bootstrap blocks.
+    bool Bootstrapped(std::size_t t) const { return t < boots_.size() && boots_[t]->Count > 0; }
+
     int chi_;
     EEIExponents e_;
     double shift_ = 0;
@@ -495,11 +552,12 @@ private:
     double max_ = -kInf;
     std::vector<double> alsoShift_;
     std::vector<PairSums> alsoSums_;
-    // The further targets that have pairs, for the block being added, and their block sums.
+    // The further targets summed side by side, for the block being added, and their block sums.
     std::vector<TargetBlock> blocks_;
     std::vector<EEIBlockSums> blockSums_;
-    // Per bootstrap block, the target's sums.
-    std::vector<double> bootU_, bootUU_, bootUDy_;
+    // Per target with a bootstrap, its blocks and the sums of each at this angle.
+    std::vector<const BootstrapBlocks*> boots_;
+    std::vector<BlockSums> bootSums_;
 };
 
 unsigned ThreadsFor(const ScanInput& in) {
@@ -520,9 +578,7 @@ void AddStretch(AngleSums& angle, const SampleLogs& logs, double scale, std::siz
         end = std::min(to, (start / kBlock + 1) * kBlock);
         std::size_t bootBlock = 0;
         if (boot.Count > 0) {
-            bootBlock = static_cast<std::size_t>(
-                std::upper_bound(boot.Starts.begin(), boot.Starts.end(), start) -
-                boot.Starts.begin() - 1);
+            bootBlock = BlockOf(boot, start);
             if (bootBlock + 1 < boot.Count) {
                 end = std::min(end, boot.Starts[bootBlock + 1]);
             }
@@ -532,12 +588,15 @@ void AddStretch(AngleSums& angle, const SampleLogs& logs, double scale, std::siz
 }
 
 // Step 5: the 181 angles. They are independent, so `threads` workers take every threads-th
-// angle each; an error on any of them is raised on the caller's thread. With `boot`, each
-// angle's sums are also kept per bootstrap block, in `table`.
+// angle each; an error on any of them is raised on the caller's thread. With bootstraps (the
+// target's, then each further target's), each angle's sums are also kept per bootstrap block, in
+// their tables.
 std::vector<AngleResult> ScanAllAngles(const SampleLogs& logs, double scale, double k,
                                        unsigned threads, Progress* progress,
-                                       const BootstrapBlocks& boot, BlockSumTable& table) {
+                                       std::span<TargetBootstrap> bootstraps) {
     std::vector<AngleResult> angles(static_cast<std::size_t>(kChiCount));
+    const BootstrapBlocks noBlocks;
+    const BootstrapBlocks& boot = bootstraps.empty() ? noBlocks : bootstraps.front().blocks;
     const std::size_t n = logs.target.deviation.size();
     const std::size_t stretches = (n + kStretch - 1) / kStretch;
     const double steps = static_cast<double>(stretches * angles.size());
@@ -547,7 +606,7 @@ std::vector<AngleResult> ScanAllAngles(const SampleLogs& logs, double scale, dou
         // This worker's angles: indices worker, worker + threads, ...
         std::vector<AngleSums> sums;
         for (std::size_t c = worker; c < angles.size(); c += threads) {
-            sums.emplace_back(ChiAtIndex(c), logs, scale, k, boot.Count);
+            sums.emplace_back(ChiAtIndex(c), logs, scale, k, bootstraps);
         }
         for (std::size_t from = 0; from < n; from += kStretch) {
             if (progress != nullptr && progress->Cancelled()) {
@@ -564,9 +623,7 @@ std::vector<AngleResult> ScanAllAngles(const SampleLogs& logs, double scale, dou
         }
         for (std::size_t i = 0; i < sums.size(); ++i) {
             angles[worker + i * threads] = sums[i].Result(logs, k);
-            if (boot.Count > 0) {
-                sums[i].CopyBlockSums(table, worker + i * threads);
-            }
+            sums[i].CopyBlockSums(bootstraps, worker + i * threads);
         }
     });
     return angles;
@@ -603,16 +660,21 @@ void GatherResults(WindowAnalysis& w, const std::vector<AngleResult>& angles) {
     }
 }
 
-// The correlation of the target with EEI at an angle of any fraction of a degree, with the
+// The correlation of a target with EEI at an angle of any fraction of a degree, with the
 // constants and samples of the scan.
-double CorrelationAt(double chi, const SampleLogs& logs, double scale, double k) {
-    AngleSums sums(chi, logs, scale, k, 0, false);
-    std::array<double, kBlock> row;
+double CorrelationAt(double chi, const SampleLogs& logs, const TargetPairs& pairs, double scale,
+                     double k) {
+    const EEIExponents e = ExponentsAt(chi, k);
+    const double shift = TypicalEEI(e, pairs, scale);
+    PairSums sums;
     const std::size_t n = logs.hasEEI.size();
     for (std::size_t start = 0; start < n; start += kBlock) {
-        sums.Add(logs, scale, start, std::min(kBlock, n - start), row);
+        sums.Add(SumEEIBlock(logs.lnVp.data() + start, logs.lnVs.data() + start,
+                             logs.lnDen.data() + start, pairs.deviation.data() + start,
+                             pairs.weight.data() + start, std::min(kBlock, n - start), e.p, e.q,
+                             e.r, scale, shift));
     }
-    return sums.Correlation(logs, k);
+    return sums.Correlation(static_cast<int>(std::lround(chi)), pairs, k);
 }
 
 // Runs job(i) for i in [0, count) on up to `threads` threads; an error is raised on the
@@ -626,35 +688,39 @@ template <typename Job> void RunJobs(std::size_t count, unsigned threads, const 
     });
 }
 
-// Step 7a: the angle of the largest |r| on a grid of 0.05 degrees within a degree of the
-// strongest whole angle, where |r| has a single peak. The vertex of the parabola through |r| at
-// the whole angle and its two neighbours tells where to look: the grid angles about it are
-// tried, then more beyond whichever end holds the best so far, until the best lies between
-// angles tried. The whole angles are the scan's own.
-void FindFinePeak(PeakEstimate& peak, const WindowAnalysis& w, const SampleLogs& logs, double scale,
-                  unsigned threads) {
+// Step 7a (FinePeakNear): the vertex of the parabola through |r| at the whole angle and its two
+// neighbours tells where to look: the grid angles about it are tried, then more beyond whichever
+// end holds the best so far, until the best lies between angles tried.
+} // namespace
+
+FineAngle FinePeakNear(std::span<const double> chiCorr,
+                       const std::function<double(double)>& correlationAt, unsigned threads) {
+    const int wholeChi = PeakChi(chiCorr);
     static constexpr int kSteps = 20; // grid angles per degree
     std::map<int, double> corr;       // by grid step from the whole angle
-    const auto chiOf = [&](int step) {
-        return static_cast<double>(kSteps * peak.Chi + step) / kSteps;
+    // The grid angle `step` steps from the peak, in grid steps from chi 0, within the range.
+    const auto gridOf = [&](int step) {
+        int grid = kSteps * wholeChi + step;
+        const int turn = kSteps * static_cast<int>(kChiTurn);
+        grid += grid > kSteps * kChiMax ? -turn : grid < kSteps * kChiMin ? turn : 0;
+        return grid;
     };
+    const auto chiOf = [&](int step) { return static_cast<double>(gridOf(step)) / kSteps; };
     const auto evaluate = [&](std::vector<int> steps) {
         std::vector<int> wanted;
         for (const int step : steps) {
-            const double chi = chiOf(step);
-            if (chi < kChiMin || chi > kChiMax || corr.count(step) > 0) {
+            if (corr.count(step) > 0) {
                 continue;
             }
             if (step % kSteps == 0) {
-                corr[step] = w.ChiCorr[ChiIndex(peak.Chi + step / kSteps)];
+                corr[step] = chiCorr[ChiIndex(gridOf(step) / kSteps)];
             } else {
                 wanted.push_back(step);
             }
         }
         std::vector<double> found(wanted.size());
-        RunJobs(wanted.size(), threads, [&](std::size_t i) {
-            found[i] = CorrelationAt(chiOf(wanted[i]), logs, scale, w.K);
-        });
+        RunJobs(wanted.size(), threads,
+                [&](std::size_t i) { found[i] = correlationAt(chiOf(wanted[i])); });
         for (std::size_t i = 0; i < wanted.size(); ++i) {
             corr[wanted[i]] = found[i];
         }
@@ -668,10 +734,12 @@ void FindFinePeak(PeakEstimate& peak, const WindowAnalysis& w, const SampleLogs&
         }
         return bestStep;
     };
+    // The first guess takes no parabola across the ends, where r may jump (Bootstrap.cpp); the
+    // search itself compares the correlations there as they are.
     int guess = 0;
-    if (peak.Chi > kChiMin && peak.Chi < kChiMax) {
-        const auto at = [&](int chi) { return std::fabs(w.ChiCorr[ChiIndex(chi)]); };
-        const double y0 = at(peak.Chi - 1), y1 = at(peak.Chi), y2 = at(peak.Chi + 1);
+    if (wholeChi > kChiMin && wholeChi < kChiMax) {
+        const auto at = [&](int chi) { return std::fabs(chiCorr[ChiIndex(chi)]); };
+        const double y0 = at(wholeChi - 1), y1 = at(wholeChi), y2 = at(wholeChi + 1);
         const double curvature = y0 - 2 * y1 + y2;
         if (curvature < 0) {
             guess = static_cast<int>(
@@ -700,37 +768,37 @@ void FindFinePeak(PeakEstimate& peak, const WindowAnalysis& w, const SampleLogs&
         }
     }
     const int fine = best(-kSteps, kSteps);
-    peak.FineChi = chiOf(fine);
-    peak.FineCorr = corr.at(fine);
+    return {chiOf(fine), corr.at(fine)};
 }
 
-// The blocks of the bootstrap: as long as the dependence of the target and of the acoustic
-// impedance (EEI at chi 0) over the paired samples calls for, the longer of the two, unless a
-// length is given.
-BootstrapBlocks ChooseBootstrapBlocks(const SampleLogs& logs, std::size_t givenLength,
-                                      unsigned threads) {
+namespace {
+
+// The blocks of a target's bootstrap: as long as the dependence of the target and of the
+// acoustic impedance (EEI at chi 0) over its paired samples calls for, the longer of the two,
+// unless a length is given.
+BootstrapBlocks ChooseBootstrapBlocks(const SampleLogs& logs, const TargetPairs& pairs,
+                                      std::size_t givenLength, unsigned threads) {
     const std::size_t n = logs.hasEEI.size();
-    const std::size_t pairs = logs.target.count;
     if (givenLength > 0) {
-        return BlocksOver(logs.target.weight, BlockLengthFor(pairs, givenLength));
+        return BlocksOver(pairs.weight, BlockLengthFor(pairs.count, givenLength));
     }
     // The dependence is read off the middle stretch of the paired samples alone.
-    const std::size_t taken = std::min(pairs, kAutocorrelationSamples);
-    const std::size_t skipped = (pairs - taken) / 2;
+    const std::size_t taken = std::min(pairs.count, kAutocorrelationSamples);
+    const std::size_t skipped = (pairs.count - taken) / 2;
     std::vector<double> target, impedance;
     target.reserve(taken);
     impedance.reserve(taken);
     for (std::size_t j = 0, pair = 0; j < n && target.size() < taken; ++j) {
-        if (logs.target.weight[j] > 0 && pair++ >= skipped) {
-            target.push_back(logs.target.deviation[j]);
+        if (pairs.weight[j] > 0 && pair++ >= skipped) {
+            target.push_back(pairs.deviation[j]);
             impedance.push_back(logs.lnVp[j] + logs.lnDen[j]);
         }
     }
     std::size_t lengths[2] = {};
     RunJobs(2, threads, [&](std::size_t i) {
-        lengths[i] = PolitisWhiteBlockLength(i == 0 ? target : impedance, pairs);
+        lengths[i] = PolitisWhiteBlockLength(i == 0 ? target : impedance, pairs.count);
     });
-    return BlocksOver(logs.target.weight, BlockLengthFor(pairs, std::max(lengths[0], lengths[1])));
+    return BlocksOver(pairs.weight, BlockLengthFor(pairs.count, std::max(lengths[0], lengths[1])));
 }
 
 // The target's own sums per bootstrap block, the part of the table that no angle changes.
@@ -752,11 +820,12 @@ void TakeTargetBlockSums(BlockSumTable& table, const BootstrapBlocks& boot,
     table.UDy.assign(table.Angles * boot.Count, 0.0);
 }
 
-// Step 7: the strongest angle, to 0.05 degrees, Spearman's correlation there and, with the
-// bootstrap's table, the intervals.
-PeakEstimate EstimatePeak(const WindowAnalysis& w, const SampleLogs& logs, double scale,
-                          unsigned threads, const ScanInput& in, const BootstrapBlocks& boot,
-                          const BlockSumTable& table) {
+// Step 7: a target's strongest angle, to 0.05 degrees, Spearman's correlation there and, with
+// its bootstrap, the intervals. `values` are the target's samples, read where `pairs` weighs 1.
+PeakEstimate EstimatePeak(std::span<const double> chiCorr, const SampleLogs& logs,
+                          const TargetPairs& pairs, std::span<const double> values, double scale,
+                          double k, unsigned threads, const ScanInput& in,
+                          const TargetBootstrap* bootstrap) {
     // A stop asked for is honoured between the steps, as during the scan.
     const auto stopIfAsked = [&in] {
         if (in.ProgressReport != nullptr && in.ProgressReport->Cancelled()) {
@@ -764,28 +833,31 @@ PeakEstimate EstimatePeak(const WindowAnalysis& w, const SampleLogs& logs, doubl
         }
     };
     PeakEstimate peak;
-    peak.Chi = PeakChi(w.ChiCorr);
-    peak.Corr = w.ChiCorr[ChiIndex(peak.Chi)];
+    peak.Chi = PeakChi(chiCorr);
+    peak.Corr = chiCorr[ChiIndex(peak.Chi)];
     stopIfAsked();
-    FindFinePeak(peak, w, logs, scale, threads);
+    const FineAngle fine = FinePeakNear(
+        chiCorr, [&](double chi) { return CorrelationAt(chi, logs, pairs, scale, k); }, threads);
+    peak.FineChi = fine.Chi;
+    peak.FineCorr = fine.Corr;
     stopIfAsked();
-    const EEIExponents e = ExponentsAt(peak.Chi, w.K);
+    const EEIExponents e = ExponentsAt(peak.Chi, k);
     TVector row(logs.hasEEI.size());
     EEIRowKernel(logs.lnVp.data(), logs.lnVs.data(), logs.lnDen.data(), row.size(), e.p, e.q, e.r,
                  scale, row.data());
-    const RankCorrelation ranks =
-        SpearmanCorrelation(std::move(row), w.TargetWin, logs.target.weight, threads);
+    const RankCorrelation ranks = SpearmanCorrelation(std::move(row), values, pairs.weight, threads);
     peak.Spearman = ranks.Rho;
-    peak.Pairs = static_cast<std::int32_t>(logs.target.count);
+    peak.Pairs = static_cast<std::int32_t>(pairs.count);
     peak.TargetTies = static_cast<std::int32_t>(ranks.LargestTieY);
     peak.TiedTarget = ranks.TiedY;
     stopIfAsked();
-    if (boot.Count > 0) {
-        const PeakIntervals intervals =
-            BootstrapPeak(table, kChiMin, in.Settings.Resamples, in.Settings.Seed, threads);
+    if (bootstrap != nullptr && bootstrap->blocks.Count > 0) {
+        const PeakIntervals intervals = BootstrapPeak(
+            bootstrap->table, std::isfinite(peak.FineChi) ? peak.FineChi : peak.Chi,
+            in.Settings.Resamples, in.Settings.Seed, threads);
         peak.Resamples = in.Settings.Resamples;
-        peak.BlockLength = static_cast<std::int32_t>(boot.Length);
-        peak.Blocks = static_cast<std::int32_t>(boot.Count);
+        peak.BlockLength = static_cast<std::int32_t>(bootstrap->blocks.Length);
+        peak.Blocks = static_cast<std::int32_t>(bootstrap->blocks.Count);
         peak.ChiLow = intervals.ChiLow;
         peak.ChiHigh = intervals.ChiHigh;
         peak.CorrLow = intervals.CorrLow;
@@ -884,16 +956,37 @@ WindowAnalysis ScanChiAngles(const ScanInput& in) {
     }
     CountFurtherTargetsOutside(w, in);
     const double scale = w.AvgVp * w.AvgDen;
-    BootstrapBlocks boot;
-    BlockSumTable table;
-    // A bootstrap of a handful of samples says nothing: their intervals would span everything.
-    if (in.Settings.Resamples > 0 && logs.target.count >= 2 * kMinBootstrapBlocks) {
-        boot = ChooseBootstrapBlocks(logs, in.Settings.BlockLength, threads);
-        TakeTargetBlockSums(table, boot, logs.target);
+    // Every target gets its own bootstrap blocks, chosen by one rule from its own pairs, so that
+    // a further target's intervals are those it would have as the target. A bootstrap of a
+    // handful of samples says nothing: their intervals would span everything.
+    std::vector<TargetBootstrap> bootstraps;
+    if (in.Settings.Resamples > 0) {
+        bootstraps.resize(1 + logs.alsoTargets.size());
+        for (std::size_t t = 0; t < bootstraps.size(); ++t) {
+            const TargetPairs& pairs = t == 0 ? logs.target : logs.alsoTargets[t - 1];
+            if (pairs.count >= 2 * kMinBootstrapBlocks) {
+                TargetBootstrap& bootstrap = bootstraps[t];
+                bootstrap.blocks =
+                    ChooseBootstrapBlocks(logs, pairs, in.Settings.BlockLength, threads);
+                TakeTargetBlockSums(bootstrap.table, bootstrap.blocks, pairs);
+            }
+        }
     }
-    GatherResults(w, ScanAllAngles(logs, scale, w.K, threads, in.ProgressReport, boot, table));
-    w.Peak = EstimatePeak(w, logs, scale, std::max(1u, in.Settings.Threads > 0 ? in.Settings.Threads : threads), in,
-                          boot, table);
+    GatherResults(w, ScanAllAngles(logs, scale, w.K, threads, in.ProgressReport, bootstraps));
+    const unsigned peakThreads =
+        std::max(1u, in.Settings.Threads > 0 ? in.Settings.Threads : threads);
+    const auto bootstrapOf = [&](std::size_t t) {
+        return t < bootstraps.size() ? &bootstraps[t] : nullptr;
+    };
+    w.Peak = EstimatePeak(w.ChiCorr, logs, logs.target, w.TargetWin, scale, w.K, peakThreads, in,
+                          bootstrapOf(0));
+    for (std::size_t t = 0; t < w.AlsoTargetCorr.size(); ++t) {
+        TargetCorrelation& also = w.AlsoTargetCorr[t];
+        if (also.Error.empty()) {
+            also.Peak = EstimatePeak(also.ChiCorr, logs, logs.alsoTargets[t], in.AlsoTargets[t],
+                                     scale, w.K, peakThreads, in, bootstrapOf(t + 1));
+        }
+    }
     w.EEIRows = EEILogs(std::move(logs.lnVp), std::move(logs.lnVs), std::move(logs.lnDen),
                         std::move(logs.hasEEI), scale, w.K, w.WindowNullValue);
     return w;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "eei/ChiCircle.h"
 #include "eei/PhysicalRanges.h"
 #include "eei/Vectors.h"
 #include "welllog/NumberText.h"
@@ -7,6 +8,7 @@
 #include "welllog/VelocityUnits.h"
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -15,17 +17,6 @@
 #include <vector>
 
 namespace velkaro {
-
-// Number of whole chi angles from -90 to +90; per-angle arrays hold chi at index chi + 90.
-constexpr int kChiCount = 181;
-constexpr int kChiMin = -90;
-constexpr int kChiMax = 90;
-constexpr std::size_t ChiIndex(int chi) {
-    return static_cast<std::size_t>(chi - kChiMin);
-}
-constexpr int ChiAtIndex(std::size_t index) {
-    return static_cast<int>(index) + kChiMin;
-}
 
 // What the scan promises on every machine, kernel set and thread count: each mean, K, EEI value
 // and EEI range within this relative distance of the same formulas evaluated in long double, and
@@ -110,13 +101,30 @@ struct PeakEstimate {
     std::int32_t TargetTies = 0;
     double TiedTarget = kNone;
     // 90 % intervals of the strongest angle and of its correlation, from a bootstrap that draws
-    // whole blocks of neighbouring depths; none when no resamples were asked for.
+    // whole blocks of neighbouring depths; none when no resamples were asked for. The angle's
+    // interval runs from ChiLow up to ChiHigh; one across the ends of the range, where +90 and
+    // -90 meet as one line (ChiCircle.h), runs from ChiLow up to +90 and on from -90 to ChiHigh,
+    // and has ChiLow > ChiHigh. The correlation's is that of resamples whose angle lay across
+    // the ends with the sign of r turned, as it is at the estimate's end.
     int Resamples = 0;
     std::int32_t BlockLength = 0; // samples per block
     std::int32_t Blocks = 0;
     double ChiLow = kNone, ChiHigh = kNone;
     double CorrLow = kNone, CorrHigh = kNone;
+    bool ChiIntervalWraps() const { return ChiLow > ChiHigh; }
 };
+
+// The angle of the largest |r| on a grid of 0.05 degrees within a degree of the strongest whole
+// angle of chiCorr (181 correlations, -90 to +90), where |r| has a single peak, and r there. The
+// whole angles' r are chiCorr's, the others' correlationAt(chi)'s, taken on up to `threads`
+// threads. The grid runs on round the ends of the range, as the line does (ChiCircle.h): beyond
+// +90 lie -89.95, -89.9 ..., each with its own r.
+struct FineAngle {
+    double Chi = 0;
+    double Corr = 0;
+};
+FineAngle FinePeakNear(std::span<const double> chiCorr,
+                       const std::function<double(double)>& correlationAt, unsigned threads);
 
 // The seed of the bootstrap when none is given: the same input gives the same intervals.
 constexpr std::uint64_t kDefaultBootstrapSeed = 20021001;
@@ -140,10 +148,12 @@ void RequireK(double k);
 std::optional<double> MeanSquaredVelocityRatio(std::span<const double> vp,
                                                std::span<const double> vs, double null);
 
-// A further target's correlations with the same EEI logs, or why it has none.
+// A further target's correlations with the same EEI logs and its strongest angle, with every
+// figure the target's has, or why it has none.
 struct TargetCorrelation {
     TVector ChiCorr; // 181 values; empty when Error says why there are none
     std::string Error;
+    PeakEstimate Peak;
 };
 
 // Everything one analysis computes over its depth window.

@@ -292,7 +292,7 @@ TEST(CorrelationTableCases, OneRowPerChiAndAColumnPerTarget) {
     for (int chi = kChiMin; chi <= kChiMax; ++chi) {
         result.ChiCorr.push_back(chi / 100.0);
     }
-    result.AlsoTargetCorr = {{TVector(181, 0.5), ""}, {{}, "does not vary"}};
+    result.AlsoTargetCorr = {{TVector(181, 0.5), "", {}}, {{}, "does not vary", {}}};
     const std::string csv = CorrelationCsv(result, "SW", {"PHI,E", "FLAT"});
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < csv.size();) {
