@@ -303,7 +303,7 @@ inline void CheckArraysAnalysis(const WellAnalysis& analysis, const FuzzedWell& 
             fault("the window's depths do not increase");
         }
     }
-    if (report.Chi < -90 || report.Chi > 90 || report.Peak.Chi < -90 || report.Peak.Chi > 90) {
+    if (report.Chi < -90 || report.Chi > 90) {
         fault("an angle outside -90 to 90");
     }
     if (report.Targets.size() != 1 + well.roles.AlsoTargets.size() ||
@@ -311,6 +311,13 @@ inline void CheckArraysAnalysis(const WellAnalysis& analysis, const FuzzedWell& 
         fault("not a correlation per angle for each target");
     }
     for (const TargetReport& target : report.Targets) {
+        const PeakEstimate& peak = target.Peak;
+        for (const double chi : {static_cast<double>(peak.Chi), peak.FineChi, peak.ChiLow,
+                                 peak.ChiHigh}) {
+            if (chi < -90 || chi > 90) {
+                fault("an angle outside -90 to 90");
+            }
+        }
         for (const double r : target.ChiCorr) {
             if (std::fabs(r) > 1 + 1e-12) {
                 fault("a correlation beyond 1");

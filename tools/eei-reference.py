@@ -29,11 +29,12 @@ twice, as a depth in feet and again in other units). The unit of a curve is the 
               the curve has after any conversion; see RANGES) are set aside as if null, for that
               curve only, before the means are taken; one line per curve tells how many.
 --fine        the angle of strongest correlation on a 0.05-degree grid, found by trying every
-              multiple of 0.05 degrees within one degree of the strongest whole angle.
+              multiple of 0.05 degrees within one degree of the strongest whole angle (on round
+              the ends: within a degree of +90 lie 89.05 to 90 and -89.95 to -89.05).
 --spearman    the rank correlation of EEI and target at the strongest whole angle.
 
 Always printed as well: the whole angle of strongest correlation (largest |r|, the lowest angle
-on ties), with its signed correlation.
+on ties), with its signed correlation, and the number of samples correlated there.
 """
 import argparse
 import math
@@ -241,13 +242,17 @@ def main():
     # run upwards from -90, so a tie goes to the lowest angle.
     strongest = max(corr, key=lambda c: abs(corr[c]))
     print(f"strongest correlation at chi {strongest}: {corr[strongest]!r}")
+    print(f"correlated samples {len(paired(eei(strongest))[0])}")
 
     if a.fine:
         # Every multiple of 0.05 degrees from one degree below to one degree above, each
-        # grid angle formed exactly as a whole number of twentieths.
+        # grid angle formed exactly as a whole number of twentieths. chi and chi + 180 are one
+        # line, so beyond +90 the grid goes on from -90 (and below -90 from +90).
         fine = {}
         for i in range(41):
-            chi = (20 * (strongest - 1) + i) / 20
+            twentieths = 20 * (strongest - 1) + i
+            twentieths += -3600 if twentieths > 1800 else 3600 if twentieths < -1800 else 0
+            chi = twentieths / 20
             fine[chi] = correlation(*paired(eei_radians(chi * math.pi / 180)))
         fine_best = max(fine, key=lambda c: abs(fine[c]))
         print(f"fine strongest angle {fine_best:.2f}: {fine[fine_best]!r}")

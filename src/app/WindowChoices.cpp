@@ -40,14 +40,18 @@ std::vector<std::string> AnswerReport(const WindowAnalysis& result, const Number
     const auto r = [&](double value) {
         return std::isfinite(value) ? FixedText(value, 3, format) : std::string("none");
     };
-    const auto chi = [&](double value) { return FixedText(value, 1, format); };
     std::vector<std::string> lines = {"Strongest: chi " + IntegerText(peak.Chi) + " (finer " +
                                       FixedText(peak.FineChi, 2, format) + "), r " + r(peak.Corr)};
     if (peak.Resamples > 0 && std::isfinite(peak.ChiLow)) {
-        lines.push_back("90 %: chi " + chi(peak.ChiLow) + " to " + chi(peak.ChiHigh) + ", r " +
-                        r(peak.CorrLow) + " to " + r(peak.CorrHigh));
+        lines.push_back("90 %: chi " + ChiIntervalText(peak, format) + ", r " + r(peak.CorrLow) +
+                        " to " + r(peak.CorrHigh));
     }
     lines.push_back("Spearman at chi " + IntegerText(peak.Chi) + ": " + r(peak.Spearman));
+    lines.push_back("Correlated: " + IntegerText(peak.Pairs) + " of " +
+                    CountText(result.WindowLast + 1, "sample"));
+    lines.push_back("K " + GeneralText(result.K, 4, format) + ", depth " +
+                    GeneralText(result.FirstDepth, kEditableDigits, format) + " to " +
+                    GeneralText(result.LastDepth, kEditableDigits, format));
     const int best = BestChi(result.ChiCorr);
     const int lowest = LowestChi(result.ChiCorr);
     lines.push_back("Highest: chi " + IntegerText(best) + ", r " +

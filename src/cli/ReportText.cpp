@@ -48,7 +48,28 @@ std::string CsvText(const TableCell& cell) {
     if (const auto* text = std::get_if<std::string>(&cell)) {
         return CsvField(*text);
     }
+    if (const auto* truth = std::get_if<bool>(&cell)) {
+        return *truth ? "true" : "false";
+    }
     return {};
+}
+
+// A target's strongest angle to 0.05 degrees, its intervals, Spearman's correlation there and
+// the samples correlated, each line led by `lead` (a further target's name).
+void WritePeakLines(const std::string& lead, const PeakEstimate& peak, std::ostream& out) {
+    const NumberFormat plain = NumberFormat::Plain();
+    out << lead << "strongest angle, finer:\tchi " << FixedText(peak.FineChi, 2) << "\t"
+        << FixedText(peak.FineCorr, 4) << "\n";
+    if (HasIntervals(peak)) {
+        out << lead << "90 % interval:\tchi " << ChiIntervalText(peak, plain) << "\tr "
+            << FixedText(peak.CorrLow, 4) << " to " << FixedText(peak.CorrHigh, 4) << "\t("
+            << IntegerText(peak.Resamples) << " resamples of " << CountText(peak.Blocks, "block")
+            << " of " << CountText(peak.BlockLength, "sample") << ")\n";
+    }
+    out << lead << "rank correlation:\tSpearman "
+        << (std::isfinite(peak.Spearman) ? FixedText(peak.Spearman, 4) : std::string("none"))
+        << " at chi " << IntegerText(peak.Chi) << "\n"
+        << lead << "correlated:\t" << CountText(peak.Pairs, "sample") << "\n";
 }
 
 } // namespace
@@ -72,24 +93,13 @@ void WriteText(const WellReport& well, std::ostream& out) {
         << "highest correlation:\tchi " << IntegerText(a.best) << "\t" << corrAt(a.best) << "\n"
         << "lowest correlation:\tchi " << IntegerText(a.lowest) << "\t" << corrAt(a.lowest) << "\n"
         << "strongest correlation:\tchi " << IntegerText(a.peak) << "\t" << corrAt(a.peak) << "\n";
-    const PeakEstimate& peak = well.Peak;
-    out << "strongest angle, finer:\tchi " << FixedText(peak.FineChi, 2) << "\t"
-        << FixedText(peak.FineCorr, 4) << "\n";
-    if (HasIntervals(peak)) {
-        out << "90 % interval:\tchi " << FixedText(peak.ChiLow, 1) << " to "
-            << FixedText(peak.ChiHigh, 1) << "\tr " << FixedText(peak.CorrLow, 4) << " to "
-            << FixedText(peak.CorrHigh, 4) << "\t(" << IntegerText(peak.Resamples)
-            << " resamples of " << CountText(peak.Blocks, "block") << " of "
-            << CountText(peak.BlockLength, "sample") << ")\n";
-    }
-    out << "rank correlation:\tSpearman "
-        << (std::isfinite(peak.Spearman) ? FixedText(peak.Spearman, 4) : std::string("none"))
-        << " at chi " << IntegerText(peak.Chi) << "\n"
-        << "selected chi:\t" << IntegerText(well.Chi) << "\t" << corrAt(well.Chi) << "\n";
+    WritePeakLines("", target.Peak, out);
+    out << "selected chi:\t" << IntegerText(well.Chi) << "\t" << corrAt(well.Chi) << "\n";
     if (const std::optional<ChiSpread>& spread = target.WellsPeakChi) {
         out << "wells' strongest angles:\tmedian chi " << GeneralText(spread->Median, 4)
             << ", " << GeneralText(spread->Min, 4) << " to " << GeneralText(spread->Max, 4)
-            << " over " << CountText(spread->Wells, "well") << "\n";
+            << (spread->Min > spread->Max ? " across ±90" : "") << " over "
+            << CountText(spread->Wells, "well") << "\n";
     }
     for (std::size_t t = 1; t < well.Targets.size(); ++t) {
         const TargetReport& also = well.Targets[t];
@@ -103,6 +113,7 @@ void WriteText(const WellReport& well, std::ostream& out) {
             << ", highest chi " << IntegerText(b.best) << " " << FixedText(b.bestCorr, 4)
             << ", lowest chi " << IntegerText(b.lowest) << " " << FixedText(b.lowestCorr, 4)
             << "\n";
+        WritePeakLines(also.Name + ", ", also.Peak, out);
     }
 }
 

@@ -176,15 +176,24 @@ void DrawPooledCurve(Canvas& canvas, const PanelGeometry& geometry,
 }
 
 // How far the strongest angle of a well may lie: a bar across its interval at the peak's height,
-// with an end tick at each side.
+// with an end tick at each end. An interval across +-90 (low above high: +90 and -90 are one
+// line) is two bars, from its low end to the right edge and from the left edge to its high end.
 void DrawInterval(Canvas& canvas, const PanelGeometry& geometry, std::array<double, 2> interval,
                   int y, QRgb color) {
-    const int left = geometry.XAt(interval[0]);
-    const int right = geometry.XAt(interval[1]);
+    const int low = geometry.XAt(interval[0]);
+    const int high = geometry.XAt(interval[1]);
     canvas.SetPen(color);
-    canvas.MoveTo(left, y);
-    canvas.LineTo(right + 1, y);
-    for (const int x : {left, right}) {
+    const auto bar = [&](int from, int to) {
+        canvas.MoveTo(from, y);
+        canvas.LineTo(to + 1, y);
+    };
+    if (interval[0] > interval[1]) {
+        bar(low, geometry.XAt(kChiMax));
+        bar(geometry.XAt(kChiMin), high);
+    } else {
+        bar(low, high);
+    }
+    for (const int x : {low, high}) {
         canvas.MoveTo(x, y - kIntervalTick);
         canvas.LineTo(x, y + kIntervalTick + 1);
     }

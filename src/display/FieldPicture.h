@@ -23,7 +23,8 @@ struct FieldWellCurve {
         : Well(std::move(well)), ChiCorr(std::move(chiCorr)), ChiInterval(chiInterval) {}
     std::string Well;            // the well's file name, for nothing but the caller's records
     std::vector<double> ChiCorr; // 181 values, or empty when the well failed (drawn as nothing)
-    // The 90 % interval of the well's strongest angle, in degrees (low, high), where known.
+    // The 90 % interval of the well's strongest angle, in degrees (low, high), where known; low
+    // above high for an interval across +-90.
     std::optional<std::array<double, 2>> ChiInterval;
 };
 

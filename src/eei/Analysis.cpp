@@ -463,6 +463,28 @@ WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request, 
 // Pearson's r far from Spearman's at the strongest angle: r rests on a few samples.
 constexpr double kRankDisagreement = 0.2;
 
+// The note for a target whose Pearson's r lies far from Spearman's at its strongest angle.
+void AddRankWarning(const std::string& targetName, const PeakEstimate& peak,
+                    const NumberFormat& format, std::vector<std::string>& notes) {
+    if (!(std::fabs(peak.Corr - peak.Spearman) > kRankDisagreement)) {
+        return;
+    }
+    const auto r = [&](double value) { return FixedText(value, 3, format); };
+    // Where a fifth of the pairs share one target value (a saturation clipped at 1), their
+    // ranks tie and the two measures part for that reason as well.
+    const std::string ties =
+        peak.TargetTies * 5 >= peak.Pairs
+            ? IntegerText(peak.TargetTies) + " of the " + CountText(peak.Pairs, "sample") +
+                  " share the target value " + GeneralText(peak.TiedTarget, 6, format) +
+                  " and tie in rank, and "
+            : "";
+    notes.push_back(targetName + ": Pearson's r at chi " + IntegerText(peak.Chi) + " is " +
+                    r(peak.Corr) + ", Spearman's rank correlation " + r(peak.Spearman) + ": " +
+                    ties +
+                    "a few extreme samples may rule the correlation. Check the target and the "
+                    "elastic logs for spikes.");
+}
+
 // The scan of a window read, into its outcome; the outcome's data stay in place whatever the
 // scan throws.
 void ScanInPlace(WindowedData& windowed, const AnalysisRequest& request) {
@@ -476,23 +498,13 @@ void ScanInPlace(WindowedData& windowed, const AnalysisRequest& request) {
     result.Notes.insert(result.Notes.end(), windowed.outcome.ReadNotes.begin(),
                         windowed.outcome.ReadNotes.end());
     TakeInMissingAlsoTargets(request, result);
-    const PeakEstimate& peak = result.Peak;
-    if (std::fabs(peak.Corr - peak.Spearman) > kRankDisagreement) {
-        const NumberFormat& format = request.Settings.Scan.MessageFormat;
-        const auto r = [&](double value) { return FixedText(value, 3, format); };
-        // Where a fifth of the pairs share one target value (a saturation clipped at 1), their
-        // ranks tie and the two measures part for that reason as well.
-        const std::string ties =
-            peak.TargetTies * 5 >= peak.Pairs
-                ? IntegerText(peak.TargetTies) + " of the " + CountText(peak.Pairs, "sample") +
-                      " share the target value " + GeneralText(peak.TiedTarget, 6, format) +
-                      " and tie in rank, and "
-                : "";
-        result.Notes.push_back(windowed.input.TargetName + ": Pearson's r at chi " +
-                               IntegerText(peak.Chi) + " is " + r(peak.Corr) +
-                               ", Spearman's rank correlation " + r(peak.Spearman) + ": " + ties +
-                               "a few extreme samples may rule the correlation. Check the target "
-                               "and the elastic logs for spikes.");
+    const NumberFormat& format = request.Settings.Scan.MessageFormat;
+    AddRankWarning(windowed.input.TargetName, result.Peak, format, result.Notes);
+    for (std::size_t t = 0, found = 0; t < result.AlsoTargetCorr.size(); ++t) {
+        if (request.AlsoTargets[t] >= 0) {
+            AddRankWarning(windowed.input.AlsoTargetNames.at(found++),
+                           result.AlsoTargetCorr[t].Peak, format, result.Notes);
+        }
     }
 }
 
@@ -669,6 +681,11 @@ std::vector<std::string> ParametersReport(const WindowAnalysis& result,
                     UnitInForceText(result.VsUnit));
     lines.insert(lines.end(), result.Notes.begin(), result.Notes.end());
     return lines;
+}
+
+std::string ChiIntervalText(const PeakEstimate& peak, const NumberFormat& format) {
+    return FixedText(peak.ChiLow, 1, format) + " to " + FixedText(peak.ChiHigh, 1, format) +
+           (peak.ChiIntervalWraps() ? " across ±90" : "");
 }
 
 std::string CorrelationCsv(const WindowAnalysis& result, const std::string& targetName,

@@ -126,6 +126,10 @@ void RequireMemoryFor(std::string_view text, int curveCount, std::uint64_t freeB
 // converted with ("Units: Vp us/ft → m/s, Vs no conversion") and the analysis's notes.
 std::vector<std::string> ParametersReport(const WindowAnalysis& result, const NumberFormat& format);
 
+// The 90 % interval of the strongest angle in words, with one decimal: "12.0 to 15.3", or for
+// an interval across the ends of the range, "85.2 to -86.9 across ±90".
+std::string ChiIntervalText(const PeakEstimate& peak, const NumberFormat& format);
+
 // The correlation table of an analysis as CSV: a header line "chi," and the target's name, then
 // a further target's name for each; then a row for each whole chi from -90 to 90, each
 // correlation with every digit it needs (empty for a further target without correlations).

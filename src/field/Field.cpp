@@ -80,9 +80,9 @@ WellReport NewReport(const AnalysisSettings& settings, std::string file, bool zo
     WellReport report;
     report.File = std::move(file);
     report.Zoned = zoned;
-    report.Targets.push_back({settings.Target.Label(), {}, {}, {}, {}});
+    report.Targets.push_back({settings.Target.Label(), {}, {}, {}, {}, {}});
     for (const CurveChoice& target : settings.AlsoTargets) {
-        report.Targets.push_back({target.Label(), {}, {}, {}, {}});
+        report.Targets.push_back({target.Label(), {}, {}, {}, {}, {}});
     }
     return report;
 }
@@ -103,14 +103,15 @@ void TakeFigures(const AnalysisSettings& settings, ConstantsSource constantsFrom
     report.EEIMin = w.EEIMin;
     report.EEIMax = w.EEIMax;
     report.SetAside = w.SetAside;
-    report.Peak = w.Peak;
     report.VpUnit = w.VpUnit;
     report.VsUnit = w.VsUnit;
     report.RangeChecked = w.RangeChecked;
     report.Targets[0].ChiCorr = w.ChiCorr;
+    report.Targets[0].Peak = w.Peak;
     for (std::size_t t = 0; t < w.AlsoTargetCorr.size(); ++t) {
         report.Targets[t + 1].ChiCorr = w.AlsoTargetCorr[t].ChiCorr;
         report.Targets[t + 1].Error = w.AlsoTargetCorr[t].Error;
+        report.Targets[t + 1].Peak = w.AlsoTargetCorr[t].Peak;
     }
 }
 
@@ -297,9 +298,8 @@ private:
         }
         const TVector& corr = row->Targets[target].ChiCorr;
         panel.WellChiCorr.emplace_back(corr.begin(), corr.end());
-        // The intervals are the target's: a further target's panel shows none.
-        const PeakEstimate& peak = row->Peak;
-        const bool interval = target == 0 && row->Error.empty() && HasIntervals(peak);
+        const PeakEstimate& peak = row->Targets[target].Peak;
+        const bool interval = row->Error.empty() && HasIntervals(peak);
         panel.WellChiInterval.push_back(
             interval ? std::optional(std::array<double, 2>{peak.ChiLow, peak.ChiHigh})
                      : std::nullopt);

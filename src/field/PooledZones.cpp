@@ -73,11 +73,8 @@ std::optional<ChiSpread> SpreadOf(std::vector<double> peakChis) {
     if (peakChis.empty()) {
         return std::nullopt;
     }
-    std::sort(peakChis.begin(), peakChis.end());
-    const std::size_t n = peakChis.size();
-    const double median = n % 2 == 1 ? peakChis[n / 2]
-                                     : (peakChis[n / 2 - 1] + peakChis[n / 2]) / 2;
-    return ChiSpread{static_cast<int>(n), median, peakChis.front(), peakChis.back()};
+    const ChiArc arc = ArcOf(peakChis);
+    return ChiSpread{static_cast<int>(peakChis.size()), arc.Median, arc.Low, arc.High};
 }
 
 void PooledZone::Add(ZoneSamples&& samples, const std::vector<std::optional<int>>& peakChis) {

@@ -28,7 +28,9 @@ struct ZoneSamples {
 };
 ZoneSamples SamplesOfZone(const AnalysisOutcome& zone, const AnalysisRequest& request);
 
-// The median, least and greatest of the wells' strongest angles; empty for no well.
+// How the wells' strongest angles spread, as lines (ChiCircle.h): the median along the shortest
+// arc that holds them all, and that arc's ends as Min and Max (Min > Max for an arc across +-90,
+// where wells at +89 and -89 have the median 90); empty for no well.
 std::optional<ChiSpread> SpreadOf(std::vector<double> peakChis);
 
 class PooledZone {

@@ -12,16 +12,34 @@ namespace velkaro {
 
 namespace {
 
-constexpr const char* kTableColumns[] = {"file",          "target",         "samples",
-                                         "top",           "bottom",         "avg_vp",
-                                         "avg_vs",        "avg_den",        "k",
-                                         "peak_chi",      "peak_corr",      "best_chi",
-                                         "best_corr",     "min_chi",        "min_corr",
-                                         "peak_chi_fine", "peak_corr_fine", "peak_chi_low",
-                                         "peak_chi_high", "peak_corr_low",  "peak_corr_high",
-                                         "peak_spearman", "set_aside",      "error"};
-// The columns of the strongest angle's finer figures, which only the target has.
-constexpr std::size_t kPeakColumns = 7;
+constexpr const char* kTableColumns[] = {"file",
+                                         "target",
+                                         "samples",
+                                         "correlated_samples",
+                                         "top",
+                                         "bottom",
+                                         "avg_vp",
+                                         "avg_vs",
+                                         "avg_den",
+                                         "k",
+                                         "peak_chi",
+                                         "peak_corr",
+                                         "best_chi",
+                                         "best_corr",
+                                         "min_chi",
+                                         "min_corr",
+                                         "peak_chi_fine",
+                                         "peak_corr_fine",
+                                         "peak_chi_low",
+                                         "peak_chi_high",
+                                         "peak_chi_interval_wraps",
+                                         "peak_corr_low",
+                                         "peak_corr_high",
+                                         "peak_spearman",
+                                         "set_aside",
+                                         "error"};
+// The columns of the strongest angle's finer figures and intervals.
+constexpr std::size_t kPeakColumns = 8;
 // The columns a run with formation tops adds after the file, and a run with pooled zones before
 // the error.
 constexpr const char* kZoneColumns[] = {"well", "zone"};
@@ -54,12 +72,16 @@ void AddPoolCells(std::vector<TableCell>& row, const TargetReport& target, CsvCo
     }
 }
 
-// The strongest angle's finer figures and intervals: the target's alone.
+// The strongest angle's finer figures and intervals.
 void AddPeakCells(std::vector<TableCell>& row, const PeakEstimate& p) {
     row.push_back(MaybeNumber(p.FineChi));
     row.push_back(MaybeNumber(p.FineCorr));
     const bool intervals = HasIntervals(p);
-    for (const double value : {p.ChiLow, p.ChiHigh, p.CorrLow, p.CorrHigh}) {
+    for (const double value : {p.ChiLow, p.ChiHigh}) {
+        row.push_back(intervals ? MaybeNumber(value) : TableCell());
+    }
+    row.push_back(intervals ? TableCell(p.ChiIntervalWraps()) : TableCell());
+    for (const double value : {p.CorrLow, p.CorrHigh}) {
         row.push_back(intervals ? MaybeNumber(value) : TableCell());
     }
     row.push_back(MaybeNumber(p.Spearman));
@@ -89,6 +111,7 @@ std::vector<TableCell> TargetRow(const WellReport& well, const TargetReport& tar
         return row;
     }
     row.emplace_back(std::int64_t{well.Samples});
+    row.push_back(target.Error.empty() ? TableCell(std::int64_t{target.Peak.Pairs}) : TableCell());
     for (const double value : {well.TopDepth, well.BottomDepth, well.Constants.Vp,
                                well.Constants.Vs, well.Constants.Den, well.K}) {
         row.emplace_back(value);
@@ -107,11 +130,7 @@ std::vector<TableCell> TargetRow(const WellReport& well, const TargetReport& tar
     row.emplace_back(a.bestCorr);
     row.emplace_back(std::int64_t{a.lowest});
     row.emplace_back(a.lowestCorr);
-    if (&target == &well.Targets.front()) {
-        AddPeakCells(row, well.Peak);
-    } else {
-        AddEmpty(row, kPeakColumns);
-    }
+    AddPeakCells(row, target.Peak);
     row.emplace_back(setAside);
     AddPoolCells(row, target, columns);
     row.emplace_back(well.Error.empty() ? TableCell() : TableCell(well.Error));
@@ -141,6 +160,8 @@ void AddPeakEstimate(Record::Fields& object, const PeakEstimate& peak) {
     object.emplace_back("peak_chi_interval",
                         intervals ? Record(Record::List{Number(peak.ChiLow), Number(peak.ChiHigh)})
                                   : Record());
+    object.emplace_back("peak_chi_interval_wraps",
+                        intervals ? Record(peak.ChiIntervalWraps()) : Record());
     object.emplace_back("peak_corr_interval",
                         intervals
                             ? Record(Record::List{Number(peak.CorrLow), Number(peak.CorrHigh)})
@@ -185,8 +206,10 @@ Record FurtherTargetRecord(const TargetReport& target) {
         object.emplace_back("error", Text(target.Error));
         return object;
     }
+    object.emplace_back("correlated_samples", target.Peak.Pairs);
     AddSpread(object, target);
     AddCorrelations(object, target);
+    AddPeakEstimate(object, target.Peak);
     return object;
 }
 
@@ -288,6 +311,7 @@ Record RecordOf(const WellReport& well) {
     object.emplace_back("target", Text(target.Name));
     object.emplace_back("target_curve", Text(target.Curve));
     object.emplace_back("samples", well.Samples);
+    object.emplace_back("correlated_samples", target.Peak.Pairs);
     object.emplace_back("top_depth", Number(well.TopDepth));
     object.emplace_back("bottom_depth", Number(well.BottomDepth));
     object.emplace_back("avg_vp", Number(well.Constants.Vp));
@@ -302,7 +326,7 @@ Record RecordOf(const WellReport& well) {
                                                     {"k_from", well.KGiven ? "given" : "window"}});
     object.emplace_back("chi", well.Chi);
     AddCorrelations(object, target);
-    AddPeakEstimate(object, well.Peak);
+    AddPeakEstimate(object, target.Peak);
     AddSpread(object, target);
     object.emplace_back("range_check", well.RangeChecked);
     object.emplace_back("vp_unit", UnitRecord(well.VpUnit));

@@ -15,7 +15,9 @@
 
 namespace velkaro {
 
-// How the strongest angles of a zone's wells spread, beside the zone's pooled analysis.
+// How the strongest angles of a zone's wells spread, beside the zone's pooled analysis: the ends
+// of the shortest arc that holds them, from Min up to Max (across +-90 where Min > Max), and
+// their median along it.
 struct ChiSpread {
     int Wells = 0; // wells with a strongest angle
     double Median = 0.0, Min = 0.0, Max = 0.0;
@@ -27,6 +29,9 @@ struct TargetReport {
     std::string Curve; // the well's curve taken for it
     TVector ChiCorr;   // 181 values; empty when Error says why there are none
     std::string Error;
+    // The strongest angle to 0.05 degrees, Spearman's correlation there, the samples correlated
+    // and the intervals, as for every target.
+    PeakEstimate Peak;
     std::optional<ChiSpread> WellsPeakChi; // a pooled zone's: its wells' strongest angles
 };
 
@@ -56,7 +61,6 @@ struct WellReport {
     std::vector<SetAsideSamples> SetAside;
     bool RangeChecked = true;
     UnitInForce VpUnit, VsUnit;
-    PeakEstimate Peak;                 // of the target
     std::vector<TargetReport> Targets; // the target, then each further target
 };
 
@@ -83,8 +87,8 @@ struct CsvColumns {
 };
 
 // One field of the table: none, a whole number, a number (written with every digit it needs;
-// none where it is not finite, except where noted), or a text.
-using TableCell = std::variant<std::monostate, std::int64_t, double, std::string>;
+// none where it is not finite, except where noted), a text, or a truth.
+using TableCell = std::variant<std::monostate, std::int64_t, double, std::string, bool>;
 
 std::vector<std::string> TableColumns(CsvColumns columns = {});
 // The rows of a well: one per target, each as long as TableColumns.

@@ -455,6 +455,9 @@ py::object PythonOf(const TableCell& cell) {
     if (const auto* number = std::get_if<double>(&cell)) {
         return py::float_(*number);
     }
+    if (const auto* truth = std::get_if<bool>(&cell)) {
+        return py::bool_(*truth);
+    }
     // An empty text is an empty field of the CSV, as none is.
     if (const auto* text = std::get_if<std::string>(&cell); text != nullptr && !text->empty()) {
         return py::str(AsUtf8(*text));

@@ -38,7 +38,7 @@ protected:
 TEST_F(AnswerInWindowTest, MemoStatesTheAnswerWithoutSliderWork) {
     AnalyseSampleWell();
     const QStringList lines = MemoLines();
-    ASSERT_GE(lines.size(), 6);
+    ASSERT_GE(lines.size(), 9);
     EXPECT_EQ(lines[0], QStringLiteral("Well: sample-well.las"));
     EXPECT_EQ(lines[1], QStringLiteral("Strongest: chi 18 (finer 18.15), r 0.683"));
     const QRegularExpressionMatch bounds =
@@ -52,9 +52,13 @@ TEST_F(AnswerInWindowTest, MemoStatesTheAnswerWithoutSliderWork) {
     EXPECT_LE(bounds.captured(3).toDouble(), 0.683);
     EXPECT_GE(bounds.captured(4).toDouble(), 0.683);
     EXPECT_EQ(lines[3], QStringLiteral("Spearman at chi 18: 0.356"));
-    EXPECT_EQ(lines[4], QStringLiteral("Highest: chi 18, r 0.683"));
-    EXPECT_EQ(lines[5], QStringLiteral("Lowest: chi -90, r -0.492"));
-    EXPECT_EQ(lines[6], QStringLiteral("EEI parameters:"));
+    // The samples correlated and K as the reference counts them, the window as the header's
+    // STRT and STOP give it.
+    EXPECT_EQ(lines[4], QStringLiteral("Correlated: 4165 of 4266 samples"));
+    EXPECT_EQ(lines[5], QStringLiteral("K 0.2826, depth 1800 to 2449.986"));
+    EXPECT_EQ(lines[6], QStringLiteral("Highest: chi 18, r 0.683"));
+    EXPECT_EQ(lines[7], QStringLiteral("Lowest: chi -90, r -0.492"));
+    EXPECT_EQ(lines[8], QStringLiteral("EEI parameters:"));
 }
 
 TEST_F(AnswerInWindowTest, CorrelationPlotAndKeyMoveTheSlider) {

@@ -165,6 +165,7 @@ TEST(CliText, ReportsTheAnalysisOfTheSampleWell) {
                   "strongest correlation:\tchi 18\t0.6827\n"
                   "strongest angle, finer:\tchi 18.15\t0.6827\n"
                   "rank correlation:\tSpearman 0.3565 at chi 18\n"
+                  "correlated:\t4165 samples\n"
                   "selected chi:\t18\t0.6827\n");
     EXPECT_EQ(run.err, kSampleWell + ": SW: Pearson's r at chi 18 is 0.683, Spearman's rank "
                                      "correlation 0.356: 1786 of the 4165 samples share the "

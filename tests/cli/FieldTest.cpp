@@ -245,37 +245,58 @@ TEST_F(FieldTest, CsvHasOneRowPerWellAndTarget) {
     const auto rows = CsvRows(run.out);
     ASSERT_EQ(rows.size(), 5u) << run.out;
     EXPECT_EQ(rows[0],
-              (std::vector<std::string>{"file",          "target",         "samples",
-                                        "top",           "bottom",         "avg_vp",
-                                        "avg_vs",        "avg_den",        "k",
-                                        "peak_chi",      "peak_corr",      "best_chi",
-                                        "best_corr",     "min_chi",        "min_corr",
-                                        "peak_chi_fine", "peak_corr_fine", "peak_chi_low",
-                                        "peak_chi_high", "peak_corr_low",  "peak_corr_high",
-                                        "peak_spearman", "set_aside",      "error"}));
+              (std::vector<std::string>{"file",
+                                        "target",
+                                        "samples",
+                                        "correlated_samples",
+                                        "top",
+                                        "bottom",
+                                        "avg_vp",
+                                        "avg_vs",
+                                        "avg_den",
+                                        "k",
+                                        "peak_chi",
+                                        "peak_corr",
+                                        "best_chi",
+                                        "best_corr",
+                                        "min_chi",
+                                        "min_corr",
+                                        "peak_chi_fine",
+                                        "peak_corr_fine",
+                                        "peak_chi_low",
+                                        "peak_chi_high",
+                                        "peak_chi_interval_wraps",
+                                        "peak_corr_low",
+                                        "peak_corr_high",
+                                        "peak_spearman",
+                                        "set_aside",
+                                        "error"}));
     for (const auto& row : rows) {
-        EXPECT_EQ(row.size(), 24u) << run.out;
+        EXPECT_EQ(row.size(), 26u) << run.out;
     }
-    // Well A with SW: figures worked out by hand beside the well (CliRun.h).
-    EXPECT_EQ(std::vector<std::string>(rows[1].begin(), rows[1].begin() + 9),
-              (std::vector<std::string>{WellA(), "SW", "4", "1000", "1001.5", "3050", "1750",
+    // Well A with SW: figures worked out by hand beside the well (CliRun.h); all four samples
+    // have every log, and all four are correlated.
+    EXPECT_EQ(std::vector<std::string>(rows[1].begin(), rows[1].begin() + 10),
+              (std::vector<std::string>{WellA(), "SW", "4", "4", "1000", "1001.5", "3050", "1750",
                                         "2.175", "0.25"}));
-    EXPECT_EQ(rows[1][23], "");
+    EXPECT_EQ(rows[1][25], "");
     // Four samples are too few to resample: no intervals, but the finer angle and Spearman's.
-    EXPECT_NE(rows[1][15], "");
-    EXPECT_EQ(rows[1][17], "");
+    EXPECT_NE(rows[1][16], "");
+    EXPECT_EQ(rows[1][18], "");
     EXPECT_EQ(rows[1][20], "");
-    EXPECT_NE(rows[1][21], "");
+    EXPECT_EQ(rows[1][22], "");
+    EXPECT_NE(rows[1][23], "");
     // FLAT cannot be correlated: its row says why, the well's figures stand.
     EXPECT_EQ(rows[2][1], "FLAT");
-    EXPECT_EQ(rows[2][5], "3050");
-    EXPECT_EQ(rows[2][9], "");
-    EXPECT_EQ(rows[2][23], "The target log does not vary over the window (every valid sample is "
+    EXPECT_EQ(rows[2][3], "");
+    EXPECT_EQ(rows[2][6], "3050");
+    EXPECT_EQ(rows[2][10], "");
+    EXPECT_EQ(rows[2][25], "The target log does not vary over the window (every valid sample is "
                            "1): there is nothing to correlate with.");
     // The missing well: its name quoted for the comma, one row per target, the error in each.
     for (const std::size_t r : {3u, 4u}) {
         EXPECT_EQ(rows[r][0], missing);
-        EXPECT_NE(rows[r][23].find("No such file or directory"), std::string::npos);
+        EXPECT_NE(rows[r][25].find("No such file or directory"), std::string::npos);
         EXPECT_EQ(rows[r][2], "");
     }
     EXPECT_NE(run.out.find("\"" + missing + "\""), std::string::npos);
@@ -354,12 +375,12 @@ TEST_F(FieldTest, AWellsFiguresSurviveAFileItCouldNotWrite) {
     EXPECT_EQ(csv.status, 1);
     const auto rows = CsvRows(csv.out);
     ASSERT_EQ(rows.size(), 3u) << csv.out;
-    EXPECT_EQ(std::vector<std::string>(rows[1].begin(), rows[1].begin() + 9),
-              (std::vector<std::string>{WellA(), "SW", "4", "1000", "1001.5", "3050", "1750",
+    EXPECT_EQ(std::vector<std::string>(rows[1].begin(), rows[1].begin() + 10),
+              (std::vector<std::string>{WellA(), "SW", "4", "4", "1000", "1001.5", "3050", "1750",
                                         "2.175", "0.25"}));
-    EXPECT_NE(rows[1][9], "") << "the strongest angle stands too";
-    EXPECT_NE(rows[1][23].find("a.eei.las"), std::string::npos) << rows[1][23];
-    EXPECT_EQ(rows[2][23], "") << "well B is written";
+    EXPECT_NE(rows[1][10], "") << "the strongest angle stands too";
+    EXPECT_NE(rows[1][25].find("a.eei.las"), std::string::npos) << rows[1][25];
+    EXPECT_EQ(rows[2][25], "") << "well B is written";
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(folder) / "b.eei.las"));
 
     const auto json = RunWith(Curves(files, {"--json", "--k", "0.25", "--las-dir", folder}));

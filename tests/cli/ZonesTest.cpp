@@ -203,7 +203,7 @@ TEST_F(ZonesTest, ChosenZonesOnlyAndAWellLackingOneFailsInItsOwnRow) {
     EXPECT_EQ(rows[0].rfind("file,well,zone,target,samples,", 0), 0u) << rows[0];
     EXPECT_EQ(rows[1].rfind(kSampleWell + ",SAMPLE-1,Sand,SW,", 0), 0u) << rows[1];
     EXPECT_EQ(rows[1].back(), ',') << "no error";
-    EXPECT_EQ(rows[2], second + ",SAMPLE-2,Sand,SW," + std::string(21, ',') + "The tops file " +
+    EXPECT_EQ(rows[2], second + ",SAMPLE-2,Sand,SW," + std::string(23, ',') + "The tops file " +
                            tops + " gives the well SAMPLE-2 no zone Sand.");
 }
 
@@ -217,9 +217,9 @@ TEST_F(ZonesTest, AMissingFurtherTargetFailsItsOwnRowOnly) {
         rows.push_back(line);
     }
     ASSERT_EQ(rows.size(), 5u) << run.out << run.err;
-    EXPECT_EQ(rows[1].rfind(WellA() + ",SW,4,1000,1001.5,3050,1750,2.175,", 0), 0u) << rows[1];
+    EXPECT_EQ(rows[1].rfind(WellA() + ",SW,4,4,1000,1001.5,3050,1750,2.175,", 0), 0u) << rows[1];
     EXPECT_EQ(rows[1].back(), ',');
-    EXPECT_EQ(rows[2].rfind(WellA() + ",VSH,4,1000,1001.5,3050,", 0), 0u) << rows[2];
+    EXPECT_EQ(rows[2].rfind(WellA() + ",VSH,4,,1000,1001.5,3050,", 0), 0u) << rows[2];
     EXPECT_NE(rows[2].find(",0,\"The file has no curve named \"\"VSH\"\" for the further target "
                            "log (its curves: DEPT, VP, VS, RHOB, SW, FLAT).\""),
               std::string::npos)
@@ -310,14 +310,18 @@ TEST_F(ZonesTest, APooledZoneIsItsWellsSamplesAnalysedAsOneWell) {
     near(pooled.at("also_targets").at(0).at("corr"), own.at("also_targets").at(0).at("corr"),
          1e-12, "VSH corr");
     near(pooled.at("peak_chi_interval"), own.at("peak_chi_interval"), 1e-9, "interval");
-    // The spread of the two wells' own strongest angles, from their rows.
+    // The spread of the two wells' own strongest angles, from their rows: -90, the line of +90,
+    // and 14 lie 76 degrees apart round the ends and 104 across the middle, so the shortest arc
+    // that holds them runs from 14 up to 90, and their median along it is 52.
     const double a = rows.at(0).at("peak_chi").get<double>();
     const double b = rows.at(1).at("peak_chi").get<double>();
+    ASSERT_EQ(std::min(a, b), -90);
+    ASSERT_EQ(std::max(a, b), 14);
     const Json& spread = pooled.at("wells_peak_chi");
     EXPECT_EQ(spread.at("wells"), 2);
-    EXPECT_EQ(spread.at("median").get<double>(), (a + b) / 2);
-    EXPECT_EQ(spread.at("min").get<double>(), std::min(a, b));
-    EXPECT_EQ(spread.at("max").get<double>(), std::max(a, b));
+    EXPECT_EQ(spread.at("median").get<double>(), 52);
+    EXPECT_EQ(spread.at("min").get<double>(), 14);
+    EXPECT_EQ(spread.at("max").get<double>(), 90);
     EXPECT_EQ(pooled.at("also_targets").at(0).at("wells_peak_chi").at("wells"), 2);
 }
 

@@ -102,6 +102,28 @@ TEST_F(FieldPicture, IntervalOfTheStrongestAngleIsABarAtThePeak) {
     EXPECT_NE(DrawFieldSummary({panel}, kPanel).pixel(200, 194), blue);
 }
 
+// An interval across +-90, from 84 up to 90 and on from -90 to -85 (+90 and -90 are one line),
+// is two bars: from column 56 + 3 x 174 = 578 to the right edge at 596, and from the left edge at
+// 56 to column 56 + 3 x 5 = 71, each with its tick at the interval's end. The well peaks at 88
+// with r 0.8, on row 34; nothing is drawn between the two bars.
+TEST_F(FieldPicture, AnIntervalAcrossTheEndsIsABarToEachEdge) {
+    FieldPanel panel{"NPHI", {}};
+    panel.Wells.emplace_back("F.las", Curve([](int chi) { return 0.8 - 0.005 * std::abs(chi - 88); }),
+                             std::array<double, 2>{84.0, -85.0});
+    const QImage image = DrawFieldSummary({panel}, kPanel);
+    const QRgb blue = kFieldWellColors[0];
+    for (const int x : {56, 60, 66, 70, 580, 590, 596}) {
+        EXPECT_EQ(image.pixel(x, 34), blue) << x;
+    }
+    for (const int x : {71, 578}) { // the end ticks
+        EXPECT_EQ(image.pixel(x, 30), blue) << x;
+        EXPECT_EQ(image.pixel(x, 38), blue) << x;
+    }
+    for (const int x : {76, 200, 326, 450, 572}) { // between the bars
+        EXPECT_NE(image.pixel(x, 34), blue) << x;
+    }
+}
+
 TEST_F(FieldPicture, OnePanelPerTargetStackedDownwards) {
     const struct {
         std::size_t panels;

@@ -66,15 +66,15 @@ const SettingCase kCases[] = {
     {"seed", [](AnalysisSettings& s) { s.Scan.Seed = 7; },
      [](const WellReport& with, const WellReport& without) {
          // Other resamples: other percentiles of their strongest r.
-         EXPECT_NE(with.Peak.CorrLow, without.Peak.CorrLow);
-         EXPECT_EQ(with.Peak.Chi, without.Peak.Chi) << "the answer itself does not move";
+         EXPECT_NE(with.Targets[0].Peak.CorrLow, without.Targets[0].Peak.CorrLow);
+         EXPECT_EQ(with.Targets[0].Peak.Chi, without.Targets[0].Peak.Chi) << "the answer itself does not move";
      }},
     {"resamples", [](AnalysisSettings& s) { s.Scan.Resamples = 60; },
-     [](const WellReport& with, const WellReport&) { EXPECT_EQ(with.Peak.Resamples, 60); }},
+     [](const WellReport& with, const WellReport&) { EXPECT_EQ(with.Targets[0].Peak.Resamples, 60); }},
     {"no resamples", [](AnalysisSettings& s) { s.Scan.Resamples = 0; },
      [](const WellReport& with, const WellReport&) {
-         EXPECT_EQ(with.Peak.Resamples, 0);
-         EXPECT_TRUE(std::isnan(with.Peak.ChiLow));
+         EXPECT_EQ(with.Targets[0].Peak.Resamples, 0);
+         EXPECT_TRUE(std::isnan(with.Targets[0].Peak.ChiLow));
      }},
     {"ranges off", [](AnalysisSettings& s) { s.RangeCheck = false; },
      [](const WellReport& with, const WellReport& without) {
@@ -96,7 +96,7 @@ const SettingCase kCases[] = {
     {"chi", [](AnalysisSettings& s) { s.Chi = -17; },
      [](const WellReport& with, const WellReport& without) {
          EXPECT_EQ(with.Chi, -17);
-         EXPECT_EQ(without.Chi, without.Peak.Chi);
+         EXPECT_EQ(without.Chi, without.Targets[0].Peak.Chi);
      }},
     {"units",
      [](AnalysisSettings& s) {

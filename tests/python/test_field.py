@@ -47,6 +47,8 @@ def same(cell, value):
     """A CSV field and the frame's value: empty for none, numbers within the scan's tolerance."""
     if cell == "":
         return value is None or (isinstance(value, float) and math.isnan(value))
+    if isinstance(value, (bool, numpy.bool_)):
+        return cell == ("true" if value else "false")
     if isinstance(value, (int, float, numpy.integer, numpy.floating)) and \
             not isinstance(value, bool):
         return math.isclose(float(cell), float(value), rel_tol=1e-12, abs_tol=1e-12)

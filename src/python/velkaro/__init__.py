@@ -108,9 +108,12 @@ def _series(values) -> numpy.ndarray:
 
 
 class TargetResult:
-    """A further target's correlations with the same EEI logs: `target` (as named), `target_curve`
-    (the well's curve taken for it), `corr` (float64, r at every chi from -90 to 90), `peak_chi`,
-    `peak_corr`, `best_chi`, `best_corr`, `min_chi`, `min_corr`; or `error`, why it has none."""
+    """A further target's correlations with the same EEI logs, with every figure the target has:
+    `target` (as named), `target_curve` (the well's curve taken for it), `correlated_samples`,
+    `corr` (float64, r at every chi from -90 to 90), `peak_chi`, `peak_corr`, `best_chi`,
+    `best_corr`, `min_chi`, `min_corr`, `peak_chi_fine`, `peak_corr_fine`, `peak_chi_interval`,
+    `peak_chi_interval_wraps`, `peak_corr_interval`, `peak_spearman`, `bootstrap`; or `error`,
+    why it has none."""
 
     target: str
     target_curve: str
@@ -142,10 +145,12 @@ class TargetResult:
 class Result:
     """One well's analysis. Its attributes are the fields of `velkaro-cli --json`'s object
     (`to_dict()` gives that object exactly): `file`, `warnings`, `target`, `target_curve`,
-    `samples`, `top_depth`, `bottom_depth`, `avg_vp`, `avg_vs`, `avg_den`, `k`, `constants`,
-    `chi` (the selected angle), `corr` (float64, r at every chi from -90 to 90), `peak_chi`,
-    `peak_corr`, `best_chi`, `best_corr`, `min_chi`, `min_corr`, `peak_chi_fine`,
-    `peak_corr_fine`, `peak_chi_interval`, `peak_corr_interval`, `peak_spearman`, `bootstrap`,
+    `samples`, `correlated_samples`, `top_depth`, `bottom_depth`, `avg_vp`, `avg_vs`,
+    `avg_den`, `k`, `constants`, `chi` (the selected angle), `corr` (float64, r at every chi from
+    -90 to 90), `peak_chi`, `peak_corr`, `best_chi`, `best_corr`, `min_chi`, `min_corr`,
+    `peak_chi_fine`, `peak_corr_fine`, `peak_chi_interval` ([low, high]; low > high for an
+    interval across +-90, with `peak_chi_interval_wraps` true), `peak_corr_interval`,
+    `peak_spearman`, `bootstrap`,
     `range_check`, `vp_unit`, `vs_unit`, `eei_min`, `eei_max`, `set_aside`, and `also_targets`
     (a TargetResult per further target). `write_las` writes the LAS file of the analysis."""
 
@@ -256,9 +261,12 @@ def analyse_arrays(depth: ArrayLike, vp: ArrayLike, vs: ArrayLike, den: ArrayLik
 
 
 def _column(values: List[Any]) -> numpy.ndarray:
-    """A column of the table as numpy keeps it: whole numbers as int64, numbers as float64 (NaN
-    where a row has none), texts as objects (None where a row has none)."""
+    """A column of the table as numpy keeps it: truths as bool (objects, None where a row has
+    none), whole numbers as int64, numbers as float64 (NaN where a row has none), texts as
+    objects (None where a row has none)."""
     present = [v for v in values if v is not None]
+    if present and all(isinstance(v, bool) for v in present):
+        return numpy.array(values, dtype=bool if len(present) == len(values) else object)
     if values and len(present) == len(values) and all(isinstance(v, int) for v in values):
         return numpy.array(values, dtype=numpy.int64)
     if all(isinstance(v, (int, float)) for v in present):
