@@ -975,11 +975,8 @@ void TForm1::TopsClick() {
     }
     // Tops that do not list the open well change nothing the user can see: say why.
     if (!OpenedFile.Path.empty() && !zones_.Matched()) {
-        prompts_.ShowMessage(
-            this, QFileInfo(chosen.FileName).fileName() +
-                      QStringLiteral(" lists no zones of the open well: none of its wells has "
-                                     "the name of the file's WELL item, its UWI or its file "
-                                     "name."));
+        prompts_.ShowMessage(this, ShownText(zones_.NoMatchMessage(
+                                       OpenedFile, FileNameOf(zones_.TopsPath()).toStdString())));
     }
 }
 
@@ -1030,11 +1027,17 @@ void TForm1::ShowZones() {
     // A zone name longer than the selector shows whole in its list.
     ZoneSelector->view()->setMinimumWidth(ZoneSelector->view()->sizeHintForColumn(0) +
                                           2 * ZoneSelector->view()->frameWidth());
-    ZoneSelector->setToolTip(zones_.Matched()
-                                 ? QStringLiteral("Zones of well ") + ShownText(zones_.WellName()) +
-                                       QStringLiteral(" in ") + FileNameOf(zones_.TopsPath()) +
-                                       QStringLiteral(": a zone sets Top and Bottom")
-                                 : QString());
+    QString tip;
+    if (zones_.Matched()) {
+        tip = QStringLiteral("Zones of well ") + ShownText(zones_.WellName()) +
+              QStringLiteral(" in ") + FileNameOf(zones_.TopsPath()) +
+              QStringLiteral(": a zone sets Top and Bottom");
+        // Tops converted from another unit, or seemingly in one: said where the zones are.
+        for (const std::string& warning : zones_.Warnings()) {
+            tip += QStringLiteral("\n") + ShownText(warning);
+        }
+    }
+    ZoneSelector->setToolTip(tip);
     ZoneSelector->setCurrentIndex(
         zones_.Matched() ? zones_.ChoiceOf(LabeledEdit1->text().toStdString(),
                                            LabeledEdit2->text().toStdString(), 0, RegionalFormat)

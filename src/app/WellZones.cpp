@@ -31,20 +31,29 @@ void WellZones::LoadTops(const std::string& path) {
     topsPath_ = path;
     wellName_.clear();
     choices_.clear();
+    warnings_.clear();
 }
 
 void WellZones::MatchWell(const OpenedLogFile& file) {
     wellName_.clear();
     choices_.clear();
+    warnings_.clear();
     const TopsWell* well = tops_ ? MatchTops(*tops_, file, &wellName_) : nullptr;
     if (well == nullptr) {
         return;
     }
     choices_.push_back({std::string(), file.Top, file.Bottom});
-    for (const ZoneWindow& zone : ZoneWindows(*well)) {
+    WellZoneWindows inWell = ZoneWindowsInWell(*tops_, *well, file);
+    warnings_ = std::move(inWell.Warnings);
+    for (const ZoneWindow& zone : inWell.Windows) {
         choices_.push_back({zone.Zone, zone.Top,
                             zone.Bottom ? std::optional<long double>(*zone.Bottom) : file.Bottom});
     }
+}
+
+std::string WellZones::NoMatchMessage(const OpenedLogFile& file,
+                                      const std::string& topsName) const {
+    return tops_ ? NoMatchingTopsMessage(*tops_, topsName, file) : std::string();
 }
 
 bool WellZones::IsWindowOf(std::size_t choice, const std::optional<long double>& top,

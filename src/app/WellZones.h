@@ -41,6 +41,12 @@ public:
     const std::string& WellName() const { return wellName_; }
     // The whole well first, then the zones; empty when the well is not matched.
     const std::vector<ZoneChoice>& Choices() const { return choices_; }
+    // What the user should know about the matched well's tops: converted from another unit, or
+    // seemingly in another unit than the well's depths (see ZoneWindowsInWell).
+    const std::vector<std::string>& Warnings() const { return warnings_; }
+    // Why no well of the tops loaded is the file's, as a field's row says it, the tops file
+    // named `topsName`; empty when no tops are loaded.
+    std::string NoMatchMessage(const OpenedLogFile& file, const std::string& topsName) const;
 
     // The choice whose window the Top and Bottom texts (in `format`) give: `current` when it is
     // that choice's, else the first zone's that it is; 0, no zone, when it is no zone's. Depths
@@ -56,6 +62,7 @@ private:
     std::string topsPath_;
     std::string wellName_;
     std::vector<ZoneChoice> choices_;
+    std::vector<std::string> warnings_;
 };
 
 } // namespace velkaro

@@ -84,9 +84,14 @@ CommandLine::CommandLine()
                    "draw every well's correlation against chi in one picture, a panel per "
                    "target, format by extension (in a PDF or SVG, as one image)");
     app.add_option("--tops", options.tops,
-                   "a CSV file of formation tops (columns well, zone, top and optionally base): "
-                   "analyse every zone of every well, from its top to the next zone's top; a "
-                   "well is found by its WELL item, else its UWI, else its file name");
+                   "a CSV file of formation tops (columns well, zone, top, optionally base "
+                   "and unit): analyse every zone of every well, from its top to the next "
+                   "zone's top; a well is found by its WELL item, else its UWI, else its file "
+                   "name");
+    app.add_option("--tops-unit", options.topsUnit,
+                   "with --tops: the unit of every top, M or FT (default: a unit column of the "
+                   "tops file, else the well's own); tops in another unit than a well's depths "
+                   "are converted");
     app.add_option("--zone", options.zones, "with --tops: analyse only this zone (repeatable)");
     app.add_flag("--pool", options.pool,
                  "with --tops: also analyse each zone's samples of all the wells as one well");
@@ -288,6 +293,7 @@ void RefuseClashingOptions(const Options& options) {
          "or --image (--corr-csv has no folder form; the JSON holds every correlation)"},
         {!options.Zoned() && !options.zones.empty(), "--zone goes with --tops"},
         {!options.Zoned() && options.pool, "--pool goes with --tops"},
+        {!options.Zoned() && !options.topsUnit.empty(), "--tops-unit goes with --tops"},
     };
     for (const auto& [clash, message] : clashes) {
         if (clash) {
@@ -307,8 +313,19 @@ AnalysisSettings CheckOptions(const Options& options) {
 }
 
 ZoneChoices ReadZoneChoices(const Options& options) {
+    TopsUnitSetting unit;
+    unit.Text = [](LengthUnit given) {
+        return std::string("--tops-unit ") + LengthUnitText(given);
+    };
+    if (!options.topsUnit.empty()) {
+        unit.Unit = LengthUnitOf(options.topsUnit);
+        if (!unit.Unit) {
+            throw UsageError("--tops-unit " + options.topsUnit +
+                             ": expected M (metres) or FT (feet)");
+        }
+    }
     try {
-        return ChooseZones(FormationTops::Read(options.tops), options.tops, options.zones);
+        return ChooseZones(FormationTops::Read(options.tops, unit), options.tops, options.zones);
     } catch (const UnknownZoneError& unknown) {
         throw UsageError("--zone " + unknown.Zone() + ": the tops file " + options.tops +
                          " lists no such zone (its zones: " + unknown.Listed() + ")");

@@ -49,6 +49,7 @@ struct Options {
     bool noRangeCheck = false;
     std::string resamples, seed;
     std::string tops;               // a tops file: every zone of every well
+    std::string topsUnit;           // the unit of every top (M or FT)
     std::vector<std::string> zones; // only these zones (by name, any case)
     bool pool = false;              // each zone of all wells as one well besides
 
@@ -83,9 +84,10 @@ private:
 // Throws UsageError as CheckOptions does.
 FieldRequest RequestOf(const Options& options);
 
-// The zones the run analyses: the tops file read, and the zones chosen with --zone (all when
-// none is). Throws FileFormatError or IoError for a tops file that cannot be read, UsageError
-// for a zone the file does not list.
+// The zones the run analyses: the tops file read (its tops in the unit --tops-unit gives), and
+// the zones chosen with --zone (all when none is). Throws FileFormatError or IoError for a tops
+// file that cannot be read, UsageError for a zone the file does not list or a unit that is no
+// depth unit.
 ZoneChoices ReadZoneChoices(const Options& options);
 
 // Everything about the options alone that is refused: options that exclude each other, curve

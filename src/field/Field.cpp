@@ -410,12 +410,14 @@ void AnalyseWholeWell(const FieldRequest& request, const FieldRun::Work& work, s
     WriteWellFiles(request, work.inputs, fileName, file, analysed, analysis, report);
 }
 
-// The zones of a well the run analyses, by depth, and the rows of the chosen zones it lacks.
+// The zones of a well the run analyses, by depth, in the well's depth unit, and the rows of
+// the chosen zones it lacks.
 std::vector<ZoneWindow> ZonesOfWell(const FieldRequest& request, const ZoneIndex& zones,
-                                    const TopsWell& tops, std::size_t index,
-                                    const std::string& wellName, WellResult& result) {
+                                    const TopsWell& tops, const WellZoneWindows& inWell,
+                                    std::size_t index, const std::string& wellName,
+                                    WellResult& result) {
     std::vector<ZoneWindow> windows;
-    for (const ZoneWindow& zone : ZoneWindows(tops)) {
+    for (const ZoneWindow& zone : inWell.Windows) {
         if (zones.Place(zone.Zone) < zones.Size()) {
             windows.push_back(zone);
         }
@@ -453,11 +455,12 @@ void AnalyseZones(const FieldRequest& request, const FieldRun::Work& work, std::
     std::string wellName;
     const TopsWell* tops = MatchTops(request.Zones->Tops, file, &wellName);
     if (tops == nullptr) {
-        throw AnalysisError("The tops file " + request.Zones->TopsName +
-                            " has no well of this file's WELL item, UWI item or file name.");
+        throw AnalysisError(
+            NoMatchingTopsMessage(request.Zones->Tops, request.Zones->TopsName, file));
     }
+    const WellZoneWindows inWell = ZoneWindowsInWell(request.Zones->Tops, *tops, file);
     const std::vector<ZoneWindow> windows =
-        ZonesOfWell(request, work.zones, *tops, index, wellName, result);
+        ZonesOfWell(request, work.zones, *tops, inWell, index, wellName, result);
     if (!work.measureErrors.empty() && !work.measureErrors[index].empty()) {
         throw AnalysisError(work.measureErrors[index]);
     }
@@ -466,6 +469,8 @@ void AnalyseZones(const FieldRequest& request, const FieldRun::Work& work, std::
     for (std::size_t z = 0; z < windows.size(); ++z) {
         ranges.push_back({windows[z].Top, windows[z].Bottom});
         TakeOpeningWarnings(file, analysed, result.rows[z]);
+        std::vector<std::string>& warnings = result.rows[z].Warnings;
+        warnings.insert(warnings.end(), inWell.Warnings.begin(), inWell.Warnings.end());
     }
     AnalyseLogFileWindows(
         analysed, ranges,

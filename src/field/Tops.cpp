@@ -2,14 +2,12 @@
 
 #include "welllog/Errors.h"
 #include "welllog/FileText.h"
-#include "welllog/HeaderScan.h"
 #include "welllog/NumberParse.h"
 #include "welllog/TextEncoding.h"
 #include "welllog/TextLines.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -189,13 +187,13 @@ private:
 // Where the columns the tops need are in each record.
 struct TopsColumns {
     std::size_t Well = 0, Zone = 0, Top = 0;
-    std::optional<std::size_t> Base;
+    std::optional<std::size_t> Base, Unit;
 };
 
 TopsColumns ColumnsOf(const CsvReader& header) {
-    std::optional<std::size_t> well, zone, top, base;
+    std::optional<std::size_t> well, zone, top, base, unit;
     const std::pair<const char*, std::optional<std::size_t>*> labels[] = {
-        {"well", &well}, {"zone", &zone}, {"top", &top}, {"base", &base}};
+        {"well", &well}, {"zone", &zone}, {"top", &top}, {"base", &base}, {"unit", &unit}};
     for (std::size_t c = 0; c < header.Count(); ++c) {
         const std::string name = AsciiLower(TrimBlanks(header.Field(c)));
         for (const auto& [label, place] : labels) {
@@ -214,14 +212,14 @@ TopsColumns ColumnsOf(const CsvReader& header) {
         }
     }
     for (const auto& [label, place] : labels) {
-        if (!*place && place != &base) {
+        if (!*place && place != &base && place != &unit) {
             throw FileFormatError(header.Line(),
                                   std::string("the header names no column \"") + label +
                                       "\": a tops file needs the columns well, zone and top "
-                                      "(base is optional).");
+                                      "(base and unit are optional).");
         }
     }
-    return {*well, *zone, *top, base};
+    return {*well, *zone, *top, base, unit};
 }
 
 // A depth of a row, read as the numbers of a well-log file's data are (ParseFileNumber; the
@@ -236,6 +234,31 @@ double DepthOf(std::string_view field, int line, const char* what) {
                                         "\" is not a number.");
     }
     return value;
+}
+
+// The unit of a row's depths: its own in the unit column, else the one given for the run. A
+// row whose unit is not the run's is refused: which of the two is right cannot be told, and
+// either way the zones would be a factor 3.28 off.
+std::optional<LengthUnit> RowUnitOf(std::string_view field, int line,
+                                    const TopsUnitSetting& setting) {
+    if (field.empty()) {
+        return setting.Unit;
+    }
+    const std::optional<LengthUnit> unit = LengthUnitOf(field);
+    if (!unit) {
+        throw FileFormatError(line, "the unit \"" + std::string(field) +
+                                        "\" is no depth unit: write M (metres) or FT (feet).");
+    }
+    if (setting.Unit && *setting.Unit != *unit) {
+        const std::string run = setting.Text != nullptr
+                                    ? setting.Text(*setting.Unit)
+                                    : std::string("the unit ") + LengthUnitText(*setting.Unit);
+        throw FileFormatError(
+            line, "the row gives its depths in " + std::string(field) + ", but " + run +
+                      " gives every top in " + LengthUnitText(*setting.Unit) +
+                      ": correct the row's unit, or leave out " + run + " to take the file's own.");
+    }
+    return unit;
 }
 
 // A letter as well and zone names are compared: a-z folded to upper case, the rest as it is.
@@ -335,6 +358,7 @@ struct TopsRow {
     std::string_view Well, Zone; // into the text read
     double Top = 0;
     std::optional<double> Base;
+    std::optional<LengthUnit> Unit;
     int Line = 0;
     std::uint32_t WellHash = 0, ZoneHash = 0;
     std::uint32_t WellNumber = 0; // wells numbered in the order the file first lists them
@@ -347,8 +371,9 @@ struct TopsRow {
 // in time proportional to their number.
 class TopsRows {
 public:
-    // Takes a row, refusing one that lacks a name or a depth, or whose base is above its top.
-    void Add(const CsvReader& record, const TopsColumns& columns) {
+    // Takes a row, refusing one that lacks a name or a depth, whose base is above its top, or
+    // whose unit is none or not the one given for the run.
+    void Add(const CsvReader& record, const TopsColumns& columns, const TopsUnitSetting& unit) {
         const int line = record.Line();
         TopsRow row;
         row.Line = line;
@@ -370,13 +395,14 @@ public:
                                                 std::string(record.Field(columns.Top)) + ".");
             }
         }
+        row.Unit = RowUnitOf(columns.Unit ? record.Field(*columns.Unit) : "", line, unit);
         row.WellHash = NameHash(row.Well);
         row.ZoneHash = NameHash(row.Zone);
         rows_.push_back(row);
     }
 
     // Numbers the wells and zones of the rows in the order the file lists them, refusing a zone
-    // listed twice for a well.
+    // listed twice for a well and a well whose rows are in different units.
     void NumberNames() {
         constexpr std::size_t kAhead = 8;
         for (std::size_t r = 0; r < rows_.size(); ++r) {
@@ -394,6 +420,7 @@ public:
                                           "\" is listed twice (first on line " +
                                           IntegerText(*earlier) + ").");
             }
+            RefuseMixedUnits(row, rows_[wellRows_[row.WellNumber]]);
         }
     }
 
@@ -433,6 +460,7 @@ public:
             }
             TopsWell& well = wells.emplace_back();
             well.Name = std::string(rows_[wellRows_[w]].Well);
+            well.Unit = rows_[wellRows_[w]].Unit; // every row's (RefuseMixedUnits)
             well.Zones.reserve(static_cast<std::size_t>(last - first));
             for (auto r = first; r != last; ++r) {
                 constexpr std::ptrdiff_t kAhead = 16;
@@ -499,6 +527,22 @@ private:
         return found == self ? std::nullopt : std::optional(rows_[found].Line);
     }
 
+    // A well's zones are put in order by their depths and parted at their tops: depths in two
+    // units cannot be, and a row without a unit among rows with one is as likely a slip.
+    static void RefuseMixedUnits(const TopsRow& row, const TopsRow& first) {
+        if (row.Unit == first.Unit) {
+            return;
+        }
+        const auto unit = [](const TopsRow& r) {
+            return r.Unit ? std::string("the unit ") + LengthUnitText(*r.Unit)
+                          : std::string("no unit");
+        };
+        throw FileFormatError(row.Line, "the row of the well \"" + std::string(first.Well) +
+                                            "\" gives " + unit(row) + ", but its row on line " +
+                                            IntegerText(first.Line) + " gives " + unit(first) +
+                                            ": give every top of a well in one unit.");
+    }
+
     // A zone whose base lies below the next zone's top would put the depths between in two
     // zones: their samples would be analysed, pooled and counted in both.
     static void RefuseOverlap(const TopsRow& zone, const TopsRow& next) {
@@ -522,22 +566,9 @@ private:
     EntryTable pairs_; // the rows of zones met before in another well
 };
 
-// The value of a LAS ~Well item among a file's items ("" when absent). LAS 1.2 writers put the
-// well's name where 2.0 has the description: an empty value takes the description.
-std::string WellItemValue(const std::vector<std::string>& items, const char* mnemonic) {
-    for (const std::string& line : items) {
-        const std::optional<HeaderItem> item = ParseHeaderLine(line);
-        if (item && AsciiUpper(item->Mnemonic) == mnemonic) {
-            const std::string_view value = TrimBlanks(item->Value);
-            return std::string(value.empty() ? TrimBlanks(item->Description) : value);
-        }
-    }
-    return {};
-}
-
 } // namespace
 
-FormationTops FormationTops::Parse(std::string_view bytes) {
+FormationTops FormationTops::Parse(std::string_view bytes, const TopsUnitSetting& unit) {
     // A tops table exported on Windows may be UTF-16, as a LAS file may: decoded the same way.
     const DecodedText decoded(bytes, DetectTextEncoding(bytes));
     CsvReader csv(WithoutByteOrderMark(decoded.View()));
@@ -559,23 +590,24 @@ FormationTops FormationTops::Parse(std::string_view bytes) {
                                 ": write a depth with a decimal point (1850.5, not 1850,5), and "
                                 "put a name that holds a comma in double quotes.");
         }
-        rows.Add(csv, columns);
+        rows.Add(csv, columns, unit);
     }
     rows.NumberNames();
     FormationTops tops;
     tops.wells_ = rows.Wells();
     tops.zoneNames_ = rows.ZoneNames();
+    tops.unitSetting_ = unit;
     return tops;
 }
 
-FormationTops FormationTops::Read(const std::string& path) {
+FormationTops FormationTops::Read(const std::string& path, const TopsUnitSetting& unit) {
     // Mapping the file reads none of it: its size is known before any byte is read.
     const FileText file(path, FileText::Access::Whole);
     if (file.View().size() > kMostTopsFileBytes) {
         RefuseOversized(path, file.View().size());
     }
     try {
-        return file.WhileIntact([](std::string_view text) { return Parse(text); });
+        return file.WhileIntact([&](std::string_view text) { return Parse(text, unit); });
     } catch (const FileFormatError& error) {
         const std::string where =
             error.LineNumber() > 0 ? ", line " + IntegerText(error.LineNumber()) : "";
@@ -588,25 +620,6 @@ const TopsWell* FormationTops::Find(std::string_view wellName) const {
         return SameTopsName(well.Name, wellName);
     });
     return found == wells_.end() ? nullptr : &*found;
-}
-
-const TopsWell* MatchTops(const FormationTops& tops, const OpenedLogFile& file,
-                          std::string* matchedName) {
-    const std::string names[] = {WellItemValue(file.WellItems, "WELL"),
-                                 WellItemValue(file.WellItems, "UWI"),
-                                 std::filesystem::path(file.Path).stem().string()};
-    for (const std::string& name : names) {
-        if (name.empty()) {
-            continue;
-        }
-        if (const TopsWell* well = tops.Find(name)) {
-            if (matchedName != nullptr) {
-                *matchedName = well->Name;
-            }
-            return well;
-        }
-    }
-    return nullptr;
 }
 
 std::vector<ZoneWindow> ZoneWindows(const TopsWell& well) {

@@ -465,12 +465,28 @@ py::object PythonOf(const TableCell& cell) {
     return py::none();
 }
 
+// The unit of every top, tops_unit= (none: the tops file's unit column, else each well's own).
+TopsUnitSetting TopsUnitOf(const std::optional<std::string>& topsUnit) {
+    TopsUnitSetting unit;
+    unit.Text = [](LengthUnit given) {
+        return std::string("tops_unit='") + LengthUnitText(given) + "'";
+    };
+    if (topsUnit) {
+        unit.Unit = LengthUnitOf(*topsUnit);
+        if (!unit.Unit) {
+            Refuse("tops_unit", py::str(*topsUnit), "expected 'M' (metres) or 'FT' (feet)");
+        }
+    }
+    return unit;
+}
+
 // The field's table, as velkaro-cli --csv gives it: the column names and the rows, each a list
 // of Python values (None where the CSV field is empty).
 py::tuple AnalyseField(const std::vector<std::string>& paths,
                        const std::optional<std::string>& format, const py::dict& keywords,
                        const std::optional<std::string>& tops,
-                       const std::vector<std::string>& zones, bool pool, bool normFromWells) {
+                       const std::vector<std::string>& zones, bool pool, bool normFromWells,
+                       const std::optional<std::string>& topsUnit) {
     if (paths.empty()) {
         throw SettingsError("paths=[]: expected at least one well");
     }
@@ -480,10 +496,13 @@ py::tuple AnalyseField(const std::vector<std::string>& paths,
     if (tops) {
         RequireFileName("tops", *tops);
     }
-    if (!tops && (!zones.empty() || pool)) {
-        throw SettingsError(std::string(zones.empty() ? "pool=True" : "zones") +
-                            ": zones come from formation tops; give tops= as well");
+    if (!tops && (!zones.empty() || pool || topsUnit)) {
+        const std::string given = !zones.empty() ? "zones"
+                                  : pool         ? "pool=True"
+                                                 : Given("tops_unit", py::cast(*topsUnit));
+        throw SettingsError(given + ": zones come from formation tops; give tops= as well");
     }
+    const TopsUnitSetting unit = TopsUnitOf(topsUnit);
     if (normFromWells && keywords.contains("norms") && !keywords["norms"].is_none()) {
         throw SettingsError("norms and norm_from_wells=True: choose one");
     }
@@ -500,7 +519,7 @@ py::tuple AnalyseField(const std::vector<std::string>& paths,
         const py::gil_scoped_release free;
         if (tops) {
             try {
-                request.Zones = ChooseZones(FormationTops::Read(*tops), *tops, zones);
+                request.Zones = ChooseZones(FormationTops::Read(*tops, unit), *tops, zones);
             } catch (const UnknownZoneError& unknown) {
                 throw SettingsError(zonesGiven + ": " + unknown.what());
             }
@@ -582,9 +601,9 @@ PYBIND11_MODULE(_velkaro, m) {
     m.def("analyse", &Analyse, py::arg("path"), py::arg("format"), py::arg("settings"));
     m.def("analyse_arrays", &AnalyseArraysOf, py::arg("columns"), py::arg("names"),
           py::arg("units"), py::arg("roles"), py::arg("also_targets"), py::arg("settings"));
-    m.def("analyse_field", &AnalyseField, py::arg("paths"), py::arg("format"),
-          py::arg("settings"), py::arg("tops"), py::arg("zones"), py::arg("pool"),
-          py::arg("norm_from_wells"));
+    m.def("analyse_field", &AnalyseField, py::arg("paths"), py::arg("format"), py::arg("settings"),
+          py::arg("tops"), py::arg("zones"), py::arg("pool"), py::arg("norm_from_wells"),
+          py::arg("tops_unit") = py::none());
     m.def("eei", &EEI, py::arg("vp"), py::arg("vs"), py::arg("den"), py::arg("chis"),
           py::arg("norms") = py::none(), py::arg("k") = py::none());
 }

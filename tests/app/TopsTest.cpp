@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "WindowTestSupport.h"
 
 #include <QAbstractItemView>
@@ -173,14 +174,16 @@ TEST_F(TopsTest, SelectorShowsForAWellTheTopsListAndHidesForOthers) {
     EXPECT_EQ(Entries(), (QStringList{QStringLiteral("Whole well"), QStringLiteral("Upper Shale"),
                                       QStringLiteral("Sand A"), QStringLiteral("Lower Shale")}));
 
-    // Tops chosen for a well they do not list: the user is told why no selector appears.
+    // Tops chosen for a well they do not list: the user is told why no selector appears, in the
+    // words of a field's row.
     form.OpenLogFile(other);
     ChooseTops(TopsPath());
     EXPECT_TRUE(Zones()->isHidden());
     EXPECT_EQ(prompts.Messages,
               std::vector<QString>{QStringLiteral(
-                  "tops.csv lists no zones of the open well: none of its wells has the name of "
-                  "the file's WELL item, its UWI or its file name.")});
+                  "The tops file tops.csv has no well of this file's WELL item \"W-9\", UWI item "
+                  "(none) or file name \"second\". The tops file's wells: \"W-1\", \"SAMPLE-1\", "
+                  "\"W-2\".")});
     EXPECT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
 }
 
@@ -218,6 +221,26 @@ TEST_F(TopsTest, PickingAZoneWritesItsWindowInTheEdits) {
         EXPECT_EQ(EditText("LabeledEdit1"), QString::fromLatin1(pick.top)) << where;
         EXPECT_EQ(EditText("LabeledEdit2"), QString::fromLatin1(pick.bottom)) << where;
     }
+    EXPECT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
+}
+
+// Tops in metres by their unit column set the window of a well logged in feet (FEET-1, 2000 to
+// 2011.5 ft) in feet, 610.6668 m being 2003.5 ft and 612.1908 m 2008.5 ft (x 0.3048 by hand),
+// and the selector's tip says they were converted.
+TEST_F(TopsTest, TopsInMetresSetTheWindowOfAWellInFeetInFeet) {
+    form.OpenLogFile(QString::fromStdString(TestFilePath("depth_in_feet.las")));
+    ChooseTops(WriteFile(QStringLiteral("metres.csv"), "well,zone,top,unit\n"
+                                                        "FEET-1,Upper,609.6,M\n"
+                                                        "FEET-1,Sand,610.6668,M\n"
+                                                        "FEET-1,Deep,612.1908,M\n"));
+    Zones()->setCurrentIndex(2);
+    EXPECT_EQ(Zones()->currentText(), QStringLiteral("Sand"));
+    EXPECT_EQ(EditText("LabeledEdit1"), QStringLiteral("2003.5"));
+    EXPECT_EQ(EditText("LabeledEdit2"), QStringLiteral("2008.5"));
+    EXPECT_EQ(Zones()->toolTip(),
+              QStringLiteral("Zones of well FEET-1 in metres.csv: a zone sets Top and Bottom\n"
+                             "The tops of well FEET-1 are in M and were converted to the well's "
+                             "depth unit FT."));
     EXPECT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
 }
 
@@ -341,7 +364,7 @@ TEST_F(TopsTest, UnreadableTopsAreRefusedAndThePreviousTopsStay) {
         {"well,zone,depth\nW-1,A,1000\n",
          QStringLiteral("The tops file \"") + bad +
              QStringLiteral("\", line 1: the header names no column \"top\": a tops file needs "
-                            "the columns well, zone and top (base is optional).")},
+                            "the columns well, zone and top (base and unit are optional).")},
         {"well,zone,top,base\nW-1,A,1000,900\n",
          QStringLiteral("The tops file \"") + bad +
              QStringLiteral("\", line 2: the base 900 lies above the top 1000.")},

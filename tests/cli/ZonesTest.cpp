@@ -151,9 +151,10 @@ TEST_F(ZonesTest, WellsAreMatchedByWellItemThenUwiThenFileName) {
     }
     EXPECT_EQ(rows[3].at("file"), none);
     EXPECT_EQ(rows[3].at("zone"), "");
-    EXPECT_EQ(rows[3].at("error"), "The tops file " + tops +
-                                       " has no well of this file's WELL item, UWI item or file "
-                                       "name.");
+    EXPECT_EQ(rows[3].at("error"),
+              "The tops file " + tops +
+                  " has no well of this file's WELL item \"Nope\", UWI item (none) or file name "
+                  "\"delta\". The tops file's wells: \"Alpha\", \"05-123\", \"charlie\".");
 }
 
 TEST_F(ZonesTest, ATopsFileOrZoneThatCannotServeIsRefusedBeforeAnyWellIsRead) {
@@ -174,6 +175,15 @@ TEST_F(ZonesTest, ATopsFileOrZoneThatCannotServeIsRefusedBeforeAnyWellIsRead) {
         {{"--tops", good, "--las", Path("x.las")}, "give --las-dir or --image-dir"},
         {{"--zone", "A"}, "--zone goes with --tops"},
         {{"--pool"}, "--pool goes with --tops"},
+        {{"--tops", Write("yd.csv", "well,zone,top,unit\nW,A,10,M\nW,B,20,yd\n")},
+         "yd.csv\", line 3: the unit \"yd\" is no depth unit: write M (metres) or FT (feet)."},
+        {{"--tops", Write("ft.csv", "well,zone,top,unit\nW,A,10,\nW,B,20,FT\n"), "--tops-unit",
+          "metres"},
+         "ft.csv\", line 3: the row gives its depths in FT, but --tops-unit M gives every top in "
+         "M: correct the row's unit, or leave out --tops-unit M to take the file's own."},
+        {{"--tops", good, "--tops-unit", "yards"},
+         "--tops-unit yards: expected M (metres) or FT (feet)"},
+        {{"--tops-unit", "M"}, "--tops-unit goes with --tops"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -182,6 +192,79 @@ TEST_F(ZonesTest, ATopsFileOrZoneThatCannotServeIsRefusedBeforeAnyWellIsRead) {
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(run.out.empty()) << run.out;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+}
+
+// The fixture well depth_in_feet.las (FEET-1) runs from 2000 to 2011.5 ft in steps of 0.5 ft.
+// Its zones worked out by hand in feet, a sample at a top in both zones it parts: Upper 2000 to
+// 2003.5 (8 samples), Sand 2003.5 to 2008.5 (11), Deep 2008.5 to its base 2010.5 (5). The same
+// tops in metres, x 0.3048: 609.6, 610.6668, 612.1908 and 612.8004.
+TEST_F(ZonesTest, TopsInMetresOnAWellInFeetGiveTheZonesOfTheSameTopsInFeet) {
+    const std::string well = TestFilePath("depth_in_feet.las");
+    const std::string feet = Write("feet.csv", "well,zone,top,base\nFEET-1,Upper,2000,\n"
+                                               "FEET-1,Sand,2003.5,\nFEET-1,Deep,2008.5,2010.5\n");
+    const std::string metres =
+        Write("metres.csv", "well,zone,top,base\nFEET-1,Upper,609.6,\nFEET-1,Sand,610.6668,\n"
+                            "FEET-1,Deep,612.1908,612.8004\n");
+    const std::string column =
+        Write("column.csv", "well,zone,top,base,unit\nFEET-1,Upper,609.6,,M\n"
+                            "FEET-1,Sand,610.6668,,m\nFEET-1,Deep,612.1908,612.8004,metres\n");
+    const std::string converted =
+        "The tops of well FEET-1 are in M and were converted to the well's depth unit FT.";
+    const std::string hint =
+        "The tops of well FEET-1 all lie outside the well's depths, 2000 to 2011.5 FT, but would "
+        "lie within them if they were in M and converted: if they are, give M in a unit column "
+        "of the tops file or with --tops-unit M.";
+    struct Zone {
+        const char* name;
+        int samples;
+        double top, bottom;
+    };
+    const std::vector<Zone> inFeet = {
+        {"Upper", 8, 2000, 2003.5}, {"Sand", 11, 2003.5, 2008.5}, {"Deep", 5, 2008.5, 2010.5}};
+    struct Case {
+        const char* what;
+        std::vector<std::string> tops;
+        bool asInFeet;           // the zones of the tops in feet; else none (above the log)
+        const std::string* said; // the warning about the tops' unit, if any
+    };
+    const std::vector<Case> cases = {
+        {"feet", {"--tops", feet}, true, nullptr},
+        {"feet said to be feet", {"--tops", feet, "--tops-unit", "FT"}, true, nullptr},
+        {"metres by the unit column", {"--tops", column}, true, &converted},
+        {"metres by --tops-unit", {"--tops", metres, "--tops-unit", "m"}, true, &converted},
+        {"metres without a unit", {"--tops", metres}, false, &hint},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> extra = c.tops;
+        extra.insert(extra.end(), {"--resamples", "0", "--json"});
+        const CliRun run = RunWith(Curves({well}, extra));
+        EXPECT_EQ(run.status, c.asInFeet ? 0 : 1) << run.err;
+        const Json rows = ParseJson(run.out);
+        ASSERT_EQ(rows.size(), inFeet.size()) << run.out;
+        for (std::size_t z = 0; z < inFeet.size(); ++z) {
+            const Json& row = rows[z];
+            SCOPED_TRACE(inFeet[z].name);
+            EXPECT_EQ(row.at("zone"), inFeet[z].name);
+            std::vector<std::string> aboutTops;
+            for (const Json& warning : row.at("warnings")) {
+                if (warning.get<std::string>().rfind("The tops of well", 0) == 0) {
+                    aboutTops.push_back(warning);
+                }
+            }
+            EXPECT_EQ(aboutTops, c.said ? std::vector<std::string>{*c.said}
+                                        : std::vector<std::string>{});
+            if (!c.asInFeet) {
+                EXPECT_NE(row.value("error", "").find("lies above the log"), std::string::npos)
+                    << row.dump();
+                continue;
+            }
+            ASSERT_FALSE(row.contains("error")) << row.at("error");
+            EXPECT_EQ(row.at("samples"), inFeet[z].samples);
+            EXPECT_EQ(row.at("top_depth").get<double>(), inFeet[z].top);
+            EXPECT_EQ(row.at("bottom_depth").get<double>(), inFeet[z].bottom);
+        }
     }
 }
 

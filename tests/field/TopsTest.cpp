@@ -210,6 +210,78 @@ TEST(TopsTest, RefusesAFileOverSixtyFourMegabytesByItsSize) {
             "file is damaged, or not a text file.");
 }
 
+// How the command line writes its setting of the tops' unit, for the messages that name it.
+std::string TopsUnitOption(LengthUnit unit) {
+    return unit == LengthUnit::Feet ? "--tops-unit FT" : "--tops-unit M";
+}
+
+// A unit column gives each row's unit in any of the ways a tops table writes one; a row without
+// one takes the unit given for the run, and without that the well's own is taken later.
+TEST(TopsTest, EachWellsUnitComesFromItsRowsOrTheRun) {
+    using Unit = std::optional<LengthUnit>;
+    constexpr Unit kM = LengthUnit::Metres, kFt = LengthUnit::Feet;
+    struct Case {
+        std::string text;
+        Unit run;
+        std::vector<Unit> wells; // each well's unit, in the order the file lists them
+    };
+    const Case cases[] = {
+        {"well,zone,top,Unit\nA,X,1,m\nB,X,1, Metres \nC,X,1,meters\nD,X,1,M\n"
+         "E,X,1,FT\nF,X,1,f\nG,X,1,Feet\nH,X,1,\n",
+         std::nullopt,
+         {kM, kM, kM, kM, kFt, kFt, kFt, std::nullopt}},
+        // The run's unit fills the rows without one; rows that give it too agree in any spelling.
+        {"well,zone,top,unit\nA,X,1,feet\nA,Y,2,\nB,X,1,\n", kFt, {kFt, kFt}},
+        {"well,zone,top\nA,X,1\n", kM, {kM}},
+        {"well,zone,top\nA,X,1\n", std::nullopt, {std::nullopt}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const FormationTops tops = FormationTops::Parse(c.text, {c.run, TopsUnitOption});
+        std::vector<Unit> units;
+        for (const TopsWell& well : tops.Wells()) {
+            units.push_back(well.Unit);
+        }
+        EXPECT_EQ(units, c.wells);
+    }
+}
+
+// A unit that is no depth unit, one the run contradicts, or a well whose rows are in two units
+// would all give zones a factor 3.28 off: refused, naming the line.
+TEST(TopsTest, RefusesAUnitItCannotTakeNamingTheLine) {
+    struct Case {
+        std::string text;
+        std::optional<LengthUnit> run;
+        int line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"well,zone,top,unit\nW,A,10,M\nW,B,20,yd\n", std::nullopt, 3,
+         "the unit \"yd\" is no depth unit: write M (metres) or FT (feet)."},
+        {"well,zone,top,unit\nW,A,10,metre\n", std::nullopt, 2, "the unit \"metre\" is no"},
+        {"well,zone,top,unit\nW,A,10,\nW,B,20,ft\n", LengthUnit::Metres, 3,
+         "the row gives its depths in ft, but --tops-unit M gives every top in M: correct the "
+         "row's unit, or leave out --tops-unit M to take the file's own."},
+        {"well,zone,top,unit\nW,A,10,M\nX,A,5,FT\nw,B,20,feet\n", std::nullopt, 4,
+         "the row of the well \"W\" gives the unit FT, but its row on line 2 gives the unit M: "
+         "give every top of a well in one unit."},
+        {"well,zone,top,unit\nW,A,10,M\nW,B,20,\n", std::nullopt, 3,
+         "the row of the well \"W\" gives no unit, but its row on line 2 gives the unit M"},
+        {"well,zone,top,unit,UNIT\n", std::nullopt, 1,
+         "the header names the column \"unit\" twice (columns 4 and 5)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            FormationTops::Parse(c.text, {c.run, TopsUnitOption});
+            ADD_FAILURE() << "accepted";
+        } catch (const FileFormatError& error) {
+            EXPECT_EQ(error.LineNumber(), c.line);
+            EXPECT_NE(error.Detail().find(c.says), std::string::npos) << error.Detail();
+        }
+    }
+}
+
 TEST(TopsTest, MatchesAWellByItsWellItemThenUwiThenFileName) {
     const FormationTops tops = FormationTops::Parse("well,zone,top\n"
                                                     "Alpha 1,A,10\n"

@@ -147,6 +147,53 @@ def test_analyse_field_refuses_by_keyword(tmp_path):
         velkaro.analyse_field([SAMPLE_WELL], **SAMPLE_CURVES, pool=True)
 
 
+FEET_WELL = fixture_path("depth_in_feet.las")
+FEET_CURVES = dict(vp="VP", vs="VS", den="RHOB", target="SW", resamples=0)
+
+
+def written(folder, name, text):
+    path = os.path.join(folder, name)
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(text)
+    return path
+
+
+def zones_of(table):
+    return list(zip(table["zone"], table["samples"], table["top"], table["bottom"]))
+
+
+def test_tops_unit_gives_the_zones_of_the_same_tops_in_feet(tmp_path):
+    pytest.importorskip("pandas")
+    # FEET-1 runs from 2000 to 2011.5 ft every 0.5 ft. Worked out by hand: 609.6 m = 2000 ft,
+    # 610.6668 m = 2003.5 ft, 612.1908 m = 2008.5 ft (x 0.3048); a sample at a top is in both
+    # zones it parts, and the deepest zone runs to the end of the data.
+    in_feet = [("Upper", 8, 2000, 2003.5), ("Sand", 11, 2003.5, 2008.5),
+               ("Deep", 7, 2008.5, 2011.5)]
+    feet = written(str(tmp_path), "feet.csv",
+                   "well,zone,top\nFEET-1,Upper,2000\nFEET-1,Sand,2003.5\nFEET-1,Deep,2008.5\n")
+    metres = written(str(tmp_path), "metres.csv", "well,zone,top\nFEET-1,Upper,609.6\n"
+                                                  "FEET-1,Sand,610.6668\nFEET-1,Deep,612.1908\n")
+    assert zones_of(velkaro.analyse_field([FEET_WELL], **FEET_CURVES, tops=feet)) == in_feet
+    for unit in ("M", "metres"):
+        table = velkaro.analyse_field([FEET_WELL], **FEET_CURVES, tops=metres, tops_unit=unit)
+        assert zones_of(table) == in_feet, unit
+
+
+def test_tops_unit_is_refused_by_keyword(tmp_path):
+    feet = written(str(tmp_path), "feet.csv", "well,zone,top,unit\nFEET-1,Upper,2000,FT\n")
+    with pytest.raises(velkaro.SettingsError,
+                       match=r"^tops_unit='yd': expected 'M' \(metres\) or 'FT' \(feet\)$"):
+        velkaro.analyse_field([FEET_WELL], **FEET_CURVES, tops=feet, tops_unit="yd")
+    with pytest.raises(velkaro.FileFormatError,
+                       match=r"line 2: the row gives its depths in FT, but tops_unit='M' gives "
+                             r"every top in M: correct the row's unit, or leave out "
+                             r"tops_unit='M' to take the file's own\.$"):
+        velkaro.analyse_field([FEET_WELL], **FEET_CURVES, tops=feet, tops_unit="M")
+    with pytest.raises(velkaro.SettingsError,
+                       match="^tops_unit='M': zones come from formation tops; give tops= as well"):
+        velkaro.analyse_field([FEET_WELL], **FEET_CURVES, tops_unit="M")
+
+
 def test_format_is_taken_in_any_case():
     expected, _ = run_cli(cli_arguments(SAMPLE_WELL, **SAMPLE_CURVES, resamples=0, format="las"))
     for name in ("LAS", "las", "Las"):

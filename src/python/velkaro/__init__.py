@@ -282,13 +282,15 @@ def analyse_field(paths: Sequence[Path], vp: Curve, vs: Curve, den: Curve, targe
                   resamples: int = 1000, seed: Optional[int] = None, chi: Optional[int] = None,
                   format: Optional[str] = None, tops: Optional[Path] = None,
                   zones: Optional[Union[str, Sequence[str]]] = None, pool: bool = False,
-                  norm_from_wells: bool = False
+                  norm_from_wells: bool = False, tops_unit: Optional[str] = None
                   ) -> "Union[pandas.DataFrame, Dict[str, numpy.ndarray]]":
     """Every well of a field, as `velkaro-cli --csv` analyses them: a row per well (with `tops`,
     a CSV file of formation tops, a row per well and zone; `zones` keeps only those) and target,
     with the same columns, in the same order, holding the same values. `pool` adds each zone's
-    samples of all the wells analysed as one well; `norm_from_wells` normalises every well by
-    the means over all the wells' windows. A well that fails says why in its `error` column and
+    samples of all the wells analysed as one well; `tops_unit` ("M" or "FT", as
+    `velkaro-cli --tops-unit`) gives the unit of every top, as a unit column of the tops file
+    may, and tops in another unit than a well's depths are converted; `norm_from_wells`
+    normalises every well by the means over all the wells' windows. A well that fails says why in its `error` column and
     the others go on. Returns a pandas DataFrame, or without pandas a dict of numpy arrays
     (column name -> array); the wells are analysed in parallel, one per core."""
     if isinstance(zones, str):
@@ -297,7 +299,7 @@ def analyse_field(paths: Sequence[Path], vp: Curve, vs: Curve, den: Curve, targe
                          k, norms, range_check, resamples, seed, chi)
     names, rows = _velkaro.analyse_field([str(p) for p in paths], format, settings,
                                          None if tops is None else str(tops), list(zones or []),
-                                         bool(pool), bool(norm_from_wells))
+                                         bool(pool), bool(norm_from_wells), tops_unit)
     table = {name: _column([row[i] for row in rows]) for i, name in enumerate(names)}
     try:
         import pandas
