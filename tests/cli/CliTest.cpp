@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -172,6 +174,40 @@ TEST(CliText, ReportsTheAnalysisOfTheSampleWell) {
                                      "target value 1 and tie in rank, and a few extreme samples "
                                      "may rule the correlation. Check the target and the elastic "
                                      "logs for spikes.\n");
+}
+
+// A further target gets the lines the target gets. PHIE in the sample well correlates most
+// strongly in the negative: its strongest angle (largest |r|) is 31, not the angle of its
+// highest r (-90). The reference (tools/eei-reference.py ... PHIE --auto-units --ranges --fine
+// --spearman) gives r -0.9063 at 31, 0.8356 at -90, the finer angle 30.50 with -0.9063, Spearman
+// -0.8136 at 31, over 4180 samples; the interval is checked for holding the finer angle and for
+// an r of the estimate's sign.
+TEST(CliText, AFurtherTargetGetsEveryLineOfTheTarget) {
+    const CliRun run = RunWith(Args({kSampleWell}, {"--also-target", "PHIE"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::size_t at = run.out.find("further target PHIE:");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    const std::string lines = run.out.substr(at);
+    const std::string interval = "PHIE, 90 % interval:\tchi ";
+    const std::size_t intervalAt = lines.find(interval);
+    ASSERT_NE(intervalAt, std::string::npos) << lines;
+    const std::size_t intervalEnd = lines.find('\n', intervalAt);
+    EXPECT_EQ(lines.substr(0, intervalAt),
+              "further target PHIE:\tstrongest chi 31 -0.9063, highest chi -90 0.8356, lowest "
+              "chi 31 -0.9063\n"
+              "PHIE, strongest angle, finer:\tchi 30.50\t-0.9063\n");
+    EXPECT_EQ(lines.substr(intervalEnd + 1),
+              "PHIE, rank correlation:\tSpearman -0.8136 at chi 31\n"
+              "PHIE, correlated:\t4180 samples\n");
+    double chiLow = 0, chiHigh = 0, corrLow = 0, corrHigh = 0;
+    ASSERT_EQ(std::sscanf(lines.c_str() + intervalAt + interval.size(), "%lf to %lf\tr %lf to %lf",
+                          &chiLow, &chiHigh, &corrLow, &corrHigh),
+              4)
+        << lines;
+    EXPECT_LE(chiLow, 30.5);
+    EXPECT_GE(chiHigh, 30.5);
+    EXPECT_LT(corrHigh, 0);
+    EXPECT_LE(corrLow, -0.9063);
 }
 
 TEST(CliText, SelectedChiIsTheOneAskedFor) {
