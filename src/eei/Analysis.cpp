@@ -352,6 +352,8 @@ AnalysisOutcome ReadRequestedData(std::string_view bytes, const AnalysisRequest&
     ReadChoices choices;
     choices.Keep = CurvesToKeep(request);
     choices.Threads = request.Settings.Scan.Threads; // the analysis's budget covers its reading too
+    choices.NullValue = request.NullValue;
+    choices.TextColumns = TextColumnsOf(request.CurveLines);
     if (file != nullptr) {
         choices.DoneWith = [file](std::string_view part) { file->Release(part); };
         choices.CopyOut = [file](std::string_view part, char* into) {
@@ -363,6 +365,11 @@ AnalysisOutcome ReadRequestedData(std::string_view bytes, const AnalysisRequest&
                     {request.WrapMode, request.Delimiter, request.LasVersion3}, progress, choices);
     outcome.DepthStep =
         outcome.Data.Reversed ? -request.DeclaredDepthStep : request.DeclaredDepthStep;
+    std::vector<std::string> names;
+    for (const CurveItem& curve : request.CurveLines) {
+        names.push_back(curve.Mnemonic);
+    }
+    outcome.ReadNotes = FindingsReport(outcome.Data.Findings, names);
     if (std::optional<std::string> note = DataEndNote(outcome.Data, request)) {
         outcome.ReadNotes.push_back(std::move(*note));
     }

@@ -1,5 +1,6 @@
 #include "welllog/DataReader.h"
 
+#include "welllog/DataTokens.h"
 #include "welllog/Errors.h"
 #include "welllog/FileStretches.h"
 #include "welllog/LasSections.h"
@@ -38,15 +39,25 @@ bool EndsLasData(std::string_view line) {
     return FirstVisible(line) == '~';
 }
 
+// A line of a LAS data section that holds a comment, not values.
+bool IsLasComment(std::string_view line) {
+    return FirstVisible(line) == '#';
+}
+
 // Wrapped LAS: values fill one record after the other; a record ends at the end of the line on
-// which its last value stands.
+// which its last value stands. Marks of missing values are read as the null marker; values run
+// together are not split, since a record's line holds no set count of values.
 void ReadWrappedRecords(TextLines& lines, int curveCount, const std::vector<bool>& keep,
-                        std::vector<SampleVector>& curves, Progress* progress) {
+                        std::vector<SampleVector>& curves, Progress* progress, double null,
+                        DataFindings& found) {
     const auto count = static_cast<std::size_t>(curveCount);
     std::size_t filled = 0;
     int recordLine = 0;
     while (lines.Next() && !EndsLasData(lines.Line())) {
         Checkpoint(lines, progress);
+        if (IsLasComment(lines.Line())) {
+            continue;
+        }
         ForEachWord(lines.Line(), IsLasDelimiter, [&](std::string_view word) {
             if (filled == count) {
                 throw FileFormatError(lines.Number(),
@@ -56,7 +67,12 @@ void ReadWrappedRecords(TextLines& lines, int curveCount, const std::vector<bool
             if (filled == 0) {
                 recordLine = lines.Number();
             }
-            const double sample = ParseValue(word, word, lines.Number());
+            double sample = null;
+            if (IsAbsentMark(word)) {
+                NoteAbsent(found, filled, lines.Number(), word);
+            } else {
+                sample = ParseValue(word, word, lines.Number());
+            }
             if (keep[filled]) {
                 curves[filled].push_back(sample);
             }
@@ -129,6 +145,9 @@ std::optional<DepthSpan> FirstAndLastLasDepth(std::string_view text, int curveCo
     const auto count = static_cast<std::size_t>(curveCount);
     while (lines.Next() && !EndsLasData(lines.Line())) {
         const std::string_view line = lines.Line();
+        if (IsLasComment(line)) {
+            continue;
+        }
         if (!layout.WrapMode) {
             // A line is one record; its first value is the depth.
             if (IsBlankLine(line)) {
@@ -171,6 +190,57 @@ std::optional<DepthSpan> FirstAndLastLasDepth(std::string_view text, int curveCo
     return DepthSpan{ParseValue(first, first, firstLine), ParseValue(last, last, lastLine)};
 }
 
+void DataFindings::Append(const DataFindings& later, int lineShift) {
+    if (Absent.size() < later.Absent.size()) {
+        Absent.resize(later.Absent.size());
+    }
+    for (std::size_t c = 0; c < later.Absent.size(); ++c) {
+        const AbsentMarks& marks = later.Absent[c];
+        if (marks.Count > 0 && Absent[c].Count == 0) {
+            Absent[c].FirstLine = marks.FirstLine + lineShift;
+            Absent[c].FirstMark = marks.FirstMark;
+        }
+        Absent[c].Count += marks.Count;
+    }
+    for (const RunOnValues& runOn : later.RunOns) {
+        if (RunOns.size() < kMostRunOnsKept) {
+            RunOns.push_back({runOn.Line + lineShift, runOn.Word, runOn.Split});
+        }
+    }
+    RunOnCount += later.RunOnCount;
+}
+
+std::vector<std::string> FindingsReport(const DataFindings& found,
+                                        const std::vector<std::string>& curveNames) {
+    std::vector<std::string> lines;
+    for (std::size_t c = 0; c < found.Absent.size(); ++c) {
+        const AbsentMarks& marks = found.Absent[c];
+        if (marks.Count == 0) {
+            continue;
+        }
+        const std::string name =
+            c < curveNames.size() ? curveNames[c] : IntegerText(static_cast<int>(c));
+        lines.push_back(name + ": " + CountText(marks.Count, "value") +
+                        " written as a mark of a missing value (\"" + marks.FirstMark +
+                        "\" the first, on line " + IntegerText(marks.FirstLine) +
+                        ") read as absent.");
+    }
+    constexpr std::size_t kRunOnsShown = 10;
+    for (std::size_t i = 0; i < found.RunOns.size() && i < kRunOnsShown; ++i) {
+        const RunOnValues& runOn = found.RunOns[i];
+        lines.push_back("Line " + IntegerText(runOn.Line) + ": \"" + runOn.Word + "\" holds " +
+                        (runOn.Split ? "values run together, read apart where a sign starts one."
+                                     : "two values run together where the split cannot be told, "
+                                       "both read as absent."));
+    }
+    if (found.RunOnCount > static_cast<std::int64_t>(kRunOnsShown)) {
+        lines.push_back(
+            CountText(found.RunOnCount - static_cast<std::int64_t>(kRunOnsShown), "more line") +
+            " of values run together.");
+    }
+    return lines;
+}
+
 LogFileFormat FormatForFileName(std::string_view fileName) {
     const auto dot = fileName.rfind('.');
     const auto slash = fileName.find_last_of("/\\");
@@ -198,23 +268,24 @@ LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount,
     TextLines lines(text);
     if (format == LogFileFormat::Las) {
         if (!SkipToLasData(lines, layout.Version3)) {
-            throw FileFormatError(0, "The file has no " + DataSectionName(layout.Version3) +
-                                         " (log data) section.");
+            return data; // a header alone: its curves, without a sample
         }
+        const LineForm form{count, choices.NullValue, &choices.TextColumns};
         if (layout.WrapMode) {
-            ReadWrappedRecords(lines, curveCount, keep, data.Curves, progress);
+            ReadWrappedRecords(lines, curveCount, keep, data.Curves, progress, choices.NullValue,
+                               data.Findings);
         } else if (layout.Delimiter == LasDelimiter::Blanks) {
-            ReadRecordPerLine(lines, curveCount, keep, data.Curves, BlankSeparated{}, true,
-                              progress, choices);
+            ReadRecordPerLine(lines, curveCount, keep, data.Curves, BlankSeparated{form}, true,
+                              progress, choices, data.Findings);
         } else {
             ReadRecordPerLine(lines, curveCount, keep, data.Curves,
-                              DelimiterSeparated{DelimiterCharacter(layout.Delimiter)}, true,
-                              progress, choices);
+                              DelimiterSeparated{DelimiterCharacter(layout.Delimiter), form}, true,
+                              progress, choices, data.Findings);
         }
     } else {
         lines.Next(); // the column names
         ReadRecordPerLine(lines, curveCount, keep, data.Curves, TabColumns{}, false, progress,
-                          choices);
+                          choices, data.Findings);
     }
     data.Reversed = PutDepthInOrder(data.Curves);
     return data;

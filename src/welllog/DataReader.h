@@ -6,7 +6,9 @@
 
 #include <functional>
 #include <optional>
+#include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,12 +33,48 @@ struct LasLayout {
     bool Version3 = false;
 };
 
+// A curve's values that the file writes as a mark of a missing value and that were read as
+// absent: how many, and the first of them as written, with its line.
+struct AbsentMarks {
+    std::int64_t Count = 0;
+    int FirstLine = 0;
+    std::string FirstMark;
+};
+
+// A data line on which two values ran together, a value having overflowed its width: split
+// where the second value's sign starts ("7.330-19508.961"), or, where a second decimal point
+// leaves the split a guess ("7.020101130.188"), read as two absent values.
+struct RunOnValues {
+    int Line = 0;
+    std::string Word; // as written
+    bool Split = false;
+};
+
+// What reading a data section found besides the values, which the user should be told.
+struct DataFindings {
+    std::vector<AbsentMarks> Absent; // per curve, by column; empty when none were found
+    std::vector<RunOnValues> RunOns; // the first kMostRunOnsKept of them, in file order
+    std::int64_t RunOnCount = 0;     // all of them
+    static constexpr std::size_t kMostRunOnsKept = 100;
+    bool Empty() const { return Absent.empty() && RunOnCount == 0; }
+    // Adds those of a later stretch of the file, whose lines are `lineShift` further on.
+    void Append(const DataFindings& later, int lineShift);
+};
+
+// The findings in words, for a file's warnings: a line per curve with values read as absent,
+// naming the curve (curveNames by column), the count, the first mark and its line; a line per
+// run-on line (the first ten, then how many more).
+std::vector<std::string> FindingsReport(const DataFindings& found,
+                                        const std::vector<std::string>& curveNames);
+
 // The data section of a well-log file, one vector per curve, curve 0 the depth.
 struct LogData {
     std::vector<SampleVector> Curves;
     // The file was logged upwards (depth decreasing); every curve has been turned round so that
     // depth increases with the sample index.
     bool Reversed = false;
+    // Values written as marks of a missing value, and run-on values, found on the way.
+    DataFindings Findings;
 };
 
 // What a read keeps and how it goes about it; the defaults keep every curve.
@@ -57,6 +95,12 @@ struct ReadChoices {
     // then read where it is. May be empty. Called from the reader's threads at once, for the
     // count of the lines and again for their reading: it must be thread-safe.
     std::function<bool(std::string_view, char*)> CopyOut;
+    // The file's null marker: a LAS value written as a mark of a missing one ("-", "ERR") is
+    // stored as this.
+    double NullValue = -999.25;
+    // LAS columns that hold text or dates (CurveItem::Text), by column; their values are passed
+    // over and stored as the null marker. Empty: none.
+    std::vector<bool> TextColumns;
 };
 
 // Reads every data value of a file whose header declared `curveCount` curves. LAS data follow
@@ -64,9 +108,13 @@ struct ReadChoices {
 // or, with the layout's WrapMode, one record over several lines; values are separated as the
 // layout says. Export data follow the column-name line, tab-separated; the layout does not
 // apply to them. Blank lines carry no data. Values are stored exactly as read: null markers
-// stay. Throws FileFormatError naming the line for a value that is not a number (an empty field
-// between two delimiters among them), a record with too few values, a missing ~A line or a
-// depth curve that is not in order.
+// stay. In LAS data, lines whose first visible character is "#" are comments; a value written as
+// a mark of a missing one (IsAbsentMark) is stored as the choices' null marker, and two values run
+// together on a record line (RunOnParts) are read when the line then holds exactly curveCount
+// values; both are counted in the data's Findings. A LAS file without a data section has no
+// samples. Throws FileFormatError naming the line for a value that is not a number (an empty
+// field between two delimiters among them), a record with too few values, or a depth curve
+// that is not in order.
 // With `progress`, reports how far it has come and stops with CancelledError when asked to.
 // Curves that `choices` does not keep are left empty.
 LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount,

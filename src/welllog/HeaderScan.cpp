@@ -49,24 +49,25 @@ LasDelimiter Version3Delimiter(const std::string& delimiter, int lineNumber) {
                                           "log data set are.");
 }
 
-// A LAS 3.0 curve declares the form of its values in braces after its description: {F} a
-// number, {S} text, which the analysis cannot take.
-void RefuseTextCurve(const CurveItem& item, int lineNumber) {
+// A LAS 3.0 curve declares the form of its values in braces after its description: {F} or
+// {F10.4} a number, {E}, {I} the same; {S} or {S20} text, and a date or time its pattern
+// ({DD/MM/YYYY}, {hh:mm}, {YYYYMMDD}). A curve of text or dates is kept in the list, marked,
+// and its values are passed over.
+bool HoldsText(const CurveItem& item) {
     const std::string& description = item.Description;
     const auto open = description.find('{');
     const auto close = description.find('}', open);
     if (open == std::string::npos || close == std::string::npos) {
-        return;
+        return false;
     }
     const std::string form =
         AsciiUpper(TrimBlanks(std::string_view(description).substr(open + 1, close - open - 1)));
-    if (!form.starts_with('S') ||
-        !std::all_of(form.begin() + 1, form.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return;
-    }
-    throw FileFormatError(lineNumber, "the curve " + item.Mnemonic +
-                                          " of this LAS 3.0 file holds text ({" + form +
-                                          "}), which is not read: only curves of numbers are.");
+    const bool text = form.starts_with('S') && std::all_of(form.begin() + 1, form.end(), [](char c) {
+                          return c >= '0' && c <= '9';
+                      });
+    const bool date = form.find_first_of("/:") != std::string::npos ||
+                      form.find("YY") != std::string::npos || form.find("DD") != std::string::npos;
+    return text || date;
 }
 
 // Line breaks in a text: CR LF, LF and CR alone each count once.
@@ -204,17 +205,13 @@ void TakeWellItem(const HeaderItem& item, const std::string& mnemonic, std::stri
 
 // Refuses a LAS header that lacks a section the reading needs, and a LAS 3.0 one whose data
 // this reader does not take; sets the LAS 3.0 delimiter.
-void CheckLasHeader(LogFileHeader& header, bool sawCurves, bool sawData,
+void CheckLasHeader(LogFileHeader& header, bool sawCurves,
                     const LasReadingItems& reading, TextLines& lines) {
     const std::string curveSection = CurveSectionName(header.Version3);
     if (!sawCurves) {
         throw FileFormatError(0, "The file has no " + curveSection +
                                      " (curve information) section, so its curves are unknown. "
                                      "Is it a LAS file?");
-    }
-    if (!sawData) {
-        throw FileFormatError(0, "The file has no " + DataSectionName(header.Version3) +
-                                     " (log data) section.");
     }
     if (header.CurveLines.empty()) {
         throw FileFormatError(0, "The " + curveSection + " section of the file defines no curves.");
@@ -257,9 +254,7 @@ LogFileHeader ScanLasHeader(std::string_view text) {
         }
         if (section == LasSection::Curves) {
             CurveItem curve = CurveItemOf(line, LogFileFormat::Las);
-            if (header.Version3) {
-                RefuseTextCurve(curve, lines.Number());
-            }
+            curve.Text = header.Version3 && HoldsText(curve);
             header.CurveLines.push_back(std::move(curve));
             continue;
         }
@@ -275,7 +270,7 @@ LogFileHeader ScanLasHeader(std::string_view text) {
             }
         }
     }
-    CheckLasHeader(header, sawCurves, sawData, reading, lines);
+    CheckLasHeader(header, sawCurves, reading, lines);
     return header;
 }
 

@@ -38,6 +38,9 @@ struct CurveItem {
     std::string Description;
     // The text as written, which the curve selectors show and the LAS writer copies.
     std::string Line;
+    // A LAS 3.0 curve of text or of dates and times (form {S}, {D...}, {T...}): its values are
+    // not read, and it cannot be analysed.
+    bool Text = false;
 
     bool operator==(const CurveItem&) const = default;
 };
@@ -73,7 +76,8 @@ constexpr double kExportNullValue = 1e30;
 
 // Reads the header of a LAS file: the ~V, ~W and ~C sections, up to the ~A line; a section
 // marker may be indented. Data values are not looked at. Throws FileFormatError for a header value
-// that is not a number, a missing ~C or ~A section, or a file without curves.
+// that is not a number, a missing ~C section, or a file without curves; a file without a ~A
+// section is a header alone, with curves and no data.
 // A LAS 3.0 file is read when it holds one log data set (~Log_Definition and ~Log_Data, or the
 // ~C and ~A of earlier versions) with one record per line, its values separated by SPACE, TAB
 // or COMMA; sections of other data sets (core, tops ...) are passed over. Anything else in it

@@ -115,4 +115,14 @@ LasLayout LayoutOf(const OpenedLogFile& file) {
     return {file.WrapMode.value_or(false), file.Delimiter, file.LasVersion3};
 }
 
+std::vector<bool> TextColumnsOf(const std::vector<CurveItem>& curves) {
+    std::vector<bool> text;
+    if (std::any_of(curves.begin(), curves.end(), [](const CurveItem& item) { return item.Text; })) {
+        for (const CurveItem& item : curves) {
+            text.push_back(item.Text);
+        }
+    }
+    return text;
+}
+
 } // namespace velkaro

@@ -59,6 +59,9 @@ OpenedLogFile ScanLogText(std::string_view bytes, LogFileFormat format);
 
 // How the analysis reads the data of an opened LAS file: as opening it found them laid out.
 LasLayout LayoutOf(const OpenedLogFile& file);
+// The columns of text or dates among a file's curves, for ReadChoices::TextColumns: empty when
+// there are none.
+std::vector<bool> TextColumnsOf(const std::vector<CurveItem>& curves);
 
 // Opens a file and scans its header; the format is taken from the extension unless given.
 // Throws IoError when the file cannot be read, FileFormatError for a header that cannot be read.

@@ -27,6 +27,8 @@ struct PartOutcome {
     // A fault in the part's values: the line within the part (from 1) and the message.
     int faultLine = 0;
     std::string fault;
+    // Marks of missing values and run-on values, by line within the part (from 1).
+    DataFindings found;
     std::exception_ptr otherFailure; // anything else, such as a stop the user asked for
 };
 
@@ -54,7 +56,8 @@ template <typename Split> struct PartsReading {
 };
 
 // One record per line, for the lines of one part of the data section: the first curveCount
-// values; further values are ignored. Kept curves get the values in the part's slice. A part
+// values; further values are ignored. In LAS data, a line whose first visible character is "#"
+// is a comment. Kept curves get the values in the part's slice. A part
 // that finds more records than its slice holds (its text changed between the count and the
 // reading) fails with an IoError and writes nothing past its slice. Faults are kept in the
 // outcome, for the caller to raise in the order of the file.
@@ -133,8 +136,11 @@ private:
         if (firstVisible < 0) {
             return true;
         }
-        if (firstVisible == '~' && reading_.lasData) {
+        if (reading_.lasData && firstVisible == '~') {
             return false;
+        }
+        if (reading_.lasData && firstVisible == '#') {
+            return true; // a comment among the data
         }
         const std::size_t record = outcome_.records;
         if (record == slice_.Capacity) {
@@ -143,12 +149,15 @@ private:
                           "writes to it.");
         }
         std::size_t taken = 0;
-        reading_.split(line, number, [&](double sample) {
-            if (into_[taken] != nullptr) {
-                into_[taken][record] = sample;
-            }
-            return ++taken < count_;
-        });
+        reading_.split(
+            line, number,
+            [&](double sample) {
+                if (into_[taken] != nullptr) {
+                    into_[taken][record] = sample;
+                }
+                return ++taken < count_;
+            },
+            outcome_.found);
         if (taken < count_) {
             throw FileFormatError(number, CountText(static_cast<std::int64_t>(taken), "value") +
                                               " where the header defines " +
@@ -176,7 +185,7 @@ private:
 template <typename Split>
 void ReadRecordPerLine(TextLines& lines, int curveCount, const std::vector<bool>& keep,
                        std::vector<SampleVector>& curves, Split split, bool lasData,
-                       Progress* progress, const ReadChoices& choices) {
+                       Progress* progress, const ReadChoices& choices, DataFindings& found) {
     const std::string_view data = lines.Rest();
     const int linesBefore = lines.Number();
     const unsigned threads = choices.Threads > 0
@@ -212,14 +221,20 @@ void ReadRecordPerLine(TextLines& lines, int curveCount, const std::vector<bool>
         if (outcome.otherFailure) {
             std::rethrow_exception(outcome.otherFailure);
         }
-        if (outcome.faultLine > 0) {
-            // Lines are counted only now: a fault is rare, counting every part's lines is not.
+        // Lines are counted only where a line must be named: a fault or a finding is rare,
+        // counting every part's lines is not.
+        const auto linesBeforePart = [&] {
             TextLines earlier = TextLines::Inside(
                 data.substr(0, static_cast<std::size_t>(parts[k].data() - data.data())));
             while (earlier.Next()) {
             }
-            throw FileFormatError(linesBefore + earlier.Number() + outcome.faultLine,
-                                  outcome.fault);
+            return linesBefore + earlier.Number();
+        };
+        if (outcome.faultLine > 0) {
+            throw FileFormatError(linesBeforePart() + outcome.faultLine, outcome.fault);
+        }
+        if (!outcome.found.Empty()) {
+            found.Append(outcome.found, linesBeforePart());
         }
         if (records != first[k]) {
             for (SampleVector& curve : curves) {

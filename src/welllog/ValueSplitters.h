@@ -1,12 +1,16 @@
 #pragma once
 
+#include "welllog/DataReader.h"
+#include "welllog/DataTokens.h"
 #include "welllog/Errors.h"
 #include "welllog/LasSections.h"
 #include "welllog/NumberParse.h"
 #include "welllog/TextLines.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // How the values of a data line are cut out and read, for the data reader: LAS lines of values
 // separated by blanks, LAS 3.0 lines with one delimiter between values, and the tab-separated
@@ -80,16 +84,82 @@ inline double ParseValue(std::string_view word, std::string_view asWritten, int 
     return value;
 }
 
+// What every line of one read shares: how many values a record holds, the null marker a mark of
+// a missing value is stored as, and the columns of text, whose words are passed over.
+struct LineForm {
+    std::size_t values = 0;
+    double null = 0;
+    const std::vector<bool>* text = nullptr; // empty or null: no column of text
+
+    bool HasText() const { return text != nullptr && !text->empty(); }
+    bool IsText(std::size_t column) const { return column < text->size() && (*text)[column]; }
+};
+
+// Notes a mark of a missing value in `column` on a line.
+inline void NoteAbsent(DataFindings& found, std::size_t column, int lineNumber,
+                       std::string_view word) {
+    if (found.Absent.size() <= column) {
+        found.Absent.resize(column + 1);
+    }
+    AbsentMarks& marks = found.Absent[column];
+    if (marks.Count++ == 0) {
+        marks.FirstLine = lineNumber;
+        marks.FirstMark = word;
+    }
+}
+
+// Notes a line of values run together.
+inline void NoteRunOn(DataFindings& found, int lineNumber, std::string_view word, bool split) {
+    if (found.RunOns.size() < DataFindings::kMostRunOnsKept) {
+        found.RunOns.push_back({lineNumber, std::string(word), split});
+    }
+    ++found.RunOnCount;
+}
+
+// A word of a LAS record that is not a plain number, read as a number, a mark of a missing
+// value, or values run together, handing take() each value it stands for; `valuesOnLine` tells
+// how many values the whole line holds once run-on words are split, counted only when one is
+// met. Returns take()'s last answer: false to stop.
+template <typename Take, typename CountValues>
+bool TakeUnusualWord(std::string_view word, int lineNumber, std::size_t column,
+                     const LineForm& form, DataFindings& found, const CountValues& valuesOnLine,
+                     const Take& take) {
+    double value = 0;
+    if (ParseFileNumber(word, value)) {
+        return take(value);
+    }
+    if (IsAbsentMark(word)) {
+        NoteAbsent(found, column, lineNumber, word);
+        return take(form.null);
+    }
+    const RunOnWord runOn = RunOnParts(word);
+    if (runOn.Kind == RunOn::None || valuesOnLine() != form.values) {
+        ParseValue(word, word, lineNumber); // throws, saying why
+    }
+    NoteRunOn(found, lineNumber, word, runOn.Kind == RunOn::AtSigns);
+    bool more = true;
+    for (std::size_t k = 0; k < runOn.Values.size() && more; ++k) {
+        more = take(runOn.Kind == RunOn::AtSigns ? runOn.Values[k] : form.null);
+    }
+    return more;
+}
+
 // How the values of a data line are cut out and read: each splitter hands take(value) one value
 // after the other until it returns false, and throws FileFormatError naming the line for a
-// value that is not a number.
+// value that is not a number. What it finds besides (marks of a missing value, run-on values)
+// goes into `found`, with the line numbers it is given.
 // LAS: values separated by runs of blanks or tabs. The common plain decimal is read as the line
-// is walked, in one pass over its characters; any other word goes to the general reader.
+// is walked, in one pass over its characters; any other word goes to TakeUnusualWord. A word of
+// a text column, which may be quoted ("Dolomite, sandy"), is passed over.
 struct BlankSeparated {
+    LineForm form;
+
     template <typename Take>
-    void operator()(std::string_view line, int lineNumber, Take take) const {
+    void operator()(std::string_view line, int lineNumber, Take take, DataFindings& found) const {
         const char* p = line.data();
         const char* const end = p + line.size();
+        const bool hasText = form.HasText();
+        std::size_t column = 0;
         while (p < end) {
             while (p < end && IsLasDelimiter(*p)) {
                 ++p;
@@ -97,29 +167,85 @@ struct BlankSeparated {
             if (p == end) {
                 return;
             }
+            if (hasText && form.IsText(column)) {
+                p = PastTextWord(p, end);
+                ++column;
+                if (!take(form.null)) {
+                    return;
+                }
+                continue;
+            }
             double value = 0;
             const char* stop = ReadPlainDecimal(p, end, value);
+            bool more = true;
             if (stop == nullptr || (stop < end && !IsLasDelimiter(*stop))) {
                 stop = p;
                 while (stop < end && !IsLasDelimiter(*stop)) {
                     ++stop;
                 }
                 const std::string_view word(p, static_cast<std::size_t>(stop - p));
-                value = ParseValue(word, word, lineNumber);
+                more = TakeUnusualWord(
+                    word, lineNumber, column, form, found, [&] { return ValuesOnLine(line); },
+                    [&](double v) {
+                        ++column;
+                        return take(v);
+                    });
+            } else {
+                ++column;
+                more = take(value);
             }
             p = stop;
-            if (!take(value)) {
+            if (!more) {
                 return;
             }
         }
     }
+
+private:
+    // Past a word of text: a quoted one runs to its closing quote.
+    static const char* PastTextWord(const char* p, const char* end) {
+        if (*p == '"') {
+            const char* close = std::find(p + 1, end, '"');
+            return close == end ? end : close + 1;
+        }
+        while (p < end && !IsLasDelimiter(*p)) {
+            ++p;
+        }
+        return p;
+    }
+
+    // The values a line holds, a word of values run together counted for each of them.
+    static std::size_t ValuesOnLine(std::string_view line) {
+        std::size_t values = 0;
+        ForEachWord(line, IsLasDelimiter, [&](std::string_view word) {
+            double value = 0;
+            const RunOnWord runOn =
+                ParseFileNumber(word, value) ? RunOnWord{} : RunOnParts(word);
+            values += runOn.Kind == RunOn::None ? 1 : runOn.Values.size();
+            return true;
+        });
+        return values;
+    }
 };
 // LAS 3.0 with DLM TAB or COMMA: one delimiter between two values, blanks around them allowed.
+// A field of a text column is passed over; a mark of a missing value is read as absent.
 struct DelimiterSeparated {
     char delimiter;
+    LineForm form;
+
     template <typename Take>
-    void operator()(std::string_view line, int lineNumber, Take take) const {
+    void operator()(std::string_view line, int lineNumber, Take take, DataFindings& found) const {
+        std::size_t column = 0;
+        const bool hasText = form.HasText();
         ForEachField(line, delimiter, [&](std::string_view value, std::string_view asWritten) {
+            const std::size_t at = column++;
+            if (hasText && form.IsText(at)) {
+                return take(form.null);
+            }
+            if (!value.empty() && IsAbsentMark(value)) {
+                NoteAbsent(found, at, lineNumber, value);
+                return take(form.null);
+            }
             return take(ParseValue(value, asWritten, lineNumber));
         });
     }
@@ -128,7 +254,7 @@ struct DelimiterSeparated {
 // the number reader allows.
 struct TabColumns {
     template <typename Take>
-    void operator()(std::string_view line, int lineNumber, Take take) const {
+    void operator()(std::string_view line, int lineNumber, Take take, DataFindings&) const {
         ForEachWord(
             line, [](char c) { return c == '\t'; },
             [&](std::string_view word) {

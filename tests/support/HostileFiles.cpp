@@ -70,7 +70,9 @@ std::vector<HostileFile> HostileFiles() {
         {"EmptyExport", ".dat", "", Outcome::OpenRefused, "The file is empty."},
         {"BinaryWithNulBytes", ".las", binary, Outcome::OpenRefused,
          "has no ~C (curve information) section"},
-        {"OnlyAHeader", ".las", header, Outcome::OpenRefused, "has no ~A (log data) section"},
+        // A header alone opens with its curves; there is nothing to analyse.
+        {"OnlyAHeader", ".las", header, Outcome::CalcRefused,
+         "The file holds 0 depth samples; a window needs at least two."},
         {"DataSectionWithoutData", ".las", header + "~A\n", Outcome::CalcRefused,
          "The file holds 0 depth samples; a window needs at least two."},
         {"ALineOf10MB", ".las",
@@ -83,8 +85,12 @@ std::vector<HostileFile> HostileFiles() {
         {"ByteOrderMark", ".las", "\xEF\xBB\xBF" + sound, Outcome::Analysed, "avg Vp:\t3092"},
         {"NumberTooLarge", ".las", Replaced(sound, "3200 1700", "1e400 1700"), Outcome::CalcRefused,
          "Line 17: \"1e400\" is beyond the range of numbers a log sample can hold"},
-        {"NotANumber", ".las", Replaced(sound, "3200 1700", "nan 1700"), Outcome::CalcRefused,
-         "Line 17: \"nan\" is an invalid float"},
+        // "nan" is what some software writes for a missing value: read as absent, and said.
+        {"NotANumber", ".las", Replaced(sound, "3200 1700", "nan 1700"), Outcome::Analysed,
+         "1 value written as a mark of a missing value (\"nan\" the first, on line 17) read as "
+         "absent."},
+        {"WordsInsteadOfANumber", ".las", Replaced(sound, "3200 1700", "12abc 1700"),
+         Outcome::CalcRefused, "Line 17: \"12abc\" is an invalid float"},
         {"HexadecimalNumber", ".las", Replaced(sound, "3200 1700", "0x10 1700"),
          Outcome::CalcRefused, "Line 17: \"0x10\" is an invalid float"},
         // -0 is a porosity of 0.

@@ -142,12 +142,6 @@ TEST(ReadLogDataCases, RefusesWithTheLineThatIsWrong) {
          2,
          {},
          "Line 3: 1 value where the header defines 2 curves."},
-        {"~C\n", LogFileFormat::Las, 2, {}, "The file has no ~A (log data) section."},
-        {"~C\n A.M :\n ~Other\n1 2\n",
-         LogFileFormat::Las,
-         2,
-         {},
-         "The file has no ~A (log data) section."},
         {"~A\n1\n2 3 4\n", LogFileFormat::Las, 3, wrapped,
          "Line 3: a wrapped record holds more values than the 3 curves of the header."},
         {"~A\n1\n2 3\n4\n5\n", LogFileFormat::Las, 3, wrapped,
@@ -178,15 +172,12 @@ TEST(ReadLogDataCases, RefusesWithTheLineThatIsWrong) {
         {"~A\n1\n", LogFileFormat::Las, 2, wrapped,
          "Line 2: the last wrapped record is incomplete: 1 value where the header defines 2 "
          "curves."},
-        {"~A\n1 nan\n", LogFileFormat::Las, 2, {}, "Line 2: \"nan\" is an invalid float"},
         // LAS 3.0 with DLM COMMA or TAB: one delimiter between two values, none left out.
         {"~Log_Data\n1,,3\n", LogFileFormat::Las, 3, commas, "Line 2: \"\" is an invalid float"},
         {"~Log_Data\n1, 2\n", LogFileFormat::Las, 3, commas,
          "Line 2: 2 values where the header defines 3 curves."},
         {"~Log_Data\n1 2\n", LogFileFormat::Las, 2, commas, "Line 2: \"1 2\" is an invalid float"},
         {"~A\n1\t2 3\n", LogFileFormat::Las, 3, tabs, "Line 2: \"2 3\" is an invalid float"},
-        {"~Core_Data | Core_Definition\n1,2\n", LogFileFormat::Las, 2, commas,
-         "The file has no ~Log_Data (log data) section."},
     };
     for (const Case& c : cases) {
         ExpectRefusal<FileFormatError>([&] { ReadLogData(c.text, c.format, c.curves, c.layout); },
@@ -553,7 +544,7 @@ TEST(LineRule, CountingAndWalkingAgree) {
 TEST(ReadLogDataInParts, OnlyTheCurvesAskedForAreKept) {
     const std::string text = CountedRecords(300, "\n");
     const LogData data =
-        ReadLogData(text, LogFileFormat::Las, 3, {}, nullptr, {{false, false, true}, 2, {}, {}});
+        ReadLogData(text, LogFileFormat::Las, 3, {}, nullptr, {{false, false, true}, 2, {}, {}, -999.25, {}});
     EXPECT_EQ(data.Curves[0].size(), 300u);
     EXPECT_TRUE(data.Curves[1].empty());
     EXPECT_EQ(data.Curves[2].size(), 300u);
@@ -562,7 +553,7 @@ TEST(ReadLogDataInParts, OnlyTheCurvesAskedForAreKept) {
     ExpectRefusal<FileFormatError>(
         [&] {
             ReadLogData(spoiled, LogFileFormat::Las, 3, {}, nullptr,
-                        {{true, false, true}, 2, {}, {}});
+                        {{true, false, true}, 2, {}, {}, -999.25, {}});
         },
         "Line 161: \"31x0\" is an invalid float", "a curve not kept is still checked");
 }

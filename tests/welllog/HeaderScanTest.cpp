@@ -196,7 +196,6 @@ TEST(ScanLasHeaderCases, RefusesWithMessagesThatSayWhere) {
         {"~V\n VERS. 2.0 :\n~W\n STRT.M 1 :\n~A\n1\n",
          "The file has no ~C (curve information) section, so its curves are unknown. Is it a LAS "
          "file?"},
-        {"~V\n VERS. 2.0 :\n~C\n DEPT.M :\n", "The file has no ~A (log data) section."},
         {"~C\n# nothing\n\n~A\n1\n", "The ~C section of the file defines no curves."},
         {"~V\n~W\n STRT.M  12.5.1 : START\n~C\n DEPT.M :\n~A\n",
          "Line 3: the STRT value \"12.5.1\" is not a number in \" STRT.M  12.5.1 : START\"."},
@@ -278,17 +277,10 @@ TEST(ScanLasHeaderCases, RefusesTheVersion3PartsItDoesNotRead) {
         {"unknown delimiter", "~V\n VERS. 3.0 :\n DLM. semicolon :\n" + curves + "~Log_Data\n1\n",
          "Line 3: this LAS 3.0 file separates its data values by \"SEMICOLON\" (DLM), which is "
          "not read: only SPACE, TAB and COMMA are."},
-        {"text curve",
-         "~V\n VERS. 3.0 :\n" + curves + " LITH.  : Lithology {S}\n~Log_Data\n1 sand\n",
-         "Line 5: the curve LITH of this LAS 3.0 file holds text ({S}), which is not read: only "
-         "curves of numbers are."},
         {"no log definition, only a core one",
          "~V\n VERS. 3.0 :\n~Core_Definition\n CORET.M :\n~Log_Data\n1\n",
          "The file has no ~Log_Definition (curve information) section, so its curves are "
          "unknown. Is it a LAS file?"},
-        {"no log data, only core data",
-         "~V\n VERS. 3.0 :\n" + curves + "~Core_Data | Core_Definition\n1\n",
-         "The file has no ~Log_Data (log data) section."},
         {"LAS 2.0 sections are named by their letter",
          "~V\n VERS. 2.0 :\n" + curves + "~Log_Data\n1\n",
          "The file has no ~C (curve information) section, so its curves are unknown. Is it a LAS "
