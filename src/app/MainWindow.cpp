@@ -44,6 +44,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QTextCursor>
 #include <QTimer>
@@ -939,6 +940,16 @@ void TForm1::LoadLogFile(const FileDialogSettings& given) {
         selector->clear();
         selector->addItems(curves);
         selector->setCurrentIndex(-1);
+        // A curve of text or dates stays in its place in the list, so that entries keep their
+        // columns, but cannot be chosen.
+        auto* entries = qobject_cast<QStandardItemModel*>(selector->model());
+        for (int column = 0; entries != nullptr && column < curves.size(); ++column) {
+            if (file.CurveLines[static_cast<std::size_t>(column)].Text) {
+                QStandardItem* entry = entries->item(column);
+                entry->setEnabled(false);
+                entry->setToolTip(QStringLiteral("Holds text or dates, not numbers"));
+            }
+        }
     }
     ComboBox5->addItem(QString::fromLatin1(kNoColorLog));
     ComboBox5->setCurrentIndex(ComboBox5->count() - 1);

@@ -53,13 +53,23 @@ int ColumnNamed(const OpenedLogFile& file, const std::string& text, const char* 
     return -1;
 }
 
+// A column chosen for a log, unless it holds text or dates, which no log can be made of.
+int OfNumbers(const OpenedLogFile& file, int column, const char* role) {
+    const CurveItem& curve = file.CurveLines[static_cast<std::size_t>(column)];
+    if (curve.Text) {
+        throw AnalysisError("The curve " + curve.Mnemonic + ", chosen for the " + role +
+                            ", holds text or dates, not numbers: choose a curve of numbers.");
+    }
+    return column;
+}
+
 // The column a choice names in the file; -1 for a choice of nothing.
 int ResolveCurve(const OpenedLogFile& file, const CurveChoice& choice, const char* role) {
     if (!choice.IsChosen()) {
         return -1;
     }
     if (choice.Column >= 0) {
-        return ColumnNamed(file, IntegerText(choice.Column), role);
+        return OfNumbers(file, ColumnNamed(file, IntegerText(choice.Column), role), role);
     }
     std::string tried = "\"" + choice.Text + "\"";
     int column = ColumnNamed(file, choice.Text, role, choice.NamesOnly);
@@ -69,7 +79,7 @@ int ResolveCurve(const OpenedLogFile& file, const CurveChoice& choice, const cha
                  choice.Alternatives[i] + "\"";
     }
     if (column >= 0) {
-        return column;
+        return OfNumbers(file, column, role);
     }
     std::string names;
     for (std::size_t i = 0; i < file.CurveLines.size(); ++i) {
@@ -545,14 +555,15 @@ AnalysisOutcome AnalyseLogFile(const AnalysisRequest& request, Progress* progres
     return ScanWindow(ReadFileWindow(request, progress), request);
 }
 
-LogData ReadLogFile(const OpenedLogFile& opened, unsigned threads) {
+LogRead ReadLogFile(const OpenedLogFile& opened, unsigned threads) {
     AnalysisRequest request = ReadingOf(opened);
     request.Settings.Scan.Threads = threads;
     request.Settings.KeepAllCurves = true;
     const FileText file(request.Path, FileText::Access::Whole);
     RequireMemoryFor(file.View(), request.CurveCount, FreeMemoryBytes());
     return file.WhileIntact([&](std::string_view text) {
-        return ReadRequestedData(text, request, nullptr, &file).Data;
+        AnalysisOutcome outcome = ReadRequestedData(text, request, nullptr, &file);
+        return LogRead{std::move(outcome.Data), std::move(outcome.ReadNotes)};
     });
 }
 

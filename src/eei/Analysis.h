@@ -73,9 +73,15 @@ AnalysisOutcome AnalyseLogText(std::string_view bytes, const AnalysisRequest& re
 AnalysisOutcome AnalyseLogFile(const AnalysisRequest& request, Progress* progress = nullptr);
 
 // Every curve of an opened file's data, read as an analysis reads them: depth increasing (a log
-// recorded upwards turned round), absent values as the file's null marker. Throws the reader's
-// errors, and refuses a file whose data would need more memory than is free.
-LogData ReadLogFile(const OpenedLogFile& file, unsigned threads = 0);
+// recorded upwards turned round), absent values as the file's null marker; with what reading
+// them found that the user should know (values read as absent, data ending short of STOP), as
+// an analysis's notes give it. Throws the reader's errors, and refuses a file whose data would
+// need more memory than is free.
+struct LogRead {
+    LogData Data;
+    std::vector<std::string> Notes;
+};
+LogRead ReadLogFile(const OpenedLogFile& file, unsigned threads = 0);
 
 // An analysis as AnalyseLogFile's of data read elsewhere (arrays of a notebook): the curves the
 // request describes, depth first and increasing, absent values as the request's null marker.

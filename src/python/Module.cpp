@@ -311,10 +311,13 @@ py::tuple ReadLog(const std::string& path, const std::optional<std::string>& for
     const std::optional<LogFileFormat> chosen = FormatOf(format);
     OpenedLogFile file;
     LogData data;
+    std::vector<std::string> readNotes;
     {
         const py::gil_scoped_release free;
         file = OpenWellLogFile(path, chosen);
-        data = ReadLogFile(file);
+        LogRead read = ReadLogFile(file);
+        data = std::move(read.Data);
+        readNotes = std::move(read.Notes);
     }
     const std::size_t curves = data.Curves.size();
     const std::size_t samples = curves == 0 ? 0 : data.Curves[0].size();
@@ -348,6 +351,9 @@ py::tuple ReadLog(const std::string& path, const std::optional<std::string>& for
     py::list warnings;
     for (const std::string& warning : file.Warnings) {
         warnings.append(AsUtf8(warning));
+    }
+    for (const std::string& note : readNotes) {
+        warnings.append(AsUtf8(note));
     }
     return py::make_tuple(names, units, descriptions, WellItems(file, data.Reversed),
                           file.NullValue, file.Format == LogFileFormat::Las ? "las" : "export",

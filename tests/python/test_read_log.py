@@ -233,15 +233,60 @@ def test_two_curves_of_one_name_are_kept_apart(tmp_path):
     numpy.testing.assert_array_equal(log.curve(3), log.data[:, 3])
 
 
-def test_to_pandas_keeps_every_column_and_absent_values():
+def test_to_pandas_is_indexed_by_depth_with_every_other_column_and_absent_values():
     pandas = pytest.importorskip("pandas")
     path = fixture_path("null_colour_sample.las")
+    plain = plain_las(path)
+    frame = velkaro.read_log(path).to_pandas()
+    assert isinstance(frame, pandas.DataFrame)
+    assert frame.index.name == plain["names"][0]
+    numpy.testing.assert_array_equal(frame.index.to_numpy(), plain["data"][:, 0])
+    assert list(frame.columns) == plain["names"][1:]
+    numpy.testing.assert_array_equal(frame.to_numpy(), plain["data"][:, 1:])
+    assert frame["GR"].isna().sum() == 1
+    assert frame.attrs["units"] == dict(zip(plain["names"], plain["units"]))
+
+
+# A depth written twice, in feet and in inches, as the Volve wells write it, and a curve of one
+# name from two runs: the frame tells them apart as lasio does, the Log keeps the names.
+DEPTH_TWICE = """~Version
+ VERS. 2.0 :
+ WRAP. NO :
+~Well
+ NULL. -999.25 :
+~Curve
+ DEPTH.F :
+ DEPTH..1IN :
+ GR   .API : first run
+ GR   .GAPI : second run
+~A
+ 1000.0 12000 40.0 41.5
+ 1000.5 12006 -999.25 42.5
+"""
+
+
+def test_to_pandas_tells_names_written_twice_apart_and_keeps_their_units(tmp_path):
+    pandas = pytest.importorskip("pandas")
+    path = tmp_path / "depth_twice.las"
+    path.write_text(DEPTH_TWICE)
     log = velkaro.read_log(path)
     frame = log.to_pandas()
-    assert isinstance(frame, pandas.DataFrame)
-    assert list(frame.columns) == plain_las(path)["names"]
-    numpy.testing.assert_array_equal(frame.to_numpy(), plain_las(path)["data"])
-    assert frame["GR"].isna().sum() == 1
+    assert log.names == ["DEPTH", "DEPTH", "GR", "GR"]
+    assert frame.index.name == "DEPTH"
+    assert list(frame.index) == [1000.0, 1000.5]
+    assert list(frame.columns) == ["DEPTH:1", "GR", "GR:1"]
+    assert list(frame["DEPTH:1"]) == [12000.0, 12006.0]
+    assert frame.loc[1000.5, "GR:1"] == 42.5
+    assert math.isnan(frame.loc[1000.5, "GR"])
+    assert frame.attrs["units"] == {"DEPTH": "F", "DEPTH:1": ".1IN", "GR": "API", "GR:1": "GAPI"}
+
+
+@pytest.mark.parametrize("column", [numpy.int64(2), numpy.int8(2), numpy.uint16(2), 2])
+def test_a_curve_is_found_by_a_column_number_of_any_integer_type(tmp_path, column):
+    path = tmp_path / "depth_twice.las"
+    path.write_text(DEPTH_TWICE)
+    log = velkaro.read_log(path)
+    numpy.testing.assert_array_equal(log.curve(column), [40.0, math.nan])
 
 
 def test_wells_read_in_threads_at_once_are_read_as_one_at_a_time():

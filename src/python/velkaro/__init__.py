@@ -16,6 +16,7 @@ and a file that cannot be read raises OSError. Reading and scanning let go of th
 lock: wells analysed in threads are analysed side by side.
 """
 import copy
+import numbers
 from os import PathLike
 from typing import Any, Dict, List, Mapping, Optional, Sequence, Tuple, Union
 
@@ -41,17 +42,30 @@ Path = Union[str, PathLike]
 
 
 def _is_column_number(value) -> bool:
-    """Whether a curve is given by its column: an int of Python's or numpy's, never a truth
-    value, and never a text, whatever it holds."""
-    return isinstance(value, (int, numpy.integer)) and not isinstance(value, bool)
+    """Whether a curve is given by its column: an integer of any kind (Python's, numpy's, or
+    any numbers.Integral), never a truth value, and never a text, whatever it holds."""
+    return isinstance(value, (numbers.Integral, numpy.integer)) and \
+        not isinstance(value, (bool, numpy.bool_))
+
+
+def _told_apart(names: List[str]) -> List[str]:
+    """Names with those written more than once told apart as lasio does: the first as it is,
+    the next ones with ":1", ":2" ... (DEPTH, DEPTH:1)."""
+    seen: Dict[str, int] = {}
+    unique = []
+    for name in names:
+        count = seen.get(name, 0)
+        unique.append(name if count == 0 else f"{name}:{count}")
+        seen[name] = count + 1
+    return unique
 
 
 class Log:
     """A well-log file as read: `names`, `units` and `descriptions` of its curves (as the file
     writes them, a name written twice kept twice), `well` (the ~Well items, mnemonic -> value
     text; STRT and STOP the ends of the depth range opening the file took, in the order its
-    records run), `null` (its null marker), `format` ("las" or "export"), `warnings` (what opening it
-    found), and `data`, a float64 array of (samples, curves), curve 0 the depth, increasing down
+    records run), `null` (its null marker), `format` ("las" or "export"), `warnings` (what opening
+    and reading it found: values read as absent, values run together), and `data`, a float64 array of (samples, curves), curve 0 the depth, increasing down
     the hole (a log recorded upwards is turned round), absent values as NaN (never a depth: a
     depth equal to the null marker is still a depth)."""
 
@@ -78,7 +92,7 @@ class Log:
         """The column of the first curve of that name (any case), or of that column number (an
         int, numpy's too). A text is always a name: "4" is the curve called 4."""
         if _is_column_number(name):
-            return self.data[:, name]
+            return self.data[:, int(name)]
         if not isinstance(name, str):
             raise SettingsError(f"name={name!r}: expected a curve's name or a column number")
         for column, own in enumerate(self.names):
@@ -87,10 +101,17 @@ class Log:
         raise Error(f'The file has no curve named "{name}" (its curves: {", ".join(self.names)}).')
 
     def to_pandas(self):
-        """The data as a pandas DataFrame, a column per curve (pandas must be installed)."""
+        """The data as a pandas DataFrame indexed by the depth (the first curve), a column per
+        other curve (pandas must be installed). A name the file writes more than once is told
+        apart as lasio does (DEPTH, DEPTH:1, DEPTH:2); the Log's own names stay as written. The
+        units, by name (the index's too), are in the frame's attrs["units"]."""
         import pandas
 
-        return pandas.DataFrame(self.data, columns=list(self.names))
+        names = _told_apart(list(self.names))
+        frame = pandas.DataFrame(self.data[:, 1:], columns=names[1:],
+                                 index=pandas.Index(self.data[:, 0], name=names[0]))
+        frame.attrs["units"] = dict(zip(names, self.units))
+        return frame
 
     def __repr__(self):
         return f"<velkaro.Log {len(self.names)} curves x {self.data.shape[0]} samples>"
