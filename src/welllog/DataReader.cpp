@@ -68,7 +68,7 @@ void ReadWrappedRecords(TextLines& lines, int curveCount, const std::vector<bool
                 recordLine = lines.Number();
             }
             double sample = null;
-            if (IsAbsentMark(word)) {
+            if (filled > 0 && IsAbsentMark(word)) { // a depth is never missing
                 NoteAbsent(found, filled, lines.Number(), word);
             } else {
                 sample = ParseValue(word, word, lines.Number());

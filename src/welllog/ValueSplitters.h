@@ -117,7 +117,7 @@ inline void NoteRunOn(DataFindings& found, int lineNumber, std::string_view word
 }
 
 // A word of a LAS record that is not a plain number, read as a number, a mark of a missing
-// value, or values run together, handing take() each value it stands for; `valuesOnLine` tells
+// value (but for the depth, in column 0, which is never missing), or values run together, handing take() each value it stands for; `valuesOnLine` tells
 // how many values the whole line holds once run-on words are split, counted only when one is
 // met. Returns take()'s last answer: false to stop.
 template <typename Take, typename CountValues>
@@ -128,7 +128,7 @@ bool TakeUnusualWord(std::string_view word, int lineNumber, std::size_t column,
     if (ParseFileNumber(word, value)) {
         return take(value);
     }
-    if (IsAbsentMark(word)) {
+    if (column > 0 && IsAbsentMark(word)) { // a depth is never missing
         NoteAbsent(found, column, lineNumber, word);
         return take(form.null);
     }
@@ -242,7 +242,7 @@ struct DelimiterSeparated {
             if (hasText && form.IsText(at)) {
                 return take(form.null);
             }
-            if (!value.empty() && IsAbsentMark(value)) {
+            if (at > 0 && IsAbsentMark(value)) {
                 NoteAbsent(found, at, lineNumber, value);
                 return take(form.null);
             }
