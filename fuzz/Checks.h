@@ -26,19 +26,67 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velkaro::fuzz {
 
-// Opening a file in each format: the header scan, then the data read with what it found.
+// What one read of a file gave: its curves and findings, or the message it was refused with.
+struct ReadResult {
+    std::vector<std::vector<double>> curves;
+    std::vector<std::pair<std::int64_t, int>> absent; // count and first line, per curve
+    std::int64_t runOns = 0;
+    std::string refusal;
+};
+
+inline ReadResult ReadWith(std::string_view text, LogFileFormat format, const OpenedLogFile& file,
+                           unsigned threads) {
+    ReadResult result;
+    ReadChoices choices;
+    choices.Threads = threads;
+    choices.NullValue = file.NullValue;
+    choices.TextColumns = TextColumnsOf(file.CurveLines);
+    try {
+        const LogData data = ReadLogData(text, format, static_cast<int>(file.CurveLines.size()),
+                                         LayoutOf(file), nullptr, choices);
+        for (const SampleVector& curve : data.Curves) {
+            result.curves.emplace_back(curve.begin(), curve.end());
+        }
+        for (const AbsentMarks& marks : data.Findings.Absent) {
+            result.absent.emplace_back(marks.Count, marks.FirstLine);
+        }
+        result.runOns = data.Findings.RunOnCount;
+    } catch (const VelkaroError& error) {
+        result.refusal = error.what();
+    }
+    return result;
+}
+
+// Opening a file in each format: the header scan, then the data read with what it found, by
+// one thread and by two, which must read the same values, find the same marks on the same lines,
+// or refuse with the same message. Values compare by their bits, so that NaNs compare too.
 inline void CheckOpenFile(std::string_view text) {
     for (const auto format : {LogFileFormat::Las, LogFileFormat::Export}) {
+        OpenedLogFile file;
         try {
-            const OpenedLogFile file = ScanLogText(text, format);
-            const DecodedText decoded(text, file.Encoding);
-            ReadLogData(decoded.View(), format, static_cast<int>(file.CurveLines.size()),
-                        LayoutOf(file));
+            file = ScanLogText(text, format);
         } catch (const VelkaroError&) {
+            continue;
+        }
+        const DecodedText decoded(text, file.Encoding);
+        const ReadResult one = ReadWith(decoded.View(), format, file, 1);
+        const ReadResult two = ReadWith(decoded.View(), format, file, 2);
+        const auto bits = [](const std::vector<std::vector<double>>& curves) {
+            std::vector<std::vector<std::uint64_t>> all;
+            for (const auto& curve : curves) {
+                auto& out = all.emplace_back(curve.size());
+                std::memcpy(out.data(), curve.data(), curve.size() * sizeof(double));
+            }
+            return all;
+        };
+        if (one.refusal != two.refusal || bits(one.curves) != bits(two.curves) ||
+            one.absent != two.absent || one.runOns != two.runOns) {
+            throw std::logic_error("one thread and two read the data differently");
         }
     }
 }
