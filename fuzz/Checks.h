@@ -80,7 +80,9 @@ inline void CheckOpenFile(std::string_view text) {
             std::vector<std::vector<std::uint64_t>> all;
             for (const auto& curve : curves) {
                 auto& out = all.emplace_back(curve.size());
-                std::memcpy(out.data(), curve.data(), curve.size() * sizeof(double));
+                if (!curve.empty()) {
+                    std::memcpy(out.data(), curve.data(), curve.size() * sizeof(double));
+                }
             }
             return all;
         };
