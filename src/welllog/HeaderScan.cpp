@@ -216,6 +216,12 @@ void CheckLasHeader(LogFileHeader& header, bool sawCurves,
     if (header.CurveLines.empty()) {
         throw FileFormatError(0, "The " + curveSection + " section of the file defines no curves.");
     }
+    if (header.CurveLines.front().Text) {
+        // A log indexed by time or by text has no depth to cut a window by.
+        throw FileFormatError(0, "The first curve, " + header.CurveLines.front().Mnemonic +
+                                     ", holds text or dates, not depths: only logs indexed by "
+                                     "depth are read.");
+    }
     if (header.Version3) {
         if (header.WrapMode.value_or(false)) {
             throw FileFormatError(reading.wrapLine,

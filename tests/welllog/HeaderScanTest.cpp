@@ -277,6 +277,11 @@ TEST(ScanLasHeaderCases, RefusesTheVersion3PartsItDoesNotRead) {
         {"unknown delimiter", "~V\n VERS. 3.0 :\n DLM. semicolon :\n" + curves + "~Log_Data\n1\n",
          "Line 3: this LAS 3.0 file separates its data values by \"SEMICOLON\" (DLM), which is "
          "not read: only SPACE, TAB and COMMA are."},
+        {"indexed by time",
+         "~V\n VERS. 3.0 :\n~Log_Definition\n TIME. : Time {DD/MM/YYYY hh:mm}\n GR.GAPI : {F}\n"
+         "~Log_Data\n01/02/2020 10:00 50\n",
+         "The first curve, TIME, holds text or dates, not depths: only logs indexed by depth are "
+         "read."},
         {"no log definition, only a core one",
          "~V\n VERS. 3.0 :\n~Core_Definition\n CORET.M :\n~Log_Data\n1\n",
          "The file has no ~Log_Definition (curve information) section, so its curves are "
