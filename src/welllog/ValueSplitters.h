@@ -8,6 +8,7 @@
 #include "welllog/TextLines.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,32 +117,50 @@ inline void NoteRunOn(DataFindings& found, int lineNumber, std::string_view word
     ++found.RunOnCount;
 }
 
+// The values a line of blank-separated values holds, a word of values run together counted for
+// each of them.
+inline std::size_t ValuesOnLine(std::string_view line) {
+    std::size_t values = 0;
+    ForEachWord(line, IsLasDelimiter, [&](std::string_view word) {
+        double value = 0;
+        const RunOnWord runOn = ParseFileNumber(word, value) ? RunOnWord{} : RunOnParts(word);
+        values += runOn.Kind == RunOn::None ? 1 : runOn.Values.size();
+        return true;
+    });
+    return values;
+}
+
+// The most values one run-on word is read as; a word of more is refused.
+constexpr std::size_t kMostRunOnValues = 16;
+using WordValues = std::array<double, kMostRunOnValues>;
+
 // A word of a LAS record that is not a plain number, read as a number, a mark of a missing
-// value (but for the depth, in column 0, which is never missing), or values run together, handing take() each value it stands for; `valuesOnLine` tells
-// how many values the whole line holds once run-on words are split, counted only when one is
-// met. Returns take()'s last answer: false to stop.
-template <typename Take, typename CountValues>
-bool TakeUnusualWord(std::string_view word, int lineNumber, std::size_t column,
-                     const LineForm& form, DataFindings& found, const CountValues& valuesOnLine,
-                     const Take& take) {
-    double value = 0;
-    if (ParseFileNumber(word, value)) {
-        return take(value);
+// value (but for the depth, in column 0, which is never missing), or values run together, into
+// `values`; returns how many it stands for. `line` is the whole line, whose values are counted
+// only when a run-on word is met. Kept out of line, with its values in a plain array: the plain
+// numbers' loop stays as small and as fast as it is without it.
+[[gnu::noinline]] inline std::size_t ReadUnusualWord(std::string_view word, std::string_view line,
+                                                     int lineNumber, std::size_t column,
+                                                     const LineForm& form, DataFindings& found,
+                                                     WordValues& values) {
+    if (ParseFileNumber(word, values[0])) {
+        return 1;
     }
     if (column > 0 && IsAbsentMark(word)) { // a depth is never missing
         NoteAbsent(found, column, lineNumber, word);
-        return take(form.null);
+        values[0] = form.null;
+        return 1;
     }
     const RunOnWord runOn = RunOnParts(word);
-    if (runOn.Kind == RunOn::None || valuesOnLine() != form.values) {
+    if (runOn.Kind == RunOn::None || runOn.Values.size() > kMostRunOnValues ||
+        ValuesOnLine(line) != form.values) {
         ParseValue(word, word, lineNumber); // throws, saying why
     }
     NoteRunOn(found, lineNumber, word, runOn.Kind == RunOn::AtSigns);
-    bool more = true;
-    for (std::size_t k = 0; k < runOn.Values.size() && more; ++k) {
-        more = take(runOn.Kind == RunOn::AtSigns ? runOn.Values[k] : form.null);
+    for (std::size_t k = 0; k < runOn.Values.size(); ++k) {
+        values[k] = runOn.Kind == RunOn::AtSigns ? runOn.Values[k] : form.null;
     }
-    return more;
+    return runOn.Values.size();
 }
 
 // How the values of a data line are cut out and read: each splitter hands take(value) one value
@@ -149,16 +168,61 @@ bool TakeUnusualWord(std::string_view word, int lineNumber, std::size_t column,
 // value that is not a number. What it finds besides (marks of a missing value, run-on values)
 // goes into `found`, with the line numbers it is given.
 // LAS: values separated by runs of blanks or tabs. The common plain decimal is read as the line
-// is walked, in one pass over its characters; any other word goes to TakeUnusualWord. A word of
+// is walked, in one pass over its characters; any other word goes to ReadUnusualWord. A word of
 // a text column, which may be quoted ("Dolomite, sandy"), is passed over.
 struct BlankSeparated {
     LineForm form;
 
     template <typename Take>
     void operator()(std::string_view line, int lineNumber, Take take, DataFindings& found) const {
+        if (form.HasText()) {
+            WithText(line, lineNumber, take, found);
+            return;
+        }
         const char* p = line.data();
         const char* const end = p + line.size();
-        const bool hasText = form.HasText();
+        while (p < end) {
+            while (p < end && IsLasDelimiter(*p)) {
+                ++p;
+            }
+            if (p == end) {
+                return;
+            }
+            double value = 0;
+            const char* stop = ReadPlainDecimal(p, end, value);
+            if (stop == nullptr || (stop < end && !IsLasDelimiter(*stop))) {
+                stop = p;
+                while (stop < end && !IsLasDelimiter(*stop)) {
+                    ++stop;
+                }
+                // The word's column, found by counting the values before it: only here.
+                const std::size_t column =
+                    ValuesOnLine(line.substr(0, static_cast<std::size_t>(p - line.data())));
+                WordValues values;
+                const std::size_t count =
+                    ReadUnusualWord(std::string_view(p, static_cast<std::size_t>(stop - p)), line,
+                                    lineNumber, column, form, found, values);
+                for (std::size_t k = 0; k + 1 < count; ++k) {
+                    if (!take(values[k])) {
+                        return;
+                    }
+                }
+                value = values[count - 1];
+            }
+            p = stop;
+            if (!take(value)) {
+                return;
+            }
+        }
+    }
+
+private:
+    // A line with columns of text: each value's column is counted as the line is walked, and a
+    // text's word (quoted, it may hold blanks) is passed over.
+    template <typename Take>
+    void WithText(std::string_view line, int lineNumber, Take& take, DataFindings& found) const {
+        const char* p = line.data();
+        const char* const end = p + line.size();
         std::size_t column = 0;
         while (p < end) {
             while (p < end && IsLasDelimiter(*p)) {
@@ -167,41 +231,26 @@ struct BlankSeparated {
             if (p == end) {
                 return;
             }
-            if (hasText && form.IsText(column)) {
-                p = PastTextWord(p, end);
-                ++column;
-                if (!take(form.null)) {
-                    return;
-                }
-                continue;
-            }
-            double value = 0;
-            const char* stop = ReadPlainDecimal(p, end, value);
-            bool more = true;
-            if (stop == nullptr || (stop < end && !IsLasDelimiter(*stop))) {
-                stop = p;
+            const char* stop = form.IsText(column) ? PastTextWord(p, end) : p;
+            WordValues values{form.null};
+            std::size_t count = 1;
+            if (stop == p) {
                 while (stop < end && !IsLasDelimiter(*stop)) {
                     ++stop;
                 }
-                const std::string_view word(p, static_cast<std::size_t>(stop - p));
-                more = TakeUnusualWord(
-                    word, lineNumber, column, form, found, [&] { return ValuesOnLine(line); },
-                    [&](double v) {
-                        ++column;
-                        return take(v);
-                    });
-            } else {
+                count = ReadUnusualWord(std::string_view(p, static_cast<std::size_t>(stop - p)),
+                                        line, lineNumber, column, form, found, values);
+            }
+            for (std::size_t k = 0; k < count; ++k) {
                 ++column;
-                more = take(value);
+                if (!take(values[k])) {
+                    return;
+                }
             }
             p = stop;
-            if (!more) {
-                return;
-            }
         }
     }
 
-private:
     // Past a word of text: a quoted one runs to its closing quote.
     static const char* PastTextWord(const char* p, const char* end) {
         if (*p == '"') {
@@ -212,19 +261,6 @@ private:
             ++p;
         }
         return p;
-    }
-
-    // The values a line holds, a word of values run together counted for each of them.
-    static std::size_t ValuesOnLine(std::string_view line) {
-        std::size_t values = 0;
-        ForEachWord(line, IsLasDelimiter, [&](std::string_view word) {
-            double value = 0;
-            const RunOnWord runOn =
-                ParseFileNumber(word, value) ? RunOnWord{} : RunOnParts(word);
-            values += runOn.Kind == RunOn::None ? 1 : runOn.Values.size();
-            return true;
-        });
-        return values;
     }
 };
 // LAS 3.0 with DLM TAB or COMMA: one delimiter between two values, blanks around them allowed.
