@@ -570,7 +570,8 @@ PlotRequest TForm1::PlotRequestNow() const {
     request.Result = &State.Last.Result;
     request.Chi = TrackBar1->value();
     request.Mode = XAxisMode();
-    request.HasColorLog = ChosenColorCurve() >= 0;
+    // The analysed well's own colour log, whatever the colour box of a file opened since says.
+    request.HasColorLog = !State.Last.Result.ColorWin.empty();
     request.Format = RegionalFormat;
     return request;
 }

@@ -161,6 +161,30 @@ TEST_F(PlotWindowTest, RegressionOpeningAnotherFileKeepsThePreviousPlotsIntact) 
     EXPECT_TRUE(prompts.Errors.empty());
 }
 
+// The plots belong to the analysed well until the next analysis: a file opened since, whose
+// colour box says "No Color Log", leaves the crossplot's colours as they were when the slider
+// moves. The last sample's marker (drawn on top) keeps the palette's colour of its VSH.
+TEST_F(PlotWindowTest, AnotherFileOpenedKeepsTheAnalysedWellsColourLog) {
+    AnalyseSampleWell();
+    Slider()->setValue(30);
+    const QImage before = Picture("Image1");
+    form.OpenLogFile(QStringLiteral(VELKARO_TEST_DATA_DIR "/export_six_samples.dat"));
+    ASSERT_EQ(Selector(5)->currentText(), QString::fromLatin1(kNoColorLog));
+    Slider()->setValue(29);
+    Slider()->setValue(30);
+    const QImage after = Picture("Image1");
+    EXPECT_EQ(after, before);
+    const WindowAnalysis& w = form.State.Last.Result;
+    const std::size_t last = static_cast<std::size_t>(w.WindowLast);
+    const TVector eei = w.EEIRows.Row(30);
+    const int x = Round(after.width() * ((eei[last] - w.EEIMin) / (w.EEIMax - w.EEIMin)));
+    const int row = after.height() - Round(after.height() * ((w.TargetWin[last] - w.TargetMin) /
+                                                            (w.TargetMax - w.TargetMin)));
+    const int entry = Round((w.ColorWin[last] - w.ColorMin) * 255 / (w.ColorMax - w.ColorMin));
+    EXPECT_EQ(after.pixel(x, row),
+              ToQRgb(form.Form2->Scale.PlotPalette[static_cast<std::size_t>(entry)]));
+}
+
 TEST_F(PlotWindowTest, StartUpPaletteIsTheTruncatedDefaultTable) {
     const Palette& palette = form.Form2->Scale.PlotPalette;
     EXPECT_EQ(palette[0], 0x0000FFu);
