@@ -17,6 +17,7 @@
 #include "welllog/LogFile.h"
 #include "welllog/Workers.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -354,8 +355,9 @@ void TForm1::CreateActionButtons() {
         int left;
     };
     const ActionButton buttons[] = {
-        {BitBtn2, "BitBtn2", "Save LAS with EEI(selected)", QStyle::SP_DialogSaveButton, 8},
-        {BitBtn3, "BitBtn3", "Save Image", QStyle::SP_DesktopIcon, 40},
+        {BitBtn2, "BitBtn2", "Save LAS with EEI(selected) (Ctrl+S)", QStyle::SP_DialogSaveButton,
+         8},
+        {BitBtn3, "BitBtn3", "Save Image (Ctrl+Shift+S)", QStyle::SP_DesktopIcon, 40},
         {SpeedButton3, "SpeedButton3", "Change Colorscale", QStyle::SP_DriveDVDIcon, 72},
         {SpeedButton7, "SpeedButton7", "Switch between local/global X axis", QStyle::SP_ArrowRight,
          104},
@@ -369,7 +371,9 @@ void TForm1::CreateActionButtons() {
     SpeedButton7->setAutoRaise(false);
     BitBtn1 = Make<QPushButton>(Panel1, "BitBtn1");
     BitBtn1->setText(QStringLiteral("Calc EEI"));
-    BitBtn1->setToolTip(QStringLiteral("Calculate EEI logs on all Chi angles"));
+    BitBtn1->setToolTip(
+        QStringLiteral("Calculate EEI logs on all Chi angles (Ctrl+Return, or Enter in Top or "
+                       "Bottom)"));
     BitBtn1->setIcon(BitBtn1->style()->standardIcon(QStyle::SP_MediaPlay));
 }
 
@@ -437,6 +441,19 @@ void TForm1::WireEvents() {
     wire(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this), &QShortcut::activated,
          &TForm1::GoToStrongestAngle);
     wire(Edit1, &QLineEdit::returnPressed, &TForm1::OnFileNameEntered);
+    // The keys of the three buttons act as a click does: a disabled button (Save LAS before an
+    // analysis) takes none.
+    const auto clickOn = [this](const QKeySequence& keys, QAbstractButton* button) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, button, &QAbstractButton::click);
+    };
+    clickOn(QKeySequence(Qt::CTRL | Qt::Key_Return), BitBtn1);
+    clickOn(QKeySequence(Qt::CTRL | Qt::Key_Enter), BitBtn1);
+    clickOn(QKeySequence(Qt::CTRL | Qt::Key_S), BitBtn2);
+    clickOn(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), BitBtn3);
+    // Enter in Top or Bottom runs the analysis of the window just typed.
+    for (QLineEdit* edit : {LabeledEdit1, LabeledEdit2}) {
+        connect(edit, &QLineEdit::returnPressed, BitBtn1, &QAbstractButton::click);
+    }
     wire(ActionSaveCorrelations, &QAction::triggered, &TForm1::SaveCorrelationsClick);
     wire(ActionTops, &QAction::triggered, &TForm1::TopsClick);
     // A pick of the entry shown already counts too: "Whole well" after a depth typed by hand

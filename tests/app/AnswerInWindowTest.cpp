@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -79,6 +80,42 @@ TEST_F(AnswerInWindowTest, CorrelationPlotAndKeyMoveTheSlider) {
     Slider()->setValue(-10);
     form.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
     EXPECT_EQ(Slider()->value(), -10);
+}
+
+// The buttons' keys: Ctrl+S does nothing before an analysis (Save LAS waits for one), Ctrl+Return
+// and Enter in Top or Bottom run Calc EEI, Ctrl+S then asks for the LAS file's name and
+// Ctrl+Shift+S for the picture's.
+TEST_F(AnswerInWindowTest, KeysRunCalcAndTheSaves) {
+    form.OpenLogFile(QString::fromLatin1(VELKARO_SAMPLE_WELL));
+    for (int n = 1; n <= 5; ++n) {
+        Selector(n)->setCurrentIndex(n);
+    }
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(prompts.ProposedNames.empty()) << "no LAS file before an analysis";
+    QTest::keyClick(&form, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(Slider()->isEnabled()) << "Ctrl+Return: Calc EEI";
+    Slider()->setValue(-40);
+    auto* top = form.findChild<QLineEdit*>(QStringLiteral("LabeledEdit1"));
+    top->setText(QStringLiteral("2000"));
+    QTest::keyClick(top, Qt::Key_Return);
+    // The window starts at the last sample at or above its Top: 1800 + 1312 x 0.1524.
+    EXPECT_NEAR(form.State.Last.Result.FirstDepth, 1999.9488, 1e-9) << "Enter in Top: Calc EEI";
+    auto* bottom = form.findChild<QLineEdit*>(QStringLiteral("LabeledEdit2"));
+    bottom->setText(QStringLiteral("2200"));
+    QTest::keyClick(bottom, Qt::Key_Enter);
+    // And ends at the last sample at or above its Bottom: 1800 + 2624 x 0.1524.
+    EXPECT_NEAR(form.State.Last.Result.LastDepth, 2199.8976, 1e-9) << "Enter in Bottom: Calc EEI";
+    prompts.SaveAnswers.push_back(std::nullopt);
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(prompts.ProposedNames.size(), 1u) << "Ctrl+S: Save LAS";
+    EXPECT_TRUE(prompts.ProposedNames[0].endsWith(QStringLiteral("sample-well.eei.las")));
+    prompts.PictureAnswers.push_back(std::nullopt);
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(prompts.PictureAnswers.empty()) << "Ctrl+Shift+S: Save Image asked for a name";
+    EXPECT_TRUE(prompts.Errors.empty());
 }
 
 // Until the next Calc EEI, what is on screen is the last analysis, whatever file is open: the

@@ -106,12 +106,14 @@ TEST_F(MainWindowTest, CaptionsAndHintsReadAsDesigned) {
         // The hints name the conversion in force.
         {"SpeedButton4", "Change Unit (now: no conversion)"},
         {"SpeedButton5", "Change Unit (now: no conversion)"},
-        {"BitBtn2", "Save LAS with EEI(selected)"},
-        {"BitBtn3", "Save Image"},
+        // The hints, with their keys.
+        {"BitBtn2", "Save LAS with EEI(selected) (Ctrl+S)"},
+        {"BitBtn3", "Save Image (Ctrl+Shift+S)"},
         {"SpeedButton3", "Change Colorscale"},
         {"SpeedButton7", "Switch between local/global X axis"},
         {"SpeedButton6", "Help/About"},
-        {"BitBtn1", "Calculate EEI logs on all Chi angles"},
+        {"BitBtn1", "Calculate EEI logs on all Chi angles (Ctrl+Return, or Enter in Top or "
+                    "Bottom)"},
     };
     for (const auto& [name, hint] : hints) {
         EXPECT_EQ(Control(name)->toolTip(), QString::fromLatin1(hint)) << name;
