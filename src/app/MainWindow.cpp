@@ -177,6 +177,8 @@ void TForm1::PlacePanelControls() {
     // short lines ("us/ft → m/s, / from the / header"); the selectors give it room.
     constexpr int kUnitWidth = 264 - kUnitLabelLeft - 1;
     constexpr int kVelocitySelectorWidth = kUnitLabelLeft - 56 - 2;
+    // The report takes the height the window gives beyond its least, its notes under it.
+    const int taller = std::max(0, height() - kMinimumClientHeight);
     const Place places[] = {
         {GroupBox1, {8, 8, 305, 64}, false},
         {Edit1, {6, 8, 224, 23}, true},
@@ -214,9 +216,9 @@ void TForm1::PlacePanelControls() {
         {SpeedButton7, {104, 424, 28, 28}, false},
         {SpeedButton6, {136, 424, 28, 28}, false},
         {BitBtn1, {168, 424, 144, 28}, false},
-        {Memo1, {9, 456, 303, 88}, false},
-        {LabelNote, {9, 548, 303, 78}, false},
-        {ProgressBar1, {9, 548, 303, 22}, false},
+        {Memo1, {9, 456, 303, 88 + taller}, false},
+        {LabelNote, {9, 548 + taller, 303, 78}, false},
+        {ProgressBar1, {9, 548 + taller, 303, 22}, false},
     };
     for (const Place& place : places) {
         place.control->setGeometry(
@@ -1112,6 +1114,7 @@ QString TForm1::ZoneReportLine() const {
 
 void TForm1::PlaceControls() {
     Panel1->setGeometry(0, 0, kPanelWidth, height());
+    PlacePanelControls();
     layout_ = LayoutPlotArea(size());
     Image1->setGeometry(layout_.Image1);
     Image2->setGeometry(layout_.Image2);

@@ -244,6 +244,9 @@ TEST_F(MainWindowTest, PlotsFollowTheWindowEdges) {
     EXPECT_EQ(Control("Image2")->geometry(), QRect(1288, 64, 40, 360)) << "grows in height";
     EXPECT_EQ(Control("Image3")->geometry(), QRect(389, 535, 785, 159)) << "grows in width";
     EXPECT_EQ(Control("Image4")->geometry(), QRect(1208, 535, 120, 159)) << "keeps its size";
+    // The report takes the 100 rows the window gained, its notes below it.
+    EXPECT_EQ(Control("Memo1")->geometry(), QRect(9, 456, 303, 88 + 100));
+    EXPECT_EQ(Control("LabelNote")->geometry().top(), 548 + 100);
     // Labels move with their images.
     EXPECT_EQ(Control("Label27")->geometry().left(), 1208 + 120 + 4);
     EXPECT_GT(Control("Label13")->geometry().top(), 535 + 159);
