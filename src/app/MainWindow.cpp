@@ -64,6 +64,16 @@ namespace velkaro {
 
 namespace {
 
+// Runs `read`, a read of the file at `path`, saying which file a fault of its format is in:
+// "15_9-F-4.las, line 27: …" instead of "Line 27: …".
+template <typename Read> auto NamingTheFile(const QString& path, const Read& read) {
+    try {
+        return read();
+    } catch (const FileFormatError& error) {
+        throw FileFormatError(0, InFile(QFileInfo(path).fileName().toStdString(), error));
+    }
+}
+
 template <typename Widget> Widget* Make(QWidget* parent, const char* name) {
     auto* widget = new Widget(parent);
     widget->setObjectName(QString::fromLatin1(name));
@@ -620,11 +630,12 @@ void TForm1::BitBtn1Click() {
         prompts_.ShowMessage(this, QString::fromStdString(*missing));
         return;
     }
-    const auto depth = [this](const QLineEdit* edit) {
-        return static_cast<double>(ParseNumber(edit->text().toStdString(), RegionalFormat));
+    const auto depth = [this](const char* box, const QLineEdit* edit) {
+        return static_cast<double>(
+            ParseSettingNumber(box, edit->text().toStdString(), RegionalFormat));
     };
-    choices.Top = depth(LabeledEdit1);
-    choices.Bottom = depth(LabeledEdit2);
+    choices.Top = depth("Top", LabeledEdit1);
+    choices.Bottom = depth("Bottom", LabeledEdit2);
     // A conversion the header calls for is left to the analysis, which names it so.
     choices.VpUnit = State.VpUnit;
     choices.VsUnit = State.VsUnit;
@@ -633,7 +644,9 @@ void TForm1::BitBtn1Click() {
     const QString zone = ZoneReportLine();
 
     // Only a complete analysis reaches the state and the display.
-    CommitAnalysis(State, AnalyseShowingProgress(MakeAnalysisRequest(OpenedFile, choices)));
+    CommitAnalysis(State, NamingTheFile(QFile::decodeName(OpenedFile.Path.c_str()), [&] {
+                       return AnalyseShowingProgress(MakeAnalysisRequest(OpenedFile, choices));
+                   }));
     analysedZone_ = zone;
     TrackBar1->setEnabled(true);
     BitBtn2->setEnabled(true);
@@ -942,8 +955,10 @@ void TForm1::LoadLogFile(const FileDialogSettings& given) {
     // the dialogs start in its folder, whatever the working folder is by then.
     FileDialogSettings chosen = given;
     chosen.FileName = QFileInfo(given.FileName).absoluteFilePath();
-    OpenedLogFile file = OpenWellLogFile(QFile::encodeName(chosen.FileName).toStdString(),
-                                         FormatOfFilterIndex(chosen.FilterIndex));
+    OpenedLogFile file = NamingTheFile(chosen.FileName, [&] {
+        return OpenWellLogFile(QFile::encodeName(chosen.FileName).toStdString(),
+                               FormatOfFilterIndex(chosen.FilterIndex));
+    });
     for (const std::string& warning : file.Warnings) {
         prompts_.ShowMessage(this, ShownText(warning));
     }

@@ -147,15 +147,19 @@ std::optional<int> ChiOption(const std::string& value) {
     return chi;
 }
 
+double NumberOption(const std::string& option, const std::string& value) {
+    try {
+        return static_cast<double>(ParseSettingNumber(option, value));
+    } catch (const SettingsError& error) {
+        throw UsageError(error.what());
+    }
+}
+
 std::optional<double> DepthOption(const std::string& option, const std::string& value) {
     if (value.empty()) {
         return std::nullopt;
     }
-    try {
-        return static_cast<double>(ParseNumber(value));
-    } catch (const InvalidNumberError& error) {
-        throw UsageError(option + ": " + error.what());
-    }
+    return NumberOption(option, value);
 }
 
 // A curve option: one name or column, or names tried in order ("DTC,DT,DTCO").
@@ -169,14 +173,6 @@ CurveChoice CurveOption(const std::string& option, const std::string& value) {
                          ": expected a curve, or curves separated by commas without blanks");
     }
     return CurveChoice::FirstOf(std::move(names));
-}
-
-double NumberOption(const std::string& option, const std::string& value) {
-    try {
-        return static_cast<double>(ParseNumber(value));
-    } catch (const InvalidNumberError& error) {
-        throw UsageError(option + ": " + error.what());
-    }
 }
 
 std::optional<double> KOption(const std::string& value) {

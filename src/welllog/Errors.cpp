@@ -16,4 +16,10 @@ std::string UserMessage(const std::exception& error) {
            ") and stopped this action; the data already shown are unchanged.";
 }
 
+std::string InFile(const std::string& fileName, const FileFormatError& error) {
+    return fileName +
+           (error.LineNumber() > 0 ? ", line " + IntegerText(error.LineNumber()) + ": " : ": ") +
+           error.Detail();
+}
+
 } // namespace velkaro

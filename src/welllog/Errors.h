@@ -78,6 +78,10 @@ public:
     using VelkaroError::VelkaroError;
 };
 
+// A file-format error as said of a file the user knows by `fileName`: "w.las, line 27: …", or
+// "w.las: …" where no line is named.
+std::string InFile(const std::string& fileName, const FileFormatError& error);
+
 // The text to show the user for any error that ended an action: the message of the program's
 // own errors as it stands, a plain sentence for exhausted memory, and for anything else (a fault
 // of the program, not of the input) a sentence that says so around the library's terse text.

@@ -318,4 +318,13 @@ bool HasFileNumberForm(std::string_view word) {
     return ec != std::errc::invalid_argument && stop == end;
 }
 
+long double ParseSettingNumber(std::string_view setting, std::string_view text,
+                               const NumberFormat& format) {
+    try {
+        return ParseNumber(text, format);
+    } catch (const InvalidNumberError& error) {
+        throw SettingsError(std::string(setting) + ": \"" + error.Text() + "\" is not a number.");
+    }
+}
+
 } // namespace velkaro

@@ -74,6 +74,12 @@ std::from_chars_result ReadNumber(const char* first, const char* last, double& v
 // too (1E5000) is refused.
 long double ParseNumber(std::string_view text, const NumberFormat& format = {});
 
+// ParseNumber's number for a setting the user typed or gave, named as the user knows it (a box
+// of the window, "Top"; an option of the command line, "--top"): throws SettingsError
+// ('Top: "abc" is not a number.') for a text that is not one.
+long double ParseSettingNumber(std::string_view setting, std::string_view text,
+                               const NumberFormat& format = {});
+
 // Like ParseNumber, but only leading spaces and tabs are skipped and a trailing blank makes the
 // text fail; returns false instead of throwing. A magnitude beyond a double's range but within an
 // extended value's gives +-infinity or +-0. On false, value is not to be used.

@@ -177,7 +177,9 @@ TEST_F(CalcEEITest, RegressionFailedAnalysisChangesNothing) {
         std::function<void()> spoil;
         QString message;
     } failures[] = {
-        {"abc", "2400", [] {}, QStringLiteral("\"abc\" is an invalid float")},
+        // A depth that is not a number names its box.
+        {"abc", "2400", [] {}, QStringLiteral("Top: \"abc\" is not a number.")},
+        {"1800", "24OO", [] {}, QStringLiteral("Bottom: \"24OO\" is not a number.")},
         {"2400", "2000", [] {},
          QStringLiteral("The window Top 2400 / Bottom 2000 is empty: Top must be above Bottom.")},
         {"1800", "1800.1", [] {},

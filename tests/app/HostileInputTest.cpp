@@ -23,11 +23,17 @@ TEST_P(HostileInputWindow, AnswersInWordsAndKeepsThePreviousAnalysis) {
     const std::string path =
         folder.filePath(QStringLiteral("hostile")).toStdString() + file.extension;
     std::ofstream(path, std::ios::binary) << file.content;
-    // A refusal is said in words and leaves the analysis on screen as it was.
+    // A refusal is said in words and leaves the analysis on screen as it was. The window names
+    // the file where the command line's row already does: "hostile.las, line 17: …" for
+    // "Line 17: …".
+    QString words = QString::fromStdString(file.words);
+    if (words.startsWith(QStringLiteral("Line "))) {
+        words = QStringLiteral("hostile") + QString::fromStdString(file.extension) +
+                QStringLiteral(", line ") + words.mid(5);
+    }
     const auto refused = [&] {
         EXPECT_EQ(prompts.Errors.size(), 1u);
-        EXPECT_TRUE(!prompts.Errors.empty() &&
-                    prompts.Errors[0].contains(QString::fromStdString(file.words)))
+        EXPECT_TRUE(!prompts.Errors.empty() && prompts.Errors[0].contains(words))
             << (prompts.Errors.empty() ? std::string() : prompts.Errors[0].toStdString());
         EXPECT_TRUE(Snapshot() == before);
     };

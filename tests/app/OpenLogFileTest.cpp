@@ -74,7 +74,9 @@ TEST_F(OpenLogFileTest, ExportFileTakesTheFilterNotTheExtension) {
     // The same LAS file chosen under the export filter is read as an export file and refused.
     ChooseInDialog(TestFilePath("recorded_upwards.las"), kExportFilterIndex);
     ASSERT_EQ(prompts.Errors.size(), 1u);
-    EXPECT_EQ(prompts.Errors[0], QStringLiteral("Line 2: \"VERS. 2.0 :\" is an invalid float"));
+    // The message names the file and the line.
+    EXPECT_EQ(prompts.Errors[0],
+              QStringLiteral("recorded_upwards.las, line 2: \"VERS. 2.0 :\" is an invalid float"));
 }
 
 TEST_F(OpenLogFileTest, DepthsShowInTheRegionalForm) {
@@ -107,8 +109,8 @@ TEST_F(OpenLogFileTest, RegressionFailedOpenLeavesThePreviousFileInPlace) {
              QString::fromStdString(TestFilePath("no_such_file.las")) +
              QStringLiteral("\": No such file or directory.")},
         {TestFilePath("export_md_vp_vs_rho.dat"),
-         QStringLiteral("The file has no ~C (curve information) section, so its curves are "
-                        "unknown. Is it a LAS file?")},
+         QStringLiteral("export_md_vp_vs_rho.dat: The file has no ~C (curve information) "
+                        "section, so its curves are unknown. Is it a LAS file?")},
     };
     for (const auto& failure : failures) {
         ChooseInDialog(failure.path, kLasFilterIndex);
