@@ -9,6 +9,7 @@
 #include "app/ShownText.h"
 #include "app/UnitConverterDialog.h"
 #include "eei/Analysis.h"
+#include "field/Tops.h"
 #include "lasexport/LasWriter.h"
 #include "welllog/DataReader.h"
 #include "welllog/Errors.h"
@@ -539,7 +540,12 @@ void TForm1::NameAnalysedFile() {
 
 QString TForm1::ProposedName(const QString& suffix) const {
     const QFileInfo analysed(QFile::decodeName(State.Last.Source.Path.c_str()));
-    return analysed.absoluteDir().filePath(analysed.completeBaseName() + suffix);
+    // A zone's files are named as the command line names them: "<well>.<zone>.eei.las".
+    const QString zone = analysedZoneName_.empty()
+                             ? QString()
+                             : QStringLiteral(".") +
+                                   QString::fromStdString(FileNamePart(analysedZoneName_));
+    return analysed.absoluteDir().filePath(analysed.completeBaseName() + zone + suffix);
 }
 
 void TForm1::RunHandler(const std::function<void()>& handler) {
@@ -642,12 +648,14 @@ void TForm1::BitBtn1Click() {
     choices.RangeCheck = CheckBoxRanges->isChecked();
     choices.Scan.MessageFormat = RegionalFormat;
     const QString zone = ZoneReportLine();
+    const std::string zoneName = ZoneNameNow();
 
     // Only a complete analysis reaches the state and the display.
     CommitAnalysis(State, NamingTheFile(QFile::decodeName(OpenedFile.Path.c_str()), [&] {
                        return AnalyseShowingProgress(MakeAnalysisRequest(OpenedFile, choices));
                    }));
     analysedZone_ = zone;
+    analysedZoneName_ = zoneName;
     TrackBar1->setEnabled(true);
     BitBtn2->setEnabled(true);
     ActionSaveCorrelations->setEnabled(true);
@@ -1109,6 +1117,16 @@ void TForm1::OnDepthTyped() {
     ZoneSelector->setCurrentIndex(zones_.ChoiceOf(LabeledEdit1->text().toStdString(),
                                                   LabeledEdit2->text().toStdString(),
                                                   ZoneSelector->currentIndex(), RegionalFormat));
+}
+
+std::string TForm1::ZoneNameNow() const {
+    if (!zones_.Matched()) {
+        return {};
+    }
+    const int zone =
+        zones_.ChoiceOf(LabeledEdit1->text().toStdString(), LabeledEdit2->text().toStdString(),
+                        ZoneSelector->currentIndex(), RegionalFormat);
+    return zone == 0 ? std::string() : zones_.Choices()[static_cast<std::size_t>(zone)].Zone;
 }
 
 QString TForm1::ZoneReportLine() const {

@@ -152,6 +152,8 @@ private:
     // shows it only when the loaded tops list the well.
     void ShowZones();
     // The report line naming the zone the edits hold, empty when they hold no zone's window.
+    // The zone the window's Top and Bottom are, by its name in the tops file; empty for none.
+    std::string ZoneNameNow() const;
     QString ZoneReportLine() const;
     // Writes the plot labels' texts for a completed analysis and shows them.
     void ShowScanLabels();
@@ -209,6 +211,8 @@ private:
     // The report's line naming the zone of the analysis on screen; empty when its window was
     // typed by hand or the whole well.
     QString analysedZone_;
+    // The name of the zone analysed, as the tops file writes it; empty for a window by hand.
+    std::string analysedZoneName_;
     // The analysis running on its thread, if one is; the window takes no other action meanwhile.
     Progress* running_ = nullptr;
     // The target of the analysis on screen, named in the title as the slider moves.

@@ -136,6 +136,7 @@ AnalysisRequest ReadingOf(const OpenedLogFile& file) {
     request.Encoding = file.Encoding;
     request.CurveLines = file.CurveLines;
     request.WellItems = file.WellItems;
+    request.Extras = file.Extras;
     request.CurveCount = static_cast<int>(file.CurveLines.size());
     request.WrapMode = file.WrapMode.value_or(false);
     request.Delimiter = file.Delimiter;
@@ -357,7 +358,7 @@ AnalysisOutcome ReadRequestedData(std::string_view bytes, const AnalysisRequest&
                                   Progress* progress, const FileText* file) {
     AnalysisOutcome outcome;
     outcome.Source = {request.Path, request.Format, request.CurveLines, request.DeclaredDepthStep,
-                      request.WellItems};
+                      request.WellItems, request.Extras};
     const DecodedText text(bytes, request.Encoding);
     ReadChoices choices;
     choices.Keep = CurvesToKeep(request);
@@ -576,7 +577,7 @@ AnalysisOutcome AnalyseLogData(LogData data, const AnalysisRequest& request) {
     }
     WindowedData windowed;
     windowed.outcome.Source = {request.Path, request.Format, request.CurveLines,
-                               request.DeclaredDepthStep, request.WellItems};
+                               request.DeclaredDepthStep, request.WellItems, request.Extras};
     windowed.outcome.Data = std::move(data);
     windowed.outcome.DepthStep = windowed.outcome.Data.Reversed ? -request.DeclaredDepthStep
                                                                 : request.DeclaredDepthStep;

@@ -30,6 +30,7 @@ struct AnalysisRequest {
     TextEncoding Encoding = TextEncoding::EightBit; // as opening the file found it
     std::vector<CurveItem> CurveLines;              // one per column, as the header gives them
     std::vector<std::string> WellItems;             // the other ~Well items, as written
+    LasExtras Extras;                               // the rest of the header, as written
     int CurveCount = 0;
     bool WrapMode = false;
     LasDelimiter Delimiter = LasDelimiter::Blanks; // how LAS data values are separated

@@ -22,6 +22,9 @@ struct AnalysedFile {
     // The file's other ~Well items, as written: a LAS file written from the analysis keeps them,
     // so that it still says which well it is from.
     std::vector<std::string> WellItems;
+    // What else the file's header said of the well (LAS files only), which a LAS file written
+    // from the analysis carries on too.
+    LasExtras Extras;
 };
 
 // One completed analysis of a file: the file as it was then, its data, the depth window, and

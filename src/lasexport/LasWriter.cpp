@@ -115,7 +115,13 @@ void AppendWellSections(std::string& text, const AnalysisOutcome& analysis) {
     for (const char* content :
          {"~Version Information Section",
           " VERS.          2.0: CWLS log ASCII Standard -VERSION 2.0",
-          " WRAP.          NO : One line per depth step", "#", "~Well Information Section", "#"}) {
+          " WRAP.          NO : One line per depth step"}) {
+        AppendLine(text, content);
+    }
+    for (const std::string& item : analysis.Source.Extras.VersionItems) {
+        AppendLine(text, item);
+    }
+    for (const char* content : {"#", "~Well Information Section", "#"}) {
         AppendLine(text, content);
     }
     AppendLine(text, WellItem("STRT", unit,
@@ -184,6 +190,13 @@ std::string LasFileText(const AnalysisOutcome& analysis, int chi) {
     std::string text;
     AppendWellSections(text, analysis);
     AppendCurveSection(text, analysis.Source, chi);
+    // The well's ~Parameter and ~Other sections as its file wrote them, where LAS 2.0 has them:
+    // between the curves and the data.
+    for (const std::vector<std::string>& section : analysis.Source.Extras.KeptSections) {
+        for (const std::string& line : section) {
+            AppendLine(text, line);
+        }
+    }
     AppendDataSection(text, analysis, chi);
     return text;
 }

@@ -250,9 +250,17 @@ LogFileHeader ScanLasHeader(std::string_view text) {
             if (header.Version3 && sawCurves && marker == LasSection::Curves) {
                 RefuseSecondLogDataSet(line, lines.Number());
             }
+            if (marker == LasSection::Parameters || marker == LasSection::Other) {
+                header.Extras.KeptSections.push_back({std::string(line)});
+            }
             section = marker;
             sawCurves = sawCurves || marker == LasSection::Curves;
             sawData = marker == LasSection::Data;
+            continue;
+        }
+        if ((section == LasSection::Parameters || section == LasSection::Other) &&
+            !IsBlankLine(line)) {
+            header.Extras.KeptSections.back().emplace_back(line);
             continue;
         }
         if (IsComment(line) || IsBlankLine(line)) {
@@ -271,6 +279,9 @@ LogFileHeader ScanLasHeader(std::string_view text) {
             const std::string mnemonic = AsciiUpper(item->Mnemonic);
             if (section == LasSection::Version) {
                 TakeVersionItem(*item, mnemonic, lines.Number(), header, reading);
+                if (mnemonic != "VERS" && mnemonic != "WRAP" && mnemonic != "DLM") {
+                    header.Extras.VersionItems.emplace_back(line);
+                }
             } else {
                 TakeWellItem(*item, mnemonic, line, lines, header);
             }

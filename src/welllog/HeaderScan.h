@@ -48,6 +48,17 @@ struct CurveItem {
 // The curve item of a LAS curve line or of an export file's column name.
 CurveItem CurveItemOf(std::string_view line, LogFileFormat format);
 
+// What else a LAS header says about its well, which a LAS file written from it carries on: the
+// ~Version section's item lines other than VERS, WRAP and DLM (the program and company that made
+// the file, its date ...), and the ~Parameter and ~Other sections before the data, each its
+// marker line and its lines (comments too, blank lines not); all in order and as written.
+struct LasExtras {
+    std::vector<std::string> VersionItems;
+    std::vector<std::vector<std::string>> KeptSections;
+
+    bool operator==(const LasExtras&) const = default;
+};
+
 // A well-log file's header as written: values the file does not declare are empty (what to
 // take instead is decided when the file is opened, see OpenedLogFile).
 struct LogFileHeader {
@@ -56,6 +67,7 @@ struct LogFileHeader {
     // The ~Well section's item lines other than STRT, STOP, STEP and NULL (the well's name,
     // company, field, location ...), in order and as written.
     std::vector<std::string> WellItems;
+    LasExtras Extras;
     // The depths of the first and last sample: STRT and STOP of a LAS file, the first and the
     // last data line of an export file. Either may be the larger.
     std::optional<long double> Start;

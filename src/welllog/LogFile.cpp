@@ -73,6 +73,7 @@ OpenedLogFile ScanLogText(std::string_view bytes, LogFileFormat format) {
     const LogFileHeader header = ScanLasHeader(text);
     file.CurveLines = header.CurveLines;
     file.WellItems = header.WellItems;
+    file.Extras = header.Extras;
     // LAS 2.0 requires the WRAP item; a file without one is read one record per line, never
     // with the setting of a file opened before.
     file.WrapMode = header.WrapMode.value_or(false);

@@ -24,8 +24,10 @@ struct OpenedLogFile {
     // One item per data column, in column order, column 0 the depth, split as the header was
     // scanned.
     std::vector<CurveItem> CurveLines;
-    // A LAS file's other ~Well items, as written (see LogFileHeader); none for an export file.
+    // A LAS file's other ~Well items, and what else its header says of the well, as written
+    // (see LogFileHeader); none for an export file.
     std::vector<std::string> WellItems;
+    LasExtras Extras;
     // The depth range for the window's Top and Bottom, the smaller depth first; empty when the
     // file holds no data record to take it from.
     std::optional<long double> Top, Bottom;

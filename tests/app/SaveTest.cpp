@@ -57,8 +57,9 @@ TEST_F(SaveTest, LasFileOfTheSelectedAngleAfterAnAnalysisOnly) {
                         "          0.3429          0.0275          0.2768         33.2201"
                         "       7096.7356\r\n"),
               std::string::npos);
-    // 24 header lines, the sample well's five other well items and 4,266 records.
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 24 + 5 + 4266);
+    // 24 header lines, the sample well's five other well items, its ~Parameter section (the
+    // marker and four parameters) and 4,266 records.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 24 + 5 + 5 + 4266);
 }
 
 // The save dialog offers LAS files and all files, starts at a name made from the analysed file,

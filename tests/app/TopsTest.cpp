@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -318,6 +319,14 @@ TEST_F(TopsTest, ZoneAnalysisIsThatOfItsWindowAndTheReportNamesTheZone) {
     EXPECT_EQ(memo[0], QStringLiteral("Well: sample-well.las"));
     EXPECT_EQ(memo[1], QStringLiteral("Zone: Sand A (well SAMPLE-1, tops file tops.csv)"));
     EXPECT_TRUE(memo[2].startsWith(QStringLiteral("Strongest: chi 15"))) << memo[2].toStdString();
+    // Save LAS proposes the zone's file as the command line's --las-dir names it:
+    // "<well>.<zone>.eei.las", the blank of "Sand A" written as %20 to make it safe for a file
+    // name.
+    prompts.SaveAnswers.push_back(std::nullopt);
+    Control<QToolButton>("BitBtn2")->click();
+    ASSERT_FALSE(prompts.ProposedNames.empty());
+    EXPECT_TRUE(prompts.ProposedNames.back().endsWith(QStringLiteral("/sample-well.Sand%20A.eei.las")))
+        << prompts.ProposedNames.back().toStdString();
 
     // The same window typed in a window without tops.
     ScriptedPrompts otherPrompts;

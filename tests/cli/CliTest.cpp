@@ -4,19 +4,22 @@
 #include "cli/CliOptions.h"
 #include "cli/CliRun.h"
 #include "cli/TempFolder.h"
+#include "eei/Analysis.h"
 #include "support/Refusal.h"
+#include "welllog/LogFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -658,6 +661,71 @@ TEST(CliLas, LasFileAtTheSelectedChi) {
     EXPECT_NE(text.find("         33.2201       7096.7356\r\n"), std::string::npos);
     ASSERT_EQ(RunWith(Args({kSampleWell}, {"--las", las, "--chi", "-45"})).status, 0);
     EXPECT_NE(ReadWholeFile(las).find("\r\nEEI(-45)  "), std::string::npos);
+}
+
+// A LAS file written from a well carries everything the well's file said about itself: the extra
+// ~Version items after VERS and WRAP, the ~Well items, and the ~Parameter and ~Other sections
+// between the curves and the data, each line as written and in order. Read back line by line,
+// and by the program's own reader.
+TEST(CliLas, TheWellsOwnSectionsAreKeptAsWritten) {
+    const TempFolder folder;
+    const std::string well = folder.FilePath("sections.las");
+    std::string text = ReadWholeFile(kSampleWell);
+    const std::vector<std::string> version = {" PROD.   Velkaro tests : producer",
+                                              " CREA.   2026-12-16    : created"};
+    const std::vector<std::string> parameter = {"~Parameter Information", " EKB .M  54.9 : Kelly",
+                                                "# a comment of the parameters",
+                                                " PDAT.   MSL : Permanent datum"};
+    const std::vector<std::string> other = {"~Other information", "Logged after a wiper trip.",
+                                            "Second line, as written."};
+    const auto insertBefore = [&](const std::string& marker, const std::vector<std::string>& lines) {
+        std::string block;
+        for (const std::string& line : lines) {
+            block += line + "\n";
+        }
+        text.insert(text.find(marker), block);
+    };
+    insertBefore("~W", version);
+    text.erase(text.find("~PARAMETER"), text.find("~A") - text.find("~PARAMETER"));
+    insertBefore("~A", parameter);
+    insertBefore("~A", other);
+    {
+        std::ofstream(well, std::ios::binary) << text;
+    }
+    const std::string las = folder.FilePath("result.las");
+    const CliRun run = RunWith(Args({well}, {"--las", las}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> lines;
+    std::istringstream written(ReadWholeFile(las));
+    for (std::string line; std::getline(written, line);) {
+        lines.push_back(line.substr(0, line.find('\r')));
+    }
+    const auto at = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
+    const auto curves = at("~Curve Information Section");
+    const auto data = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& l) { return l.rfind("~A", 0) == 0; }) -
+                      lines.begin();
+    for (const std::string& line : version) {
+        EXPECT_LT(at(line), at("~Well Information Section")) << line;
+    }
+    EXPECT_LT(at(" WELL.          SAMPLE-1               : WELL"), curves);
+    std::ptrdiff_t previous = curves;
+    for (const auto* section : {&parameter, &other}) {
+        for (const std::string& line : *section) {
+            EXPECT_GT(at(line), previous) << line;
+            previous = at(line);
+        }
+    }
+    EXPECT_LT(previous, data);
+    const OpenedLogFile back = OpenWellLogFile(las);
+    EXPECT_TRUE(back.Warnings.empty());
+    EXPECT_EQ(back.Extras.VersionItems, version);
+    ASSERT_EQ(back.Extras.KeptSections.size(), 2u);
+    EXPECT_EQ(back.Extras.KeptSections[0], parameter);
+    EXPECT_EQ(back.Extras.KeptSections[1], other);
+    EXPECT_EQ(ReadLogFile(back).Data.Curves[0].size(), 4266u);
 }
 
 TEST(CliLas, SeveralWellsGetOneFileEachAndNoWellIsReplaced) {

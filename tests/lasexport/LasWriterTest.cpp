@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(AnalysedFiles, LasWriterFile, ::testing::ValuesIn(kCase
 TEST(LasWriterCases, OneSampleAndTheDepthCurveOnly) {
     AnalysisOutcome analysis;
     const CurveItem depth = CurveItemOf(" DEPT.FT : Depth", LogFileFormat::Las);
-    analysis.Source = {"well.las", LogFileFormat::Las, {depth}, 0.25, {}};
+    analysis.Source = {"well.las", LogFileFormat::Las, {depth}, 0.25, {}, {}};
     analysis.Data.Curves = {{5000.25}};
     WindowAnalysis& state = analysis.Result;
     state.DepthWin = {5000.25};
@@ -219,7 +219,7 @@ TEST(LasWriterCases, RegressionDepthsBeyondAFixedTextReadBack) {
     const std::vector<double> depths = {-1e300, 1500.25, 6.4797676e289};
     AnalysisOutcome analysis;
     analysis.Source = {"well.las", LogFileFormat::Las,
-                       {CurveItemOf(" DEPT.M : Depth", LogFileFormat::Las)}, 0.25, {}};
+                       {CurveItemOf(" DEPT.M : Depth", LogFileFormat::Las)}, 0.25, {}, {}};
     analysis.Data.Curves = {SampleVector(depths.begin(), depths.end())};
     WindowAnalysis& state = analysis.Result;
     state.DepthWin.assign(depths.begin(), depths.end());
