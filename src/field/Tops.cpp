@@ -379,10 +379,12 @@ public:
         row.Line = line;
         row.Well = record.Field(columns.Well);
         row.Zone = record.Field(columns.Zone);
-        if (row.Well.empty()) {
+        // A quoted name keeps its blanks, but names are told apart without them: one of blanks
+        // (or control characters) alone is no name.
+        if (TrimBlanks(row.Well).empty()) {
             throw FileFormatError(line, "the row has no well name.");
         }
-        if (row.Zone.empty()) {
+        if (TrimBlanks(row.Zone).empty()) {
             throw FileFormatError(line, "the row has no zone name.");
         }
         row.Top = DepthOf(record.Field(columns.Top), line, "top");

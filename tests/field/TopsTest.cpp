@@ -93,6 +93,9 @@ TEST(TopsTest, RefusesAMalformedFileNamingTheLineAndTheFault) {
         {"well,zone,top\nW,A\n", 2, "the row has no top"},
         {"well,zone,top\nW,,10\n", 2, "the row has no zone name"},
         {"well,zone,top\n\"\",A,10\n", 2, "the row has no well name"},
+        // Quoted blanks or control characters alone are no name either.
+        {"well,zone,top\nW,\"  \",10\n", 2, "the row has no zone name"},
+        {"well,zone,top\n\"\x0e\x0e\",A,10\n", 2, "the row has no well name"},
         {"well,zone,top\nW,Sand,10\nX,Sand,10\nw ,SAND ,20\n", 4,
          "the zone \"SAND\" of the well \"W\" is listed twice (first on line 2)"},
         {"well,zone,top\nW,\"Sand,10\n", 2, "a quoted field is not closed"},
