@@ -1,4 +1,5 @@
 #include "CorrelationOracle.h"
+#include "SyntheticWell.h"
 #include "eei/Analysis.h"
 #include "eei/Bootstrap.h"
 #include "eei/ChiCircle.h"
@@ -134,14 +135,10 @@ TEST(FineAngleCases, TheGridRunsOnRoundTheEnds) {
 
 // A well whose target is the logarithm of EEI at a chosen angle, with noise: logs that vary by a
 // few per cent, so that EEI is all but its logarithm and r runs on smoothly round the ends.
-struct LineWell {
-    std::vector<double> vp, vs, den, target, depth;
-};
-
-LineWell WellAlong(double chi, unsigned seed, std::size_t n = 800) {
+Well WellAlong(double chi, unsigned seed, std::size_t n = 800) {
     std::mt19937_64 random(seed);
     std::normal_distribution<double> normal(0.0, 1.0);
-    LineWell w;
+    Well w;
     for (std::size_t j = 0; j < n; ++j) {
         w.depth.push_back(2000 + 0.5 * static_cast<double>(j));
         w.vp.push_back(3000 * (1 + 0.04 * normal(random)));
@@ -161,14 +158,8 @@ LineWell WellAlong(double chi, unsigned seed, std::size_t n = 800) {
     return w;
 }
 
-WindowAnalysis ScanOf(const LineWell& w) {
-    ScanInput in;
-    in.Depth = w.depth;
-    in.Vp = w.vp;
-    in.Vs = w.vs;
-    in.Den = w.den;
-    in.Target = w.target;
-    in.NullValue = -999.25;
+WindowAnalysis ScanOf(const Well& w) {
+    ScanInput in = ScanInputOf(w, false);
     in.Settings.BlockLength = 10;
     return ScanChiAngles(in);
 }
@@ -183,7 +174,7 @@ TEST(SeamCases, AnIntervalAcrossTheEndsHoldsTheLine) {
     };
     for (const Case c : {Case{88, true}, Case{-2, false}}) {
         SCOPED_TRACE(c.line);
-        const LineWell w = WellAlong(c.line, 7);
+        const Well w = WellAlong(c.line, 7);
         const WindowAnalysis result = ScanOf(w);
         int oracleChi = 0;
         long double oracleCorr = 0;
@@ -215,7 +206,7 @@ TEST(SeamCases, AnIntervalAcrossTheEndsHoldsTheLine) {
 // EEI at -90 is (AvgVp AvgDen)^2 / EEI(+90): the exponents only change sign. The means are the
 // test's own, in long double.
 TEST(SeamCases, EEIAtTheTwoEndsMultiplyToTheSquaredScale) {
-    const LineWell w = WellAlong(40, 3, 200);
+    const Well w = WellAlong(40, 3, 200);
     const WindowAnalysis result = ScanOf(w);
     const auto mean = [](const std::vector<double>& log) {
         long double sum = 0;
