@@ -6,6 +6,7 @@
 #include "app/ImageControl.h"
 #include "app/LogNamesDialog.h"
 #include "app/RegionalFormat.h"
+#include "app/ScreenFit.h"
 #include "app/ShownText.h"
 #include "app/UnitConverterDialog.h"
 #include "eei/Analysis.h"
@@ -107,6 +108,18 @@ QString TopsFileKey() {
     return QStringLiteral("tops/file");
 }
 
+// Where the settings keep the wells opened last, newest first.
+QString RecentWellsKey() {
+    return QStringLiteral("wells/recent");
+}
+
+// Where the settings keep the folder of a kind of file. Wells, tops, the LAS files written, the
+// pictures and the tables often live apart (a project's data, a report's figures), so each
+// dialog starts where its own kind was last.
+QString FolderKey(const char* kind) {
+    return QStringLiteral("folders/") + QString::fromLatin1(kind);
+}
+
 // A file's name without its folder, for the user to recognise it by.
 QString FileNameOf(const std::string& path) {
     return QFileInfo(QFile::decodeName(path.c_str())).fileName();
@@ -188,8 +201,10 @@ void TForm1::PlacePanelControls() {
     // short lines ("us/ft → m/s, / from the / header"); the selectors give it room.
     constexpr int kUnitWidth = 264 - kUnitLabelLeft - 1;
     constexpr int kVelocitySelectorWidth = kUnitLabelLeft - 56 - 2;
-    // The report takes the height the window gives beyond its least, its notes under it.
-    const int taller = std::max(0, height() - kMinimumClientHeight);
+    // The report takes the height the window gives beyond its least, its notes under it; on a
+    // screen too small for the least height it gives up height, down to a few lines.
+    constexpr int kLeastMemoHeight = 40;
+    const int taller = std::max(kLeastMemoHeight - 88, height() - kMinimumClientHeight);
     const Place places[] = {
         {GroupBox1, {8, 8, 305, 64}, false},
         {Edit1, {6, 8, 224, 23}, true},
@@ -245,6 +260,16 @@ void TForm1::CreateFileGroup() {
                                    QStyle::SP_DialogOpenButton);
     SpeedButton1 = MakeGlyphButton(GroupBox1, "SpeedButton1", QStringLiteral("Rename Logs"),
                                    QStyle::SP_FileDialogDetailedView);
+    // The arrow at the box's end drops down the wells opened last, each ready to open again.
+    RecentWellsMenu = Make<QMenu>(Edit1, "RecentWellsMenu");
+    ActionRecentWells = new QAction(style()->standardIcon(QStyle::SP_ArrowDown),
+                                    QStringLiteral("Recent wells"), Edit1);
+    ActionRecentWells->setObjectName(QStringLiteral("ActionRecentWells"));
+    ActionRecentWells->setToolTip(QStringLiteral("Recent wells (Alt+Down)"));
+    ActionRecentWells->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
+    ActionRecentWells->setShortcutContext(Qt::WidgetShortcut);
+    ActionRecentWells->setEnabled(!RecentWells().isEmpty());
+    Edit1->addAction(ActionRecentWells, QLineEdit::TrailingPosition);
 }
 
 void TForm1::CreateLogDefinitionGroup() {
@@ -325,8 +350,9 @@ void TForm1::CreateZoneSelector() {
     GroupBox3->addAction(ActionTops);
     GroupBox3->setContextMenuPolicy(Qt::ActionsContextMenu);
     GroupBox3->setToolTip(QStringLiteral("Right-click: formation tops (Ctrl+T)"));
-    // The edits keep their own menu (cut, copy, paste) and offer the tops below it.
-    for (QLineEdit* edit : {LabeledEdit1, LabeledEdit2}) {
+    // The edits and the file box keep their own menu (cut, copy, paste) and offer the tops below
+    // it.
+    for (QLineEdit* edit : {Edit1, LabeledEdit1, LabeledEdit2}) {
         edit->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](QPoint at) {
             const std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
@@ -454,6 +480,10 @@ void TForm1::WireEvents() {
     wire(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this), &QShortcut::activated,
          &TForm1::GoToStrongestAngle);
     wire(Edit1, &QLineEdit::returnPressed, &TForm1::OnFileNameEntered);
+    connect(RecentWellsMenu, &QMenu::aboutToShow, this, &TForm1::ListRecentWells);
+    connect(ActionRecentWells, &QAction::triggered, this, [this] {
+        RecentWellsMenu->popup(Edit1->mapToGlobal(Edit1->rect().bottomLeft()));
+    });
     // The keys of the three buttons act as a click does: a disabled button (Save LAS before an
     // analysis) takes none.
     const auto clickOn = [this](const QKeySequence& keys, QAbstractButton* button) {
@@ -538,16 +568,82 @@ void TForm1::NameAnalysedFile() {
     }
 }
 
-QString TForm1::ProposedName(const QString& suffix) const {
+QString TForm1::ProposedName(const QString& suffix, const char* kind) const {
     const QFileInfo analysed(QFile::decodeName(State.Last.Source.Path.c_str()));
     // A zone's files are named as the command line names them: "<well>.<zone>.eei.las".
     const QString zone = analysedZoneName_.empty()
                              ? QString()
                              : QStringLiteral(".") +
                                    QString::fromStdString(FileNamePart(analysedZoneName_));
-    return analysed.absoluteDir().filePath(analysed.completeBaseName() + zone + suffix);
+    const QString folder = RememberedFolder(kind);
+    const QDir into = folder.isEmpty() ? analysed.absoluteDir() : QDir(folder);
+    return into.filePath(analysed.completeBaseName() + zone + suffix);
 }
 
+QString TForm1::RememberedFolder(const char* kind) const {
+    return remembered_ == nullptr ? QString() : remembered_->value(FolderKey(kind)).toString();
+}
+
+void TForm1::RememberFolder(const char* kind, const QString& file) {
+    if (remembered_ != nullptr) {
+        remembered_->setValue(FolderKey(kind), QFileInfo(file).absolutePath());
+    }
+}
+
+QStringList TForm1::RecentWells() const {
+    return remembered_ == nullptr ? QStringList()
+                                  : remembered_->value(RecentWellsKey()).toStringList();
+}
+
+void TForm1::AddRecentWell(const QString& path) {
+    if (remembered_ == nullptr) {
+        return;
+    }
+    QStringList wells = RecentWells();
+    wells.removeAll(path);
+    wells.prepend(path);
+    while (wells.size() > kRecentWellCount) {
+        wells.removeLast();
+    }
+    remembered_->setValue(RecentWellsKey(), wells);
+    ActionRecentWells->setEnabled(true);
+}
+
+void TForm1::ListRecentWells() {
+    RecentWellsMenu->clear();
+    for (const QString& path : RecentWells()) {
+        // A "&" in a path is a letter, not the menu's mark of a key.
+        QString text = QString(path).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const bool there = QFileInfo::exists(path);
+        if (!there) {
+            text += QStringLiteral("  (no longer there)");
+        }
+        QAction* entry = RecentWellsMenu->addAction(text);
+        entry->setData(path);
+        if (!there) {
+            QFont font = entry->font();
+            font.setItalic(true);
+            entry->setFont(font);
+            entry->setToolTip(QStringLiteral("Picking it takes it off the list"));
+        }
+        connect(entry, &QAction::triggered, this,
+                [this, path] { RunHandler([this, path] { OpenRecentWell(path); }); });
+    }
+}
+
+void TForm1::OpenRecentWell(const QString& path) {
+    if (QFileInfo::exists(path)) {
+        OpenLogFile(path);
+        return;
+    }
+    QStringList wells = RecentWells();
+    wells.removeAll(path);
+    remembered_->setValue(RecentWellsKey(), wells);
+    ActionRecentWells->setEnabled(!wells.isEmpty());
+    prompts_.ShowMessage(this, QStringLiteral("\"") + path +
+                                   QStringLiteral("\" is no longer there: moved, renamed or "
+                                                  "deleted. It is taken off the recent wells."));
+}
 void TForm1::RunHandler(const std::function<void()>& handler) {
     if (running_ != nullptr) {
         return; // one thing at a time: an analysis is running
@@ -622,7 +718,7 @@ void TForm1::DrawPlots() {
 }
 
 void TForm1::SpeedButton6Click() {
-    prompts_.ShowMessage(this, HelpText());
+    prompts_.ShowMessage(this, HelpText(QStringLiteral(VELKARO_VERSION)));
 }
 
 void TForm1::BitBtn1Click() {
@@ -665,9 +761,9 @@ void TForm1::BitBtn1Click() {
 }
 
 std::optional<std::string> TForm1::AskSaveName(FileDialogSettings& dialog, const QString& suffix,
-                                               const QString& extension) {
+                                               const QString& extension, const char* kind) {
     dialog.FilterIndex = 1;
-    dialog.FileName = ProposedName(suffix);
+    dialog.FileName = ProposedName(suffix, kind);
     if (!prompts_.ExecuteSave(this, dialog)) {
         return std::nullopt;
     }
@@ -677,6 +773,7 @@ std::optional<std::string> TForm1::AskSaveName(FileDialogSettings& dialog, const
     }
     const std::string path = QFile::encodeName(dialog.FileName).toStdString();
     RefuseToReplaceInputs(path);
+    RememberFolder(kind, dialog.FileName);
     return path;
 }
 
@@ -693,7 +790,7 @@ void TForm1::BitBtn2Click() {
         return;
     }
     if (const auto path =
-            AskSaveName(SaveDialog1, QStringLiteral(".eei.las"), QStringLiteral(".las"))) {
+            AskSaveName(SaveDialog1, QStringLiteral(".eei.las"), QStringLiteral(".las"), "las")) {
         WriteWholeFile(*path, LasFileText(State.Last, TrackBar1->value()));
         prompts_.ShowMessage(this, QStringLiteral("LAS file created"));
     }
@@ -704,7 +801,7 @@ void TForm1::SaveCorrelationsClick() {
         return;
     }
     if (const auto path =
-            AskSaveName(SaveDialog2, QStringLiteral(".corr.csv"), QStringLiteral(".csv"))) {
+            AskSaveName(SaveDialog2, QStringLiteral(".corr.csv"), QStringLiteral(".csv"), "tables")) {
         // The target as its selector named it, which the user may have renamed: named as the
         // file's curve line of that text would be.
         const std::string target = CurveItemOf(analysedTarget_, State.Last.Source.Format).Mnemonic;
@@ -714,14 +811,14 @@ void TForm1::SaveCorrelationsClick() {
 }
 
 void TForm1::BitBtn3Click() {
-    const std::optional<QString> name =
-        TrackBar1->isEnabled()
-            ? prompts_.SavePictureName(this, ProposedName(QStringLiteral(".png")))
-            : prompts_.SavePictureName(this, QString());
+    const std::optional<QString> name = prompts_.SavePictureName(
+        this, TrackBar1->isEnabled() ? ProposedName(QStringLiteral(".png"), "pictures")
+                                     : RememberedFolder("pictures"));
     if (!name) {
         return;
     }
     RefuseToReplaceInputs(QFile::encodeName(*name).toStdString());
+    RememberFolder("pictures", *name);
     SavePlotArea(PlotAreaNow(), *name);
     prompts_.ShowMessage(this, QStringLiteral("Image saved!"));
 }
@@ -944,6 +1041,7 @@ void TForm1::FitLongLabels() {
 
 void TForm1::OnButtomClick() {
     FileDialogSettings chosen = OpenDialog1;
+    chosen.Folder = RememberedFolder("wells");
     if (!prompts_.ExecuteOpen(this, chosen)) {
         return;
     }
@@ -973,6 +1071,8 @@ void TForm1::LoadLogFile(const FileDialogSettings& given) {
 
     OpenDialog1 = chosen;
     Edit1->setText(chosen.FileName);
+    AddRecentWell(chosen.FileName);
+    RememberFolder("wells", chosen.FileName);
     QStringList curves;
     for (const CurveItem& curve : file.CurveLines) {
         curves << ShownText(curve.Line);
@@ -1018,12 +1118,14 @@ void TForm1::LoadLogFile(const FileDialogSettings& given) {
 
 void TForm1::TopsClick() {
     FileDialogSettings chosen = TopsDialog;
+    chosen.Folder = RememberedFolder("tops");
     if (!prompts_.ExecuteOpen(this, chosen)) {
         return;
     }
     chosen.FileName = QFileInfo(chosen.FileName).absoluteFilePath();
     LoadTops(chosen.FileName);
     TopsDialog = chosen;
+    RememberFolder("tops", chosen.FileName);
     if (remembered_ != nullptr) {
         remembered_->setValue(TopsFileKey(), chosen.FileName);
     }
@@ -1203,12 +1305,22 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!centredOnce_ && screen() != nullptr) {
-        centredOnce_ = true;
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen()->availableGeometry().center());
-        move(frame.topLeft());
+    if (!fittedOnce_ && screen() != nullptr) {
+        FitToScreen(screen()->availableGeometry());
     }
+}
+
+void TForm1::FitToScreen(const QRect& available) {
+    fittedOnce_ = true;
+    QRect frame = frameGeometry();
+    frame.moveCenter(available.center());
+    const QRect fitted = FrameOnScreen(frame, available);
+    const QSize client = fitted.size() - (frame.size() - size());
+    // A screen smaller than the window's least size (a laptop at 200 %) still shows it whole:
+    // the plots narrow and the report gives up height first.
+    setMinimumSize(minimumSize().boundedTo(client));
+    resize(client);
+    move(fitted.topLeft());
 }
 
 } // namespace velkaro

@@ -25,6 +25,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -39,6 +40,8 @@ class TForm2;
 
 // Controls inside a group box are placed from the top of its client area, below the caption.
 constexpr int kGroupBoxClientTop = 18;
+// How many wells the file box's drop-down offers.
+constexpr int kRecentWellCount = 10;
 
 // The main window: the control panel on the left (file, log selection, depth window, chi slider,
 // actions, report) and the four plot pictures with their labels on the right. Every control
@@ -48,7 +51,8 @@ class TForm1 : public QWidget {
 
 public:
     // `remembered` keeps what the window remembers from one run to the next (the formation
-    // tops file); without it the window remembers nothing.
+    // tops file, the recent wells, the folder of each kind of file); without it the window
+    // remembers nothing.
     explicit TForm1(Prompts& prompts, QSettings* remembered = nullptr, QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -106,6 +110,11 @@ public:
 
     // The plot area as displayed (plots, labels, title), for a picture drawn off-screen.
     PlotAreaPage PlotAreaNow() const;
+
+    // Sizes and places the window on a screen's available area (the screen less its panels):
+    // centred, no larger than the area, never off it. Done when the window is first shown,
+    // unless it was done before.
+    void FitToScreen(const QRect& available);
 
     // Opens a well-log file as if it had been chosen in the open dialog, the format taken from
     // its extension (".las" in any case: LAS; anything else: OpendTect export).
@@ -172,13 +181,26 @@ private:
     void GoToStrongestAngle();
     // Enter in the file-name box: opens the path typed there, as the open dialog would.
     void OnFileNameEntered();
+    // The wells opened last, newest first, as remembered between runs.
+    QStringList RecentWells() const;
+    // A well opened: it heads the recent wells, which keep the last kRecentWellCount.
+    void AddRecentWell(const QString& path);
+    // Fills the file box's drop-down with the recent wells, marking those no longer there.
+    void ListRecentWells();
+    // A recent well picked: opened, or, when it is no longer there, said so and taken off.
+    void OpenRecentWell(const QString& path);
+    // The folder a kind of file ("wells", "tops", "las", "pictures", "tables") was last opened
+    // from or saved to, and remembering it.
+    QString RememberedFolder(const char* kind) const;
+    void RememberFolder(const char* kind, const QString& file);
     // A click or drag on the correlation plot at x: the slider goes to the chi there.
     void OnCorrelationPlotPointed(int x);
     // The analysed file's name, and the title naming it when another file is open.
     QString AnalysedFileName() const;
     void NameAnalysedFile();
-    // A name for an output of the analysis on screen: its file's base name and `suffix`.
-    QString ProposedName(const QString& suffix) const;
+    // A name for an output of the analysis on screen: its file's base name and `suffix`, in the
+    // folder that kind of output was last saved to, else in the well's own.
+    QString ProposedName(const QString& suffix, const char* kind) const;
     // Asks for the name of an output of the analysis on screen, proposing ProposedName(suffix)
     // and adding `extension` to a name typed without one; empty when cancelled. Refuses a name
     // that is the open or the analysed file.
@@ -186,7 +208,7 @@ private:
     // well's or the tops file.
     void RefuseToReplaceInputs(const std::string& path) const;
     std::optional<std::string> AskSaveName(FileDialogSettings& dialog, const QString& suffix,
-                                           const QString& extension);
+                                           const QString& extension, const char* kind);
     // Shows the unit conversions in force beside their buttons and in the buttons' hints.
     void ShowUnits();
     // The report and the notes of the analysis in the state.
@@ -205,7 +227,7 @@ private:
 
     Prompts& prompts_;
     QSettings* remembered_ = nullptr;
-    bool centredOnce_ = false;
+    bool fittedOnce_ = false;
     // The formation tops loaded and the zones of the open well they give.
     WellZones zones_;
     // The report's line naming the zone of the analysis on screen; empty when its window was
@@ -228,6 +250,9 @@ private:
     QWidget* Panel1 = nullptr;
     QGroupBox* GroupBox1 = nullptr;
     QLineEdit* Edit1 = nullptr;
+    // The arrow in the file box (Alt+Down) and the recent wells it drops down.
+    QAction* ActionRecentWells = nullptr;
+    QMenu* RecentWellsMenu = nullptr;
     QToolButton* SpeedButton1 = nullptr;
     QToolButton* SpeedButton2 = nullptr;
     QGroupBox* GroupBox2 = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,14 @@ struct FileDialogSettings {
     QStringList Filters; // "LAS file (*.las)"
     int FilterIndex = 1;
     QString FileName;
+    // Where the dialog starts when it names no file: the folder this kind of file was last
+    // opened from or saved to.
+    QString Folder;
+
+    // The folder the dialog opens in: the named file's, else Folder (empty: the platform's).
+    QString StartFolder() const {
+        return FileName.isEmpty() ? Folder : QFileInfo(FileName).absolutePath();
+    }
 };
 
 // Every modal question the program asks the user goes through this interface: the desktop uses

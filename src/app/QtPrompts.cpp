@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QMessageBox>
-#include <QSettings>
 
 namespace velkaro {
 
@@ -18,22 +17,10 @@ QString DisplayText(QString text) {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-// The folder a file dialog starts in is the one last used for that kind of file, remembered from
-// one run of the program to the next.
-QString FolderKey(QFileDialog::AcceptMode mode) {
-    return mode == QFileDialog::AcceptOpen ? QStringLiteral("folders/open")
-                                           : QStringLiteral("folders/save");
-}
-
-QSettings UserSettings() {
-    return QSettings(QStringLiteral("Velkaro"), QStringLiteral("Velkaro"));
-}
-
 bool RunFileDialog(QWidget* parent, FileDialogSettings& settings, QFileDialog::AcceptMode mode) {
     QFileDialog dialog(parent, settings.Title);
-    const QString lastFolder = UserSettings().value(FolderKey(mode)).toString();
-    if (!lastFolder.isEmpty()) {
-        dialog.setDirectory(lastFolder);
+    if (!settings.StartFolder().isEmpty()) {
+        dialog.setDirectory(settings.StartFolder());
     }
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
@@ -43,15 +30,12 @@ bool RunFileDialog(QWidget* parent, FileDialogSettings& settings, QFileDialog::A
         dialog.selectNameFilter(settings.Filters.at(settings.FilterIndex - 1));
     }
     if (!settings.FileName.isEmpty()) {
-        // The folder of the file named (the open file, or a name proposed for saving) first.
-        dialog.setDirectory(QFileInfo(settings.FileName).absolutePath());
         dialog.selectFile(QFileInfo(settings.FileName).fileName());
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return false;
     }
     settings.FileName = dialog.selectedFiles().constFirst();
-    UserSettings().setValue(FolderKey(mode), QFileInfo(settings.FileName).absolutePath());
     settings.FilterIndex =
         static_cast<int>(settings.Filters.indexOf(dialog.selectedNameFilter())) + 1;
     return true;

@@ -15,12 +15,14 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
 
+#include <cstdlib>
 #include <vector>
 
 namespace velkaro {
@@ -575,6 +577,31 @@ TEST_F(DialogTest, WindowKeepsTheWholePanelVisible) {
     EXPECT_GE(form.height(), 631);
     EXPECT_LE(Control<QLabel>("LabelNote")->geometry().bottom(), form.height());
     EXPECT_LE(Control("Memo1")->geometry().bottom(), form.height());
+}
+
+// The window opens at its designed size, centred, on a screen that holds it; on a screen smaller
+// than its least size (1600 x 1200 at a scale of 2 is 800 x 600) it is made to fit, and the
+// panel, down to the notes under a report of a few lines, stays inside.
+TEST_F(DialogTest, WindowFitsItsScreen) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.size(), QSize(1159, 631));
+    const QRect available = form.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(form.frameGeometry()));
+    EXPECT_LE(std::abs(form.frameGeometry().center().x() - available.center().x()), 1);
+
+    TForm1 small(prompts, &remembered);
+    small.show(); // its frame is known from here on
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&small));
+    small.FitToScreen(QRect(0, 0, 800, 600));
+    EXPECT_EQ(small.frameGeometry(), QRect(0, 0, 800, 600));
+    const auto bottomOf = [&small](const char* name) {
+        const QWidget* control = small.findChild<QWidget*>(QString::fromLatin1(name));
+        return control->mapTo(&small, QPoint(0, control->height())).y();
+    };
+    EXPECT_LE(bottomOf("BitBtn1"), 600);
+    EXPECT_LE(bottomOf("LabelNote"), 600);
+    EXPECT_GE(small.findChild<QWidget*>(QStringLiteral("Memo1"))->height(), 40);
 }
 
 // Typing a mnemonic finds its curve, whether the list is closed or open, although the entries

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QToolButton>
 
@@ -197,20 +198,43 @@ TEST_F(MainWindowTest, AnalysisStateStartsEmptyWithUnchangedUnits) {
     EXPECT_TRUE(form.OpenedFile.CurveLines.empty());
 }
 
-TEST_F(MainWindowTest, HelpShowsTheWorkingStepsAndChangesNothing) {
-    const QString expected =
+// The help gives the working steps as they always stood, then every key the window answers to,
+// the features no step names, and the version the build was made as.
+TEST_F(MainWindowTest, HelpShowsTheWorkingStepsEveryKeyAndTheVersionAndChangesNothing) {
+    const QString steps =
         QStringLiteral("Simple EEI Analysis\r\n\r\n"
                        "1. Load your well log file (LAS or OpendTect export),\r\n"
                        "2. Define Vp, Vs, Den and Target log,\r\n"
                        "3. Define the window of the analysis\r\n"
                        "4. Click on Calc EEI\r\n"
-                       "5. Rotate EEI with the slider");
+                       "5. Rotate EEI with the slider\r\n");
     Control<QToolButton>("SpeedButton6")->click();
     Control<QToolButton>("SpeedButton6")->click();
     ASSERT_EQ(prompts.Messages.size(), 2u);
-    EXPECT_EQ(prompts.Messages[0], expected);
-    EXPECT_EQ(prompts.Messages[1], expected);
-    EXPECT_EQ(prompts.Messages[0].split(QStringLiteral("\r\n")).size(), 7);
+    const QString help = prompts.Messages[0];
+    EXPECT_EQ(prompts.Messages[1], help);
+    EXPECT_TRUE(help.startsWith(steps)) << help.toStdString();
+    EXPECT_TRUE(help.endsWith(QStringLiteral("\r\nVelkaro ") + QStringLiteral(VELKARO_VERSION)))
+        << help.toStdString();
+    // Every key bound anywhere in the window, as the keyboard names it.
+    QStringList keys;
+    for (const QShortcut* shortcut : form.findChildren<QShortcut*>()) {
+        keys << shortcut->key().toString(QKeySequence::PortableText);
+    }
+    for (const QAction* action : form.findChildren<QAction*>()) {
+        if (!action->shortcut().isEmpty()) {
+            keys << action->shortcut().toString(QKeySequence::PortableText);
+        }
+    }
+    ASSERT_GE(keys.size(), 9) << "Ctrl+O, Ctrl+B, Ctrl+Return and Enter, Ctrl+S, "
+                                 "Ctrl+Shift+S, Ctrl+T, Ctrl+Shift+C, Alt+Down";
+    for (const QString& key : keys) {
+        EXPECT_TRUE(help.contains(key)) << "the help does not name " << key.toStdString();
+    }
+    for (const char* feature : {"Tops\u2026", "Ranges", "correlation plot", "Rename Logs",
+                                "Change Unit", "drop", "last 10 wells", "Enter in Top or Bottom"}) {
+        EXPECT_TRUE(help.contains(QString::fromUtf8(feature))) << feature;
+    }
     EXPECT_TRUE(prompts.Errors.empty());
     EXPECT_FALSE(Control<QSlider>("TrackBar1")->isEnabled());
     EXPECT_TRUE(Control<QLabel>("Label23")->isHidden());

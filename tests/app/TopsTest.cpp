@@ -112,7 +112,8 @@ protected:
 const QString kTopsEntry = QStringLiteral("Tops\u2026");
 
 // "Tops..." is offered by the right button wherever the depth window is: the group, its edits
-// (below their own entries) and the selector; and by Ctrl+T.
+// (below their own entries) and the selector; by the file box, whose well the tops are for; and
+// by Ctrl+T.
 TEST_F(TopsTest, TopsAreLoadedFromTheWindowGroupItsEditsAndTheSelector) {
     form.show();
     form.activateWindow();
@@ -140,11 +141,17 @@ TEST_F(TopsTest, TopsAreLoadedFromTheWindowGroupItsEditsAndTheSelector) {
     EXPECT_EQ(RightClickAndChoose(Zones(), kTopsEntry), QStringList{kTopsEntry});
     EXPECT_EQ(prompts.ProposedNames.back(), tops) << "the dialog starts at the tops loaded";
 
+    prompts.OpenAnswers.push_back(std::nullopt);
+    const QStringList fileBoxMenu = RightClickAndChoose(Control("Edit1"), kTopsEntry);
+    ASSERT_GE(fileBoxMenu.size(), 3);
+    EXPECT_EQ(fileBoxMenu.back(), kTopsEntry) << "after the box's own entries";
+    EXPECT_EQ(prompts.ProposedNames.size(), 4u) << "the file box's menu opened the dialog";
+
     form.activateWindow(); // the menus have closed
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     prompts.OpenAnswers.push_back(std::nullopt);
     QTest::keyClick(&form, Qt::Key_T, Qt::ControlModifier);
-    EXPECT_EQ(prompts.ProposedNames.size(), 4u) << "Ctrl+T";
+    EXPECT_EQ(prompts.ProposedNames.size(), 5u) << "Ctrl+T";
     EXPECT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
     EXPECT_TRUE(prompts.UnansweredDialogs.empty());
 }

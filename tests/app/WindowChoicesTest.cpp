@@ -1,4 +1,5 @@
 #include "app/AnalysisState.h"
+#include "app/ScreenFit.h"
 #include "app/WindowChoices.h"
 #include "eei/Analysis.h"
 
@@ -60,6 +61,44 @@ TEST(CommitCases, LogRecordedUpwardsTurnsItsStepRound) {
     EXPECT_EQ(state.VpUnit, VelocityConversion::FtPerSToMPerS)
         << "the choice for the next analysis stays";
     EXPECT_EQ(state.Last.Result.VpUnit.Code, VelocityConversion::Unchanged) << "the last one's own";
+}
+
+} // namespace
+} // namespace velkaro
+
+// A failed comparison of rectangles shows them.
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << '(' << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ')';
+}
+
+namespace velkaro {
+namespace {
+
+// A window frame on a screen's available area: never larger than the area, moved the least
+// that brings it inside, left where it is when it fits. Worked out by hand.
+TEST(FrameOnScreenCases, NoLargerThanTheScreenAndNeverOffIt) {
+    struct Case {
+        const char* what;
+        QRect frame, available, expected;
+    };
+    const Case cases[] = {
+        {"fits: stays", {380, 284, 1159, 631}, {0, 0, 1920, 1200}, {380, 284, 1159, 631}},
+        // 1600 x 1200 at a scale of 2 is 800 x 600; the window centred on it started at
+        // (400 - 1159 / 2, 300 - 631 / 2) = (-180, -16).
+        {"larger than the screen", {-180, -16, 1159, 631}, {0, 0, 800, 600}, {0, 0, 800, 600}},
+        {"off the left", {-50, 100, 400, 300}, {0, 0, 1920, 1200}, {0, 100, 400, 300}},
+        // 1920 - 400 = 1520, 1200 - 300 = 900.
+        {"off the right and bottom", {1800, 1100, 400, 300}, {0, 0, 1920, 1200},
+         {1520, 900, 400, 300}},
+        // A second screen right of the first, a 40-pixel panel along its top: 984 high.
+        {"second screen, left of it", {100, 100, 1159, 631}, {1920, 40, 1280, 984},
+         {1920, 100, 1159, 631}},
+        {"second screen, too tall", {2000, 0, 1159, 1100}, {1920, 40, 1280, 984},
+         {2000, 40, 1159, 984}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FrameOnScreen(c.frame, c.available), c.expected) << c.what;
+    }
 }
 
 } // namespace

@@ -43,12 +43,14 @@ void ScriptedPrompts::ShowError(QWidget*, const QString& text) {
 
 bool ScriptedPrompts::ExecuteOpen(QWidget*, FileDialogSettings& dialog) {
     ProposedNames.push_back(dialog.FileName);
+    StartFolders.push_back(dialog.StartFolder());
     return ApplyFileAnswer(NextAnswer(OpenAnswers, UnansweredDialogs, QStringLiteral("open")),
                            dialog);
 }
 
 bool ScriptedPrompts::ExecuteSave(QWidget*, FileDialogSettings& dialog) {
     ProposedNames.push_back(dialog.FileName);
+    StartFolders.push_back(dialog.StartFolder());
     return ApplyFileAnswer(NextAnswer(SaveAnswers, UnansweredDialogs, QStringLiteral("save")),
                            dialog);
 }

@@ -23,8 +23,10 @@ public:
     std::vector<QString> Messages;
     std::vector<QString> Errors;
     std::vector<QString> UnansweredDialogs;
-    // The file names the open and save dialogs proposed, in order.
+    // The file names the open and save dialogs proposed, in order, and the folders they
+    // started in.
     std::vector<QString> ProposedNames;
+    std::vector<QString> StartFolders;
 
     std::deque<std::optional<FileAnswer>> OpenAnswers;
     std::deque<std::optional<FileAnswer>> SaveAnswers;
