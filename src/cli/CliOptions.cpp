@@ -34,7 +34,12 @@ CommandLine::CommandLine()
     const char* curveHelp = "curve: 0-based column index, or name (LAS mnemonic or column name); "
                             "names separated by commas are tried in order (DTC,DT,DTCO)";
     app.add_option("--vp", options.vp, std::string("P-wave velocity ") + curveHelp)->required();
-    app.add_option("--vs", options.vs, std::string("S-wave velocity ") + curveHelp)->required();
+    app.add_option("--vs", options.vs, std::string("S-wave velocity ") + curveHelp);
+    app.add_option("--vs-from", options.vsFrom,
+                   "estimate Vs from Vp, brine-saturated rock only: mudrock | gc-sandstone | "
+                   "gc-limestone | gc-dolomite | gc-shale | gc-mix:CURVE (sandstone and shale "
+                   "by the shale-volume CURVE); with --vs, only for a well that has none of its "
+                   "curves, while a well that has one checks the estimate against it");
     app.add_option("--den", options.den, std::string("density ") + curveHelp)->required();
     app.add_option("--target", options.target, std::string("target ") + curveHelp)->required();
     app.add_option("--also-target", options.alsoTargets,
@@ -220,7 +225,27 @@ std::uint64_t WholeNumberOption(const std::string& option, const std::string& te
 AnalysisSettings SettingsOf(const Options& options) {
     AnalysisSettings choices;
     choices.Vp = CurveOption("--vp", options.vp);
-    choices.Vs = CurveOption("--vs", options.vs);
+    if (options.vs.empty() && options.vsFrom.empty()) {
+        throw UsageError("--vs is required (or --vs-from to estimate Vs from Vp)");
+    }
+    if (!options.vs.empty()) {
+        choices.Vs = CurveOption("--vs", options.vs);
+    }
+    if (!options.vsFrom.empty()) {
+        VsFromVp from;
+        std::string shale;
+        const std::optional<VsRelation> relation = ReadVsRelation(options.vsFrom, shale);
+        if (!relation) {
+            throw UsageError("--vs-from " + options.vsFrom +
+                             ": expected mudrock, gc-sandstone, gc-limestone, gc-dolomite, "
+                             "gc-shale or gc-mix:CURVE");
+        }
+        from.Relation = *relation;
+        if (!shale.empty()) {
+            from.Shale = CurveOption("--vs-from", shale);
+        }
+        choices.VsFrom = from;
+    }
     choices.Den = CurveOption("--den", options.den);
     choices.Target = CurveOption("--target", options.target);
     choices.Color = CurveOption("--color", options.color);

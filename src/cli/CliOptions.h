@@ -32,6 +32,8 @@ public:
 struct Options {
     std::vector<std::string> files;
     std::string vp, vs, den, target, color;
+    // A relation to estimate Vs from Vp by (mudrock, gc-mix:VSH, ...).
+    std::string vsFrom;
     std::vector<std::string> alsoTargets;
     std::string top, bottom;
     std::string vpUnit, vsUnit;

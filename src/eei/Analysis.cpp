@@ -180,10 +180,69 @@ void RequireChosenCurves(const AnalysisSettings& choices) {
         {&choices.Target, "target"},
     };
     for (const auto& [choice, log] : required) {
+        // Vs estimated from Vp needs no curve of its own.
+        if (choice == &choices.Vs && choices.VsFrom) {
+            continue;
+        }
         if (!choice->IsChosen()) {
             throw AnalysisError(std::string("No curve is chosen for the ") + log + " log.");
         }
     }
+}
+
+// Whether a curve is a fluid saturation (SW, SWT, SXO, or so described).
+bool IsSaturation(const CurveItem& curve) {
+    const std::string name = AsciiUpper(curve.Mnemonic);
+    return name.starts_with("SW") || name.starts_with("SXO") ||
+           AsciiUpper(curve.Description).find("SATURATION") != std::string::npos;
+}
+
+// Vs from Vp as the settings ask: the estimate takes the part of Vs, as a curve of its own
+// after the file's, where the well has no measured Vs; beside a measured one it is made to be
+// compared with it, and one that cannot be made is said in a note.
+void TakeVsEstimate(const OpenedLogFile& file, const VsFromVp& from, bool measured,
+                    AnalysisRequest& request) {
+    EstimatedVsRequest estimate;
+    estimate.Relation = from.Relation;
+    const std::optional<double> kmPerSecond = KmPerSecondPerUnit(request.VpUnit.Unit);
+    std::string refusal;
+    if (!kmPerSecond) {
+        refusal = "Vs cannot be estimated from Vp: the unit of Vp" +
+                  (request.VpUnit.Unit.empty() ? std::string(" is not known")
+                                               : " \"" + request.VpUnit.Unit + "\" is not m/s, ft/s or km/s") +
+                  ". Choose the conversion of Vp to m/s or ft/s.";
+    } else {
+        estimate.KmPerSecond = *kmPerSecond;
+    }
+    if (refusal.empty() && from.Relation == VsRelation::GcMix) {
+        try {
+            estimate.Shale = ResolveCurve(file, from.Shale, "shale volume of the Vs estimate");
+            estimate.ShaleName = file.CurveLines[static_cast<std::size_t>(estimate.Shale)].Mnemonic;
+        } catch (const AnalysisError& missing) {
+            refusal = missing.what();
+        }
+    }
+    if (measured) {
+        if (refusal.empty()) {
+            request.VsCheck = estimate;
+        } else {
+            request.Notes.push_back("The Vs estimate was not checked against the measured Vs. " +
+                                    refusal);
+        }
+        return;
+    }
+    if (!refusal.empty()) {
+        throw AnalysisError(refusal);
+    }
+    const std::string mnemonic = EstimatedVsMnemonic(estimate.Relation);
+    request.Vs = request.CurveCount;
+    request.CurveLines.push_back(CurveItemOf(
+        mnemonic + "." + request.VpUnit.Unit + " : Vs estimated from Vp by " +
+            VsRelationText(estimate.Relation, estimate.ShaleName),
+        LogFileFormat::Las));
+    // The estimate is in the unit of Vp after its conversion, and is taken as it is.
+    request.VsUnit = {VelocityConversion::Unchanged, UnitSource::Chosen, request.VpUnit.Unit};
+    request.EstimatedVs = estimate;
 }
 
 } // namespace
@@ -192,7 +251,17 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisSet
     RequireChosenCurves(choices);
     AnalysisRequest request = ReadingOf(file);
     request.Vp = ResolveCurve(file, choices.Vp, "Vp log");
-    request.Vs = ResolveCurve(file, choices.Vs, "Vs log");
+    // A Vs curve the well lacks is estimated from Vp where the settings ask for that.
+    std::optional<int> measuredVs;
+    try {
+        if (const int vs = ResolveCurve(file, choices.Vs, "Vs log"); vs >= 0) {
+            measuredVs = vs;
+        }
+    } catch (const AnalysisError&) {
+        if (!choices.VsFrom) {
+            throw;
+        }
+    }
     request.Den = ResolveCurve(file, choices.Den, "density log");
     request.Target = ResolveCurve(file, choices.Target, "target log");
     request.Color = ResolveCurve(file, choices.Color, "colour log");
@@ -200,8 +269,20 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisSet
     request.Bottom = choices.Bottom ? *choices.Bottom : DefaultWindowEnd(file.Bottom, "bottom");
     request.VpUnit = ResolveConversion(choices.VpUnit,
                                        file.CurveLines[static_cast<std::size_t>(request.Vp)].Unit);
-    request.VsUnit = ResolveConversion(choices.VsUnit,
-                                       file.CurveLines[static_cast<std::size_t>(request.Vs)].Unit);
+    if (measuredVs) {
+        request.Vs = *measuredVs;
+        request.VsUnit = ResolveConversion(
+            choices.VsUnit, file.CurveLines[static_cast<std::size_t>(request.Vs)].Unit);
+    }
+    if (choices.VsFrom) {
+        TakeVsEstimate(file, *choices.VsFrom, measuredVs.has_value(), request);
+    }
+    if (request.EstimatedVs && IsSaturation(file.CurveLines[static_cast<std::size_t>(request.Target)])) {
+        request.Notes.push_back(
+            "Vs is estimated from Vp by a relation for brine-saturated rock: where the rock "
+            "holds oil or gas the estimate is biased, and so is its correlation with a "
+            "saturation.");
+    }
     // A further target the well lacks fails alone: a field where some wells have no VSH still
     // gives their SW.
     for (const CurveChoice& target : choices.AlsoTargets) {
@@ -225,6 +306,9 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisSet
     request.Settings = choices;
     for (const auto& [curve, conversion, log] : {std::tuple{request.Vp, request.VpUnit.Code, "Vp"},
                                                  {request.Vs, request.VsUnit.Code, "Vs"}}) {
+        if (curve >= request.CurveCount) {
+            continue; // an estimated Vs, made in the unit of Vp after its conversion
+        }
         if (std::string note = SlownessNote(file, curve, conversion, log); !note.empty()) {
             request.Notes.push_back(std::move(note));
         }
@@ -246,6 +330,8 @@ struct WindowedData {
     // The windowed logs taken out of the outcome's curves, when nothing else needs them; the
     // scan takes them over from here (point input.Owned at it once it stays in place).
     ScanInput::OwnedLogs owned;
+    // The Vs estimate against the measured Vs over the window, where both were asked for.
+    std::optional<VsComparison> vsCheck;
 };
 
 // Moves the window of a curve that nothing else needs out of the curves, to the front of its
@@ -284,15 +370,26 @@ void TakeInMissingAlsoTargets(const AnalysisRequest& request, WindowAnalysis& re
     }
 }
 
+// The column of the shale volume an estimate of Vs takes, -1 for none.
+int ShaleColumn(const AnalysisRequest& request) {
+    for (const auto& estimate : {request.EstimatedVs, request.VsCheck}) {
+        if (estimate && estimate->Shale >= 0) {
+            return estimate->Shale;
+        }
+    }
+    return -1;
+}
+
 // The curves a request needs kept: all of them, or the depth and those analysed.
 std::vector<bool> CurvesToKeep(const AnalysisRequest& request) {
     if (request.Settings.KeepAllCurves) {
         return {};
     }
     std::vector<bool> keep(static_cast<std::size_t>(request.CurveCount), false);
-    for (const int curve :
-         {0, request.Vp, request.Vs, request.Den, request.Target, request.Color}) {
-        if (curve >= 0) {
+    for (const int curve : {0, request.Vp, request.Vs, request.Den, request.Target, request.Color,
+                            ShaleColumn(request)}) {
+        // An estimated Vs is no column of the file.
+        if (curve >= 0 && curve < request.CurveCount) {
             keep[static_cast<std::size_t>(curve)] = true;
         }
     }
@@ -311,8 +408,11 @@ void RequireCurvesInFile(const AnalysisRequest& request) {
                                 IntegerText(request.CurveCount - 1) + ".");
         }
     };
-    for (const int curve : {request.Vp, request.Vs, request.Den, request.Target}) {
+    for (const int curve : {request.Vp, request.Den, request.Target}) {
         refuse("Curve ", curve);
+    }
+    if (!request.EstimatedVs) {
+        refuse("Curve ", request.Vs);
     }
     if (request.Color != -1) {
         refuse("The colour curve ", request.Color);
@@ -352,6 +452,72 @@ std::optional<std::string> DataEndNote(const LogData& data, const AnalysisReques
            depthText(stop) + " the header declares: the file may have been cut short.";
 }
 
+// Vs from one sample's Vp (and shale volume) as read: converted as the analysis converts Vp, in
+// its unit after that; the null marker where Vp or the shale volume is absent.
+double EstimatedVsAt(const EstimatedVsRequest& estimate, const AnalysisRequest& request,
+                     double vp, double shale) {
+    if (vp == request.NullValue || (estimate.Shale >= 0 && shale == request.NullValue)) {
+        return request.NullValue;
+    }
+    const double vpKmPerS = ConvertVelocity(request.VpUnit.Code, vp) * estimate.KmPerSecond;
+    return EstimateVs(estimate.Relation, vpKmPerS, shale) / estimate.KmPerSecond;
+}
+
+// The estimated Vs as a curve after the file's, sample by sample from the curves read.
+void AppendEstimatedVs(LogData& data, const AnalysisRequest& request) {
+    if (!request.EstimatedVs) {
+        return;
+    }
+    const EstimatedVsRequest& estimate = *request.EstimatedVs;
+    const SampleVector& vp = data.Curves.at(static_cast<std::size_t>(request.Vp));
+    const SampleVector* shale =
+        estimate.Shale >= 0 ? &data.Curves.at(static_cast<std::size_t>(estimate.Shale)) : nullptr;
+    SampleVector vs(vp.size());
+    for (std::size_t j = 0; j < vp.size(); ++j) {
+        vs[j] = EstimatedVsAt(estimate, request, vp[j], shale != nullptr ? (*shale)[j] : 0.0);
+    }
+    data.Curves.push_back(std::move(vs));
+}
+
+// The estimate asked for beside a measured Vs, against it over the window: every sample where
+// both are there and above 0.
+std::optional<VsComparison> CheckVsEstimate(const AnalysisRequest& request,
+                                            std::span<const double> vp, std::span<const double> vs,
+                                            std::span<const double> shale) {
+    if (!request.VsCheck) {
+        return std::nullopt;
+    }
+    long double n = 0, sumE = 0, sumM = 0, sumEE = 0, sumMM = 0, sumEM = 0;
+    for (std::size_t j = 0; j < vp.size(); ++j) {
+        if (vs[j] == request.NullValue) {
+            continue;
+        }
+        const double estimated = EstimatedVsAt(*request.VsCheck, request, vp[j],
+                                               shale.empty() ? 0.0 : shale[j]);
+        const double measured = ConvertVelocity(request.VsUnit.Code, vs[j]);
+        if (estimated == request.NullValue || !(estimated > 0 && std::isfinite(estimated)) ||
+            !(measured > 0 && std::isfinite(measured))) {
+            continue;
+        }
+        n += 1;
+        sumE += estimated;
+        sumM += measured;
+        sumEE += static_cast<long double>(estimated) * estimated;
+        sumMM += static_cast<long double>(measured) * measured;
+        sumEM += static_cast<long double>(estimated) * measured;
+    }
+    VsComparison check;
+    check.Samples = static_cast<std::int64_t>(n);
+    if (n < 2) {
+        return check;
+    }
+    const long double sxx = sumEE - sumE * sumE / n, syy = sumMM - sumM * sumM / n;
+    const long double sxy = sumEM - sumE * sumM / n;
+    check.R = sxx > 0 && syy > 0 ? static_cast<double>(sxy / std::sqrt(sxx * syy)) : 0.0;
+    check.MeanDifference = static_cast<double>((sumE - sumM) / n);
+    return check;
+}
+
 // Reads the file's data as the request says, without a window yet; `file`, where given, is the
 // file the bytes are, which the reader copies from and gives pages back to.
 AnalysisOutcome ReadRequestedData(std::string_view bytes, const AnalysisRequest& request,
@@ -364,7 +530,8 @@ AnalysisOutcome ReadRequestedData(std::string_view bytes, const AnalysisRequest&
     choices.Keep = CurvesToKeep(request);
     choices.Threads = request.Settings.Scan.Threads; // the analysis's budget covers its reading too
     choices.NullValue = request.NullValue;
-    choices.TextColumns = TextColumnsOf(request.CurveLines);
+    choices.TextColumns = TextColumnsOf(std::vector<CurveItem>(
+        request.CurveLines.begin(), request.CurveLines.begin() + request.CurveCount));
     if (file != nullptr) {
         choices.DoneWith = [file](std::string_view part) { file->Release(part); };
         choices.CopyOut = [file](std::string_view part, char* into) {
@@ -384,6 +551,7 @@ AnalysisOutcome ReadRequestedData(std::string_view bytes, const AnalysisRequest&
     if (std::optional<std::string> note = DataEndNote(outcome.Data, request)) {
         outcome.ReadNotes.push_back(std::move(*note));
     }
+    AppendEstimatedVs(outcome.Data, request);
     return outcome;
 }
 
@@ -460,6 +628,9 @@ void CutWindow(WindowedData& windowed, const AnalysisRequest& request, double to
     if (request.Color >= 0) {
         input.Color = curve(request.Color);
     }
+    windowed.vsCheck = CheckVsEstimate(
+        request, input.Vp, input.Vs,
+        ShaleColumn(request) >= 0 ? curve(ShaleColumn(request)) : std::span<const double>());
     if (takeCurves && !request.Settings.KeepAllCurves) {
         TakeSinglyUsedCurves(request, windowed);
     }
@@ -476,6 +647,22 @@ WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request, 
     windowed.outcome = ReadRequestedData(bytes, request, progress, file);
     CutWindow(windowed, request, request.Top, request.Bottom, progress, true);
     return windowed;
+}
+
+// Where the analysis's Vs comes from, as the outputs name it.
+VsSource VsSourceOf(const AnalysisRequest& request, const std::optional<VsComparison>& check) {
+    VsSource source;
+    source.Curve = request.CurveLines.at(static_cast<std::size_t>(request.Vs)).Mnemonic;
+    if (request.EstimatedVs) {
+        source.Relation = request.EstimatedVs->Relation;
+        source.Shale = request.EstimatedVs->ShaleName;
+    }
+    if (request.VsCheck) {
+        source.CheckedRelation = request.VsCheck->Relation;
+        source.Shale = request.VsCheck->ShaleName;
+        source.Check = check;
+    }
+    return source;
 }
 
 // Pearson's r far from Spearman's at the strongest angle: r rests on a few samples.
@@ -511,6 +698,7 @@ void ScanInPlace(WindowedData& windowed, const AnalysisRequest& request) {
     result = ScanChiAngles(windowed.input);
     result.VpUnit = request.VpUnit;
     result.VsUnit = request.VsUnit;
+    result.VsFrom = VsSourceOf(request, windowed.vsCheck);
     result.RangeChecked = request.Settings.RangeCheck;
     result.Notes = request.Notes;
     result.Notes.insert(result.Notes.end(), windowed.outcome.ReadNotes.begin(),
@@ -579,6 +767,7 @@ AnalysisOutcome AnalyseLogData(LogData data, const AnalysisRequest& request) {
     windowed.outcome.Source = {request.Path, request.Format, request.CurveLines,
                                request.DeclaredDepthStep, request.WellItems, request.Extras};
     windowed.outcome.Data = std::move(data);
+    AppendEstimatedVs(windowed.outcome.Data, request);
     windowed.outcome.DepthStep = windowed.outcome.Data.Reversed ? -request.DeclaredDepthStep
                                                                 : request.DeclaredDepthStep;
     CutWindow(windowed, request, request.Top, request.Bottom, nullptr, true);
@@ -698,6 +887,21 @@ std::vector<std::string> ParametersReport(const WindowAnalysis& result,
     }
     lines.push_back("Units: Vp " + UnitInForceText(result.VpUnit) + ", Vs " +
                     UnitInForceText(result.VsUnit));
+    const VsSource& vs = result.VsFrom;
+    if (vs.Estimated()) {
+        lines.push_back("Vs: " + VsSourceText(vs) + ", as " + vs.Curve);
+    }
+    if (vs.CheckedRelation && vs.Check) {
+        const VsComparison& check = *vs.Check;
+        lines.push_back(
+            "Vs estimate by " + VsRelationCode(*vs.CheckedRelation, vs.Shale) + " against " +
+            vs.Curve + ": " +
+            (check.Samples < 2
+                 ? "too few samples to compare"
+                 : "r " + FixedText(check.R, 3, format) + ", mean difference " +
+                       GeneralText(check.MeanDifference, 4, format) + " " + result.VsUnit.Unit +
+                       ", " + CountText(check.Samples, "sample")));
+    }
     lines.insert(lines.end(), result.Notes.begin(), result.Notes.end());
     return lines;
 }

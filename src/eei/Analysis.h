@@ -21,6 +21,15 @@
 
 namespace velkaro {
 
+// Vs from Vp as an analysis makes it: the relation, the column of the mix's shale volume (-1
+// for the other relations) and its name, and the km/s in one unit of Vp after its conversion.
+struct EstimatedVsRequest {
+    VsRelation Relation = VsRelation::Mudrock;
+    int Shale = -1;
+    std::string ShaleName;
+    double KmPerSecond = 0.001;
+};
+
 // Everything one analysis of a file needs: where and how to read it, which curves play which
 // part, the depth window and the conversions. Curve indices count the file's columns from 0 (the
 // depth); Color -1 means none.
@@ -41,6 +50,11 @@ struct AnalysisRequest {
     int Vp = -1, Vs = -1, Den = -1, Target = -1, Color = -1;
     double Top = 0.0, Bottom = 0.0;
     UnitInForce VpUnit, VsUnit;
+    // Vs estimated from Vp: the estimate is a curve of its own, the column after the file's
+    // (Vs, and the last of CurveLines, whose other entries are the file's CurveCount).
+    std::optional<EstimatedVsRequest> EstimatedVs;
+    // An estimate asked for where the well has a measured Vs: made beside it and compared.
+    std::optional<EstimatedVsRequest> VsCheck;
     // Columns of further targets, -1 for one the file lacks; AlsoTargetMissing (as long) says
     // why for those, and is empty text for the others.
     std::vector<int> AlsoTargets;

@@ -3,6 +3,7 @@
 #include "eei/ChiCircle.h"
 #include "eei/PhysicalRanges.h"
 #include "eei/Vectors.h"
+#include "eei/VsEstimate.h"
 #include "welllog/NumberText.h"
 #include "welllog/Progress.h"
 #include "welllog/VelocityUnits.h"
@@ -193,6 +194,8 @@ struct WindowAnalysis {
     std::vector<SetAsideSamples> SetAside;
     // The conversions of the velocities, where each came from and the unit analysed.
     UnitInForce VpUnit, VsUnit;
+    // Where Vs came from: a curve of the well, or an estimate from Vp.
+    VsSource VsFrom;
     // Whether samples outside their quantity's physical range were set aside.
     bool RangeChecked = true;
     // The strongest correlation with the target.

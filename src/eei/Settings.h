@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eei/ChiScan.h"
+#include "eei/VsEstimate.h"
 #include "welllog/DataReader.h"
 
 #include <optional>
@@ -38,8 +39,18 @@ struct CurveChoice {
     std::string Label() const;
 };
 
+// Vs estimated from Vp by a published relation, for a well without a shear log; the mix of
+// sandstone and shale takes its shale volume from the curve Shale.
+struct VsFromVp {
+    VsRelation Relation = VsRelation::Mudrock;
+    CurveChoice Shale;
+};
+
 struct AnalysisSettings {
     CurveChoice Vp, Vs, Den, Target;
+    // Vs from Vp: for every well when Vs names no curve; with Vs named, only for a well that has
+    // none of its names, while a well that has one checks the estimate against it.
+    std::optional<VsFromVp> VsFrom;
     CurveChoice Color; // nothing chosen: no colour log
     // Further targets correlated with the same EEI logs.
     std::vector<CurveChoice> AlsoTargets;

@@ -105,6 +105,7 @@ void TakeFigures(const AnalysisSettings& settings, ConstantsSource constantsFrom
     report.SetAside = w.SetAside;
     report.VpUnit = w.VpUnit;
     report.VsUnit = w.VsUnit;
+    report.VsFrom = w.VsFrom;
     report.RangeChecked = w.RangeChecked;
     report.Targets[0].ChiCorr = w.ChiCorr;
     report.Targets[0].Peak = w.Peak;
@@ -553,6 +554,7 @@ WellReport PooledReport(const AnalysisSettings& settings, ConstantsSource consta
         // Each well's velocities were converted as its own analysis converted them.
         report.VpUnit = report.VsUnit = {VelocityConversion::Unchanged, UnitSource::Chosen,
                                          "as each well's analysis"};
+        report.VsFrom = {};
         report.RangeChecked = settings.RangeCheck;
         for (std::size_t t = 0; t < report.Targets.size(); ++t) {
             report.Targets[t].WellsPeakChi = pool.Spread(t);

@@ -22,6 +22,7 @@ constexpr const char* kTableColumns[] = {"file",
                                          "avg_vs",
                                          "avg_den",
                                          "k",
+                                         "vs_source",
                                          "peak_chi",
                                          "peak_corr",
                                          "best_chi",
@@ -50,6 +51,12 @@ constexpr const char* kPoolColumns[] = {"pool_wells", "pool_chi_median", "pool_c
 // correlation not computed): nothing where it is not finite.
 TableCell MaybeNumber(double value) {
     return std::isfinite(value) ? TableCell(value) : TableCell();
+}
+
+// Where a row's Vs came from: "measured: DTS", "estimated: gc-mix:VSH", or, for a pooled zone,
+// each well's own.
+std::string VsSourceCell(const VsSource& source) {
+    return source.Curve.empty() && !source.Estimated() ? "each well's own" : VsSourceCode(source);
 }
 
 void AddEmpty(std::vector<TableCell>& row, std::size_t count) {
@@ -116,6 +123,7 @@ std::vector<TableCell> TargetRow(const WellReport& well, const TargetReport& tar
                                well.Constants.Vs, well.Constants.Den, well.K}) {
         row.emplace_back(value);
     }
+    row.emplace_back(VsSourceCell(well.VsFrom));
     if (!target.Error.empty()) {
         AddEmpty(row, 6 + kPeakColumns);
         row.emplace_back(setAside);
@@ -331,6 +339,19 @@ Record RecordOf(const WellReport& well) {
     object.emplace_back("range_check", well.RangeChecked);
     object.emplace_back("vp_unit", UnitRecord(well.VpUnit));
     object.emplace_back("vs_unit", UnitRecord(well.VsUnit));
+    object.emplace_back("vs_source", VsSourceCell(well.VsFrom));
+    object.emplace_back("vs_estimated", well.VsFrom.Estimated());
+    if (well.VsFrom.CheckedRelation && well.VsFrom.Check) {
+        const VsComparison& check = *well.VsFrom.Check;
+        object.emplace_back(
+            "vs_estimate_check",
+            Record::Fields{{"relation", VsRelationCode(*well.VsFrom.CheckedRelation,
+                                                       well.VsFrom.Shale)},
+                           {"against", well.VsFrom.Curve},
+                           {"r", Number(check.R)},
+                           {"mean_difference", Number(check.MeanDifference)},
+                           {"samples", check.Samples}});
+    }
     object.emplace_back("eei_min", Number(well.EEIMin));
     object.emplace_back("eei_max", Number(well.EEIMax));
     object.emplace_back("set_aside", SetAsideRecord(well.SetAside));

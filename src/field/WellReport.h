@@ -61,6 +61,9 @@ struct WellReport {
     std::vector<SetAsideSamples> SetAside;
     bool RangeChecked = true;
     UnitInForce VpUnit, VsUnit;
+    // Where Vs came from; neither a curve nor a relation for a pooled zone, whose wells each
+    // had their own.
+    VsSource VsFrom;
     std::vector<TargetReport> Targets; // the target, then each further target
 };
 

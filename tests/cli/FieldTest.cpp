@@ -255,6 +255,7 @@ TEST_F(FieldTest, CsvHasOneRowPerWellAndTarget) {
                                         "avg_vs",
                                         "avg_den",
                                         "k",
+                                        "vs_source",
                                         "peak_chi",
                                         "peak_corr",
                                         "best_chi",
@@ -272,31 +273,32 @@ TEST_F(FieldTest, CsvHasOneRowPerWellAndTarget) {
                                         "set_aside",
                                         "error"}));
     for (const auto& row : rows) {
-        EXPECT_EQ(row.size(), 26u) << run.out;
+        EXPECT_EQ(row.size(), 27u) << run.out;
     }
     // Well A with SW: figures worked out by hand beside the well (CliRun.h); all four samples
     // have every log, and all four are correlated.
     EXPECT_EQ(std::vector<std::string>(rows[1].begin(), rows[1].begin() + 10),
               (std::vector<std::string>{WellA(), "SW", "4", "4", "1000", "1001.5", "3050", "1750",
                                         "2.175", "0.25"}));
-    EXPECT_EQ(rows[1][25], "");
+    EXPECT_EQ(rows[1][26], "");
+    EXPECT_EQ(rows[1][10], "measured: VS");
     // Four samples are too few to resample: no intervals, but the finer angle and Spearman's.
-    EXPECT_NE(rows[1][16], "");
-    EXPECT_EQ(rows[1][18], "");
-    EXPECT_EQ(rows[1][20], "");
-    EXPECT_EQ(rows[1][22], "");
-    EXPECT_NE(rows[1][23], "");
+    EXPECT_NE(rows[1][17], "");
+    EXPECT_EQ(rows[1][19], "");
+    EXPECT_EQ(rows[1][21], "");
+    EXPECT_EQ(rows[1][23], "");
+    EXPECT_NE(rows[1][24], "");
     // FLAT cannot be correlated: its row says why, the well's figures stand.
     EXPECT_EQ(rows[2][1], "FLAT");
     EXPECT_EQ(rows[2][3], "");
     EXPECT_EQ(rows[2][6], "3050");
-    EXPECT_EQ(rows[2][10], "");
-    EXPECT_EQ(rows[2][25], "The target log does not vary over the window (every valid sample is "
+    EXPECT_EQ(rows[2][11], "");
+    EXPECT_EQ(rows[2][26], "The target log does not vary over the window (every valid sample is "
                            "1): there is nothing to correlate with.");
     // The missing well: its name quoted for the comma, one row per target, the error in each.
     for (const std::size_t r : {3u, 4u}) {
         EXPECT_EQ(rows[r][0], missing);
-        EXPECT_NE(rows[r][25].find("No such file or directory"), std::string::npos);
+        EXPECT_NE(rows[r][26].find("No such file or directory"), std::string::npos);
         EXPECT_EQ(rows[r][2], "");
     }
     EXPECT_NE(run.out.find("\"" + missing + "\""), std::string::npos);
@@ -378,9 +380,9 @@ TEST_F(FieldTest, AWellsFiguresSurviveAFileItCouldNotWrite) {
     EXPECT_EQ(std::vector<std::string>(rows[1].begin(), rows[1].begin() + 10),
               (std::vector<std::string>{WellA(), "SW", "4", "4", "1000", "1001.5", "3050", "1750",
                                         "2.175", "0.25"}));
-    EXPECT_NE(rows[1][10], "") << "the strongest angle stands too";
-    EXPECT_NE(rows[1][25].find("a.eei.las"), std::string::npos) << rows[1][25];
-    EXPECT_EQ(rows[2][25], "") << "well B is written";
+    EXPECT_NE(rows[1][11], "") << "the strongest angle stands too";
+    EXPECT_NE(rows[1][26].find("a.eei.las"), std::string::npos) << rows[1][26];
+    EXPECT_EQ(rows[2][26], "") << "well B is written";
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(folder) / "b.eei.las"));
 
     const auto json = RunWith(Curves(files, {"--json", "--k", "0.25", "--las-dir", folder}));

@@ -286,7 +286,7 @@ TEST_F(ZonesTest, ChosenZonesOnlyAndAWellLackingOneFailsInItsOwnRow) {
     EXPECT_EQ(rows[0].rfind("file,well,zone,target,samples,", 0), 0u) << rows[0];
     EXPECT_EQ(rows[1].rfind(kSampleWell + ",SAMPLE-1,Sand,SW,", 0), 0u) << rows[1];
     EXPECT_EQ(rows[1].back(), ',') << "no error";
-    EXPECT_EQ(rows[2], second + ",SAMPLE-2,Sand,SW," + std::string(23, ',') + "The tops file " +
+    EXPECT_EQ(rows[2], second + ",SAMPLE-2,Sand,SW," + std::string(24, ',') + "The tops file " +
                            tops + " gives the well SAMPLE-2 no zone Sand.");
 }
 

@@ -1,0 +1,138 @@
+#include "eei/VsEstimate.h"
+
+#include "welllog/TextLines.h"
+
+#include <algorithm>
+#include <array>
+
+namespace velkaro {
+
+namespace {
+
+struct RelationRow {
+    VsRelation relation;
+    std::string_view code;
+    std::string_view text;
+    // Vs = a2 Vp^2 + a1 Vp + a0, km/s; none for the mix.
+    double a2, a1, a0;
+};
+
+// The published coefficients. Greenberg & Castagna (1992), table 1; the mudrock line of
+// Castagna, Batzle & Eastwood (1985), Vp = 1.16 Vs + 1.36, solved for Vs.
+constexpr std::array kRelations = {
+    RelationRow{VsRelation::Mudrock, "mudrock",
+                "Castagna's mudrock line (Castagna, Batzle & Eastwood, 1985)", 0.0, 0.8621,
+                -1.1724},
+    RelationRow{VsRelation::GcSandstone, "gc-sandstone",
+                "the Greenberg-Castagna sandstone relation (1992)", 0.0, 0.80416, -0.85588},
+    RelationRow{VsRelation::GcLimestone, "gc-limestone",
+                "the Greenberg-Castagna limestone relation (1992)", -0.05508, 1.01677, -1.03049},
+    RelationRow{VsRelation::GcDolomite, "gc-dolomite",
+                "the Greenberg-Castagna dolomite relation (1992)", 0.0, 0.58321, -0.07775},
+    RelationRow{VsRelation::GcShale, "gc-shale", "the Greenberg-Castagna shale relation (1992)",
+                0.0, 0.76969, -0.86735},
+    RelationRow{VsRelation::GcMix, "gc-mix",
+                "the Greenberg-Castagna mix of sandstone and shale (1992)", 0.0, 0.0, 0.0},
+};
+
+const RelationRow& RowOf(VsRelation relation) {
+    return *std::find_if(kRelations.begin(), kRelations.end(),
+                         [relation](const RelationRow& row) { return row.relation == relation; });
+}
+
+double Polynomial(const RelationRow& row, double vp) {
+    return (row.a2 * vp + row.a1) * vp + row.a0;
+}
+
+} // namespace
+
+std::optional<VsRelation> ReadVsRelation(std::string_view text, std::string& shaleCurve) {
+    const std::string_view trimmed = TrimBlanks(text);
+    const std::size_t colon = trimmed.find(':');
+    const std::string name = AsciiLower(trimmed.substr(0, colon));
+    for (const RelationRow& row : kRelations) {
+        if (name != row.code) {
+            continue;
+        }
+        const bool mix = row.relation == VsRelation::GcMix;
+        const std::string_view curve =
+            colon == std::string_view::npos ? std::string_view() : TrimBlanks(trimmed.substr(colon + 1));
+        // The mix needs its shale curve; the others take none.
+        if (mix == curve.empty() || (!mix && colon != std::string_view::npos)) {
+            return std::nullopt;
+        }
+        shaleCurve = std::string(curve);
+        return row.relation;
+    }
+    return std::nullopt;
+}
+
+std::string VsRelationCode(VsRelation relation, std::string_view shaleCurve) {
+    std::string code(RowOf(relation).code);
+    if (relation == VsRelation::GcMix) {
+        code.append(":").append(shaleCurve);
+    }
+    return code;
+}
+
+std::string VsRelationText(VsRelation relation, std::string_view shaleCurve) {
+    std::string text(RowOf(relation).text);
+    if (relation == VsRelation::GcMix) {
+        text.append(", by the shale volume ").append(shaleCurve);
+    }
+    return text;
+}
+
+std::string EstimatedVsMnemonic(VsRelation relation) {
+    return relation == VsRelation::Mudrock ? "VS_MUDROCK" : "VS_GC";
+}
+
+double EstimateVs(VsRelation relation, double vpKmPerS, double shaleVolume) {
+    if (relation != VsRelation::GcMix) {
+        return Polynomial(RowOf(relation), vpKmPerS);
+    }
+    const double shale = std::clamp(shaleVolume, 0.0, 1.0);
+    const double sand = 1.0 - shale;
+    const double vsSand = Polynomial(RowOf(VsRelation::GcSandstone), vpKmPerS);
+    const double vsShale = Polynomial(RowOf(VsRelation::GcShale), vpKmPerS);
+    if ((sand > 0 && !(vsSand > 0)) || (shale > 0 && !(vsShale > 0))) {
+        return 0.0;
+    }
+    const double arithmetic = sand * vsSand + shale * vsShale;
+    const double slowness = (sand > 0 ? sand / vsSand : 0.0) + (shale > 0 ? shale / vsShale : 0.0);
+    return 0.5 * (arithmetic + 1.0 / slowness);
+}
+
+std::string VsSourceCode(const VsSource& source) {
+    // Built by appending: GCC 12 misreads a literal added to a returned string as overlapping.
+    std::string code = source.Relation ? "estimated: " : "measured: ";
+    code.append(source.Relation ? VsRelationCode(*source.Relation, source.Shale) : source.Curve);
+    return code;
+}
+
+std::string VsSourceText(const VsSource& source) {
+    if (!source.Relation) {
+        std::string text = source.Curve;
+        text.append(" (measured)");
+        return text;
+    }
+    std::string text = "estimated from Vp by ";
+    text.append(VsRelationText(*source.Relation, source.Shale));
+    return text;
+}
+
+std::optional<double> KmPerSecondPerUnit(std::string_view unit) {
+    const std::string key = AsciiUpper(TrimBlanks(unit));
+    if (key == "M/S") {
+        return 0.001;
+    }
+    if (key == "FT/S") {
+        return 0.0003048;
+    }
+    if (key == "KM/S") {
+        return 1.0;
+    }
+    return std::nullopt;
+}
+
+} // namespace velkaro
