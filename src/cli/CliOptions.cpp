@@ -236,9 +236,7 @@ AnalysisSettings SettingsOf(const Options& options) {
         std::string shale;
         const std::optional<VsRelation> relation = ReadVsRelation(options.vsFrom, shale);
         if (!relation) {
-            throw UsageError("--vs-from " + options.vsFrom +
-                             ": expected mudrock, gc-sandstone, gc-limestone, gc-dolomite, "
-                             "gc-shale or gc-mix:CURVE");
+            throw UsageError("--vs-from " + options.vsFrom + ": expected " + VsRelationChoices());
         }
         from.Relation = *relation;
         if (!shale.empty()) {

@@ -67,6 +67,15 @@ std::optional<VsRelation> ReadVsRelation(std::string_view text, std::string& sha
     return std::nullopt;
 }
 
+std::string VsRelationChoices() {
+    std::string choices;
+    for (std::size_t i = 0; i < kRelations.size(); ++i) {
+        choices.append(i == 0 ? "" : i + 1 == kRelations.size() ? " or " : ", ");
+        choices.append(VsRelationCode(kRelations[i].relation, "CURVE"));
+    }
+    return choices;
+}
+
 std::string VsRelationCode(VsRelation relation, std::string_view shaleCurve) {
     std::string code(RowOf(relation).code);
     if (relation == VsRelation::GcMix) {

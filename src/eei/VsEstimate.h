@@ -29,6 +29,9 @@ enum class VsRelation {
 // or gc-mix:CURVE (the curve of shale volume, whose name comes back in `shaleCurve`), in any
 // case for the relation's name. Empty for any other text.
 std::optional<VsRelation> ReadVsRelation(std::string_view text, std::string& shaleCurve);
+// Every name ReadVsRelation reads, as a refusal lists them: "mudrock, gc-sandstone, ... or
+// gc-mix:CURVE".
+std::string VsRelationChoices();
 
 // The relation's name as the user writes it ("gc-sandstone"; "gc-mix:VSH" with its curve).
 std::string VsRelationCode(VsRelation relation, std::string_view shaleCurve = {});

@@ -736,7 +736,8 @@ WellAnalysis AnalyseArrays(std::span<const LogArray> arrays, const ArrayRoles& r
         return CurveChoice{array, arrays[static_cast<std::size_t>(array)].Name, {}};
     };
     settings.Vp = choice(roles.Vp, "Vp log");
-    settings.Vs = choice(roles.Vs, "Vs log");
+    // Without a Vs array, Vs estimated from Vp where the settings ask for it.
+    settings.Vs = roles.Vs < 0 && settings.VsFrom ? CurveChoice() : choice(roles.Vs, "Vs log");
     settings.Den = choice(roles.Den, "density log");
     settings.Target = choice(roles.Target, "target log");
     settings.Color = roles.Color < 0 ? CurveChoice() : choice(roles.Color, "colour log");

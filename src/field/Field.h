@@ -157,14 +157,16 @@ WellAnalysis AnalyseWellData(const OpenedLogFile& file, LogData data,
                              const AnalysisSettings& settings);
 
 // Which array of a well given as arrays is which log: its index among the arrays (0 is the
-// depth), -1 for none (allowed only for the colour log).
+// depth), -1 for none (allowed only for the colour log, and for Vs where it is estimated from
+// Vp).
 struct ArrayRoles {
     int Vp = -1, Vs = -1, Den = -1, Target = -1, Color = -1;
     std::vector<int> AlsoTargets;
 };
 // The same for a well given as arrays, the depth first (see LogOfArrays): analysed as the LAS
 // file of those curves would be, each log chosen by its array and reported by the array's name,
-// even where two arrays share one. The curve choices of `settings` are those of the roles.
+// even where two arrays share one. The curve choices of `settings` are those of the roles; the
+// shale volume of a Vs estimated from Vp is the array of its name, as a file's curve would be.
 // Throws SettingsError for arrays that are no log or a role that names no array, AnalysisError
 // for their values.
 WellAnalysis AnalyseArrays(std::span<const LogArray> arrays, const ArrayRoles& roles,

@@ -9,6 +9,7 @@
 #include "eei/Analysis.h"
 #include "eei/ChiScan.h"
 #include "eei/Settings.h"
+#include "eei/VsEstimate.h"
 #include "field/Field.h"
 #include "lasexport/LasWriter.h"
 #include "welllog/Errors.h"
@@ -201,6 +202,27 @@ std::uint64_t SeedOf(const py::handle& value) {
     }
 }
 
+// Vs estimated from Vp, vs_from="mudrock" ... "gc-mix:VSH": the relation as the command line
+// reads it; the mix's shale volume is one curve's name, as every curve given as a text is here.
+std::optional<VsFromVp> VsFromOf(const py::handle& value) {
+    if (value.is_none()) {
+        return std::nullopt;
+    }
+    std::string shale;
+    const std::optional<VsRelation> relation =
+        py::isinstance<py::str>(value) ? ReadVsRelation(value.cast<std::string>(), shale)
+                                       : std::nullopt;
+    if (!relation) {
+        Refuse("vs_from", value, "expected " + VsRelationChoices());
+    }
+    VsFromVp from;
+    from.Relation = *relation;
+    if (!shale.empty()) {
+        from.Shale = CurveChoice::NamesFirstOf({std::move(shale)});
+    }
+    return from;
+}
+
 // Every keyword of an analysis into the one settings value.
 AnalysisSettings SettingsOf(const py::dict& given) {
     AnalysisSettings settings;
@@ -209,7 +231,10 @@ AnalysisSettings SettingsOf(const py::dict& given) {
         if (name == "vp") {
             settings.Vp = CurveOf("vp", value);
         } else if (name == "vs") {
-            settings.Vs = CurveOf("vs", value);
+            // None with vs_from: every well takes the estimate.
+            settings.Vs = value.is_none() ? CurveChoice() : CurveOf("vs", value);
+        } else if (name == "vs_from") {
+            settings.VsFrom = VsFromOf(value);
         } else if (name == "den") {
             settings.Den = CurveOf("den", value);
         } else if (name == "target") {

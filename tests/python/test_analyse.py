@@ -38,6 +38,12 @@ CASES = [
     ("shared", "15_9-F-4_INPUT.las",
      dict(vp="DT", vs="DTS", den="RHOB", target="NPHI", range_check=False, resamples=100,
           **SLOWNESSES)),
+    # Vs estimated from Vp: checked against the measured one, and taken in its stead.
+    ("sample", "sample-well.las",
+     dict(vp="DT", vs="DTS", den="RHOB", target="PHIE", vs_from="gc-mix:VSH", resamples=50)),
+    ("shared", "15_9-F-4_INPUT.las",
+     dict(vp="DT", den="RHOB", target="NPHI", vs_from="gc-sandstone", top=11150.0,
+          bottom=11450.0, resamples=100)),
 ]
 IDS = [f"{name}-{i}" for i, (_, name, _) in enumerate(CASES)]
 
@@ -79,14 +85,20 @@ def arrays_of(path, options):
     arrays = {p: log.data[:, c] for p, c in parts.items()}
     names = {p: log.names[c] for p, c in parts.items()}
     units = {p: log.units[c] for p, c in parts.items()}
-    also = {}
+    also, curves = {}, {}
     for target in options.get("also_targets", ()):
         c = column(target)
         also[log.names[c]] = log.data[:, c]
         units[log.names[c]] = log.units[c]
+    # The mix's shale volume, a curve of the file that is none of the logs.
+    shale = options.get("vs_from", "").partition(":")[2]
+    if shale:
+        c = column(shale)
+        curves[log.names[c]] = log.data[:, c]
+        units[log.names[c]] = log.units[c]
     rest = {k: v for k, v in options.items()
             if k not in parts and k not in ("also_targets", "format")}
-    return dict(arrays, also_targets=also, names=names, units=units, **rest)
+    return dict(arrays, also_targets=also, curves=curves, names=names, units=units, **rest)
 
 
 # Cases that name distinct curves of the file, each handed over as its own array.
@@ -105,7 +117,8 @@ def test_analyse_arrays_is_the_analysis_of_the_file(where, name, options, upward
         for key in ("depth", "vp", "vs", "den", "target", "color"):
             if key in arguments:
                 arguments[key] = arguments[key][::-1]
-        arguments["also_targets"] = {k: v[::-1] for k, v in arguments["also_targets"].items()}
+        for key in ("also_targets", "curves"):
+            arguments[key] = {k: v[::-1] for k, v in arguments[key].items()}
     result = velkaro.analyse_arrays(**arguments).to_dict()
     expected = expected.to_dict()
     assert result["file"] == "(arrays)"

@@ -42,22 +42,23 @@ def well_path(where, name):
     return shared_well(name)
 
 
-def cli_arguments(path, vp, vs, den, target, color=None, top=None, bottom=None, vp_unit=None,
-                  vs_unit=None, also_targets=(), k=None, norms=None, range_check=True,
-                  resamples=None, seed=None, chi=None, format=None):
+def cli_arguments(path, vp, vs=None, den=None, target=None, color=None, top=None, bottom=None,
+                  vp_unit=None, vs_unit=None, also_targets=(), k=None, norms=None,
+                  range_check=True, resamples=None, seed=None, chi=None, format=None,
+                  vs_from=None):
     """The command line that asks velkaro-cli for the analysis the keyword arguments of
     velkaro.analyse ask for, written from the command line's own help."""
     def curve(value):
         return ",".join(map(str, value)) if isinstance(value, (list, tuple)) else str(value)
 
-    args = [CLI, str(path), "--vp", curve(vp), "--vs", curve(vs), "--den", curve(den),
-            "--target", curve(target), "--json"]
+    args = [CLI, str(path), "--vp", curve(vp), "--den", curve(den), "--target", curve(target),
+            "--json"]
     # One text is one further target, as velkaro.analyse takes it.
     for target_name in [also_targets] if isinstance(also_targets, str) else also_targets:
         args += ["--also-target", curve(target_name)]
-    optional = {"--color": color, "--top": top, "--bottom": bottom, "--vp-unit": vp_unit,
-                "--vs-unit": vs_unit, "--k": k, "--resamples": resamples, "--seed": seed,
-                "--chi": chi, "--format": format,
+    optional = {"--vs": vs, "--vs-from": vs_from, "--color": color, "--top": top,
+                "--bottom": bottom, "--vp-unit": vp_unit, "--vs-unit": vs_unit, "--k": k,
+                "--resamples": resamples, "--seed": seed, "--chi": chi, "--format": format,
                 "--norm": None if norms is None else ",".join(map(str, norms))}
     for option, value in optional.items():
         if value is not None:

@@ -4,6 +4,8 @@
     log = velkaro.read_log("well.las")           # every curve as a float64 array, nulls as NaN
     result = velkaro.analyse("well.las", vp="DT", vs="DTS", den="RHOB", target="SW")
     result.peak_chi, result.corr                 # the strongest angle, r at every chi -90..90
+    result = velkaro.analyse("well.las", vp="DT", den="RHOB", target="SW", vs_from="mudrock")
+    result.vs_source                             # "estimated: mudrock": Vs made from Vp
     field = velkaro.analyse_field(paths, vp="DT", vs="DTS", den="RHOB", target="SW",
                                   tops="tops.csv", pool=True)   # velkaro-cli --csv's rows
 
@@ -39,6 +41,28 @@ __all__ = ["Error", "FileFormatError", "AnalysisError", "SettingsError", "Log", 
 # list of names tried in order in each well (DTC in one well, DT in another).
 Curve = Union[str, int, Sequence[str]]
 Path = Union[str, PathLike]
+
+
+class _Required:
+    """The default of an argument that must be given, where it follows one that need not be:
+    `den` and `target` come after `vs`, which `vs_from` makes optional."""
+
+    def __repr__(self):
+        return "<required>"
+
+
+_REQUIRED: Any = _Required()
+
+
+def _require_curves(function: str, vs, vs_from, **given) -> None:
+    """Refuses, as Python refuses a call without a required argument, curves left out: Vs only
+    where vs_from estimates it."""
+    for name, value in given.items():
+        if value is _REQUIRED:
+            raise TypeError(f"{function}() missing required argument: '{name}'")
+    if vs is None and vs_from is None:
+        raise TypeError(f"{function}() missing required argument: 'vs' (or vs_from= to estimate "
+                        f"Vs from Vp)")
 
 
 def _is_column_number(value) -> bool:
@@ -172,8 +196,12 @@ class Result:
     `peak_chi_fine`, `peak_corr_fine`, `peak_chi_interval` ([low, high]; low > high for an
     interval across +-90, with `peak_chi_interval_wraps` true), `peak_corr_interval`,
     `peak_spearman`, `bootstrap`,
-    `range_check`, `vp_unit`, `vs_unit`, `eei_min`, `eei_max`, `set_aside`, and `also_targets`
-    (a TargetResult per further target). `write_las` writes the LAS file of the analysis."""
+    `range_check`, `vp_unit`, `vs_unit`, `vs_source` (where Vs came from: "measured: DTS", or
+    "estimated: mudrock" for Vs estimated from Vp by `vs_from`), `vs_estimated` (whether it
+    was), `vs_estimate_check` (where a measured Vs and `vs_from` were both given and the well has
+    the curve: the estimate against it, {relation, against, r, mean_difference, samples}; None
+    otherwise), `eei_min`, `eei_max`, `set_aside`, and `also_targets` (a TargetResult per further
+    target). `write_las` writes the LAS file of the analysis, an estimated Vs among its curves."""
 
     file: str
     warnings: List[str]
@@ -184,12 +212,17 @@ class Result:
     corr: numpy.ndarray
     peak_chi: int
     peak_corr: float
+    vs_source: str
+    vs_estimated: bool
+    vs_estimate_check: Optional[Dict[str, Any]]
     also_targets: List[TargetResult]
 
     def __init__(self, analysis):
         self._analysis = analysis
         self._record = analysis.report()
         self.corr = _series(self._record["corr"])
+        # The record has the check only where one was made; the attribute is always there.
+        self.vs_estimate_check = self._record.get("vs_estimate_check")
         self.also_targets = [TargetResult(t) for t in self._record["also_targets"]]
 
     def __getattr__(self, name):
@@ -216,31 +249,38 @@ class Result:
 
 
 def _settings(vp, vs, den, target, color, also_targets, top, bottom, vp_unit, vs_unit, k, norms,
-              range_check, resamples, seed, chi) -> Dict[str, Any]:
+              range_check, resamples, seed, chi, vs_from) -> Dict[str, Any]:
     return dict(vp=vp, vs=vs, den=den, target=target, color=color, also_targets=also_targets,
                 top=top, bottom=bottom, vp_unit=vp_unit, vs_unit=vs_unit, k=k, norms=norms,
-                range_check=range_check, resamples=resamples, seed=seed, chi=chi)
+                range_check=range_check, resamples=resamples, seed=seed, chi=chi, vs_from=vs_from)
 
 
-def analyse(path: Path, vp: Curve, vs: Curve, den: Curve, target: Curve,
-            color: Optional[Curve] = None, top: Optional[float] = None,
+def analyse(path: Path, vp: Curve, vs: Optional[Curve] = None, den: Curve = _REQUIRED,
+            target: Curve = _REQUIRED, color: Optional[Curve] = None, top: Optional[float] = None,
             bottom: Optional[float] = None, vp_unit: str = "auto", vs_unit: str = "auto",
             also_targets: Union[Curve, Sequence[Curve]] = (), k: Optional[float] = None,
             norms: Optional[Tuple[float, float, float]] = None, range_check: bool = True,
             resamples: int = 1000, seed: Optional[int] = None, chi: Optional[int] = None,
-            format: Optional[str] = None) -> Result:
+            format: Optional[str] = None, vs_from: Optional[str] = None) -> Result:
     """The analysis of one well, as velkaro-cli analyses it. Curves are names (a LAS mnemonic or
     export column, any case), column numbers, or lists of names tried in order; `also_targets`
     is one curve or a list of them; vp_unit and vs_unit are "auto" (by the header unit), "none"
     or "FROM:TO" ("us/ft:m/s"); norms is (vp0, vs0, den0); chi, the angle the LAS file is
-    written at, is a whole angle from -90 to 90; format is "las" or "export" (any case)."""
+    written at, is a whole angle from -90 to 90; format is "las" or "export" (any case).
+    `vs_from` estimates Vs from Vp by a relation for brine-saturated rock, as
+    `velkaro-cli --vs-from` does: "mudrock", "gc-sandstone", "gc-limestone", "gc-dolomite",
+    "gc-shale", or "gc-mix:VSH" (sandstone and shale by the shale-volume curve named, one name);
+    without `vs` every well takes the estimate, with it only a well lacking the curve, while a
+    well that has it checks the estimate against it."""
+    _require_curves("analyse", vs, vs_from, den=den, target=target)
     settings = _settings(vp, vs, den, target, color, also_targets, top, bottom, vp_unit, vs_unit,
-                         k, norms, range_check, resamples, seed, chi)
+                         k, norms, range_check, resamples, seed, chi, vs_from)
     return Result(_velkaro.analyse(str(path), format, settings))
 
 
-def analyse_arrays(depth: ArrayLike, vp: ArrayLike, vs: ArrayLike, den: ArrayLike,
-                   target: ArrayLike, color: Optional[ArrayLike] = None,
+def analyse_arrays(depth: ArrayLike, vp: ArrayLike, vs: Optional[ArrayLike] = None,
+                   den: ArrayLike = _REQUIRED, target: ArrayLike = _REQUIRED,
+                   color: Optional[ArrayLike] = None,
                    also_targets: Union[Sequence[ArrayLike], Mapping[str, ArrayLike]] = (),
                    names: Optional[Mapping[str, str]] = None,
                    units: Optional[Mapping[str, str]] = None, top: Optional[float] = None,
@@ -248,36 +288,42 @@ def analyse_arrays(depth: ArrayLike, vp: ArrayLike, vs: ArrayLike, den: ArrayLik
                    k: Optional[float] = None,
                    norms: Optional[Tuple[float, float, float]] = None, range_check: bool = True,
                    resamples: int = 1000, seed: Optional[int] = None,
-                   chi: Optional[int] = None) -> Result:
+                   chi: Optional[int] = None, vs_from: Optional[str] = None,
+                   curves: Optional[Mapping[str, ArrayLike]] = None) -> Result:
     """The same analysis of arrays (NaN where a value is absent), as if they were the curves of
     a LAS file. `names` and `units` map the parts ("depth", "vp", "vs", "den", "target",
     "color") to the mnemonics and units that file would give them (default: DEPT, VP, VS, DEN,
     TARGET, COLOR, no units): the units decide conversions ("auto") and physical ranges as a
     file's header units do, and the names are those the result gives. `also_targets` is a list
-    of arrays or a dict of name -> array."""
+    of arrays or a dict of name -> array; `curves`, a dict of name -> array, gives further curves
+    that file would hold, analysed as none of the logs (their units by name in `units` too).
+    `vs_from` estimates Vs from Vp as `analyse` does, `vs` then optional; Vp's unit must be m/s,
+    ft/s or km/s after conversion, and "gc-mix:VSH" takes the shale volume from the array named
+    VSH (any case) among those given, as it would the file's curve: a part so named in `names`, a
+    further target or one of `curves`."""
+    _require_curves("analyse_arrays", vs, vs_from, den=den, target=target)
     names = dict(names or {})
     units = dict(units or {})
+    # Vs and the colour log are the parts that may be left out.
     parts = [("depth", "DEPT", depth), ("vp", "VP", vp), ("vs", "VS", vs), ("den", "DEN", den),
-             ("target", "TARGET", target)]
-    if color is not None:
-        parts.append(("color", "COLOR", color))
+             ("target", "TARGET", target), ("color", "COLOR", color)]
+    parts = [part for part in parts if part[2] is not None or part[0] not in ("vs", "color")]
     if isinstance(also_targets, Mapping):
         further = list(also_targets.items())
     else:
         further = [(f"TARGET_{i + 1}", array) for i, array in enumerate(also_targets)]
-    columns, mnemonics, unit_list = [], [], []
-    for part, default, array in parts:
-        columns.append(numpy.ascontiguousarray(array, dtype=numpy.float64))
-        mnemonics.append(str(names.get(part, default)))
-        unit_list.append(str(units.get(part, "")))
-    for name, array in further:
-        columns.append(numpy.ascontiguousarray(array, dtype=numpy.float64))
-        mnemonics.append(str(name))
-        unit_list.append(str(units.get(name, "")))
+    named = [(names.get(part, default), units.get(part, ""), array)
+             for part, default, array in parts]
+    named += [(name, units.get(name, ""), array)
+              for name, array in further + list((curves or {}).items())]
+    columns = [numpy.ascontiguousarray(array, dtype=numpy.float64) for _, _, array in named]
+    mnemonics = [str(name) for name, _, _ in named]
+    unit_list = [str(unit) for _, unit, _ in named]
     roles = {part: column for column, (part, _, _) in enumerate(parts) if part != "depth"}
     also = list(range(len(parts), len(parts) + len(further)))
     settings = dict(top=top, bottom=bottom, vp_unit=vp_unit, vs_unit=vs_unit, k=k, norms=norms,
-                    range_check=range_check, resamples=resamples, seed=seed, chi=chi)
+                    range_check=range_check, resamples=resamples, seed=seed, chi=chi,
+                    vs_from=vs_from)
     return Result(_velkaro.analyse_arrays(columns, mnemonics, unit_list, roles, also, settings))
 
 
@@ -295,7 +341,8 @@ def _column(values: List[Any]) -> numpy.ndarray:
     return numpy.array(values, dtype=object)
 
 
-def analyse_field(paths: Sequence[Path], vp: Curve, vs: Curve, den: Curve, target: Curve,
+def analyse_field(paths: Sequence[Path], vp: Curve, vs: Optional[Curve] = None,
+                  den: Curve = _REQUIRED, target: Curve = _REQUIRED,
                   color: Optional[Curve] = None, top: Optional[float] = None,
                   bottom: Optional[float] = None, vp_unit: str = "auto", vs_unit: str = "auto",
                   also_targets: Union[Curve, Sequence[Curve]] = (), k: Optional[float] = None,
@@ -303,7 +350,8 @@ def analyse_field(paths: Sequence[Path], vp: Curve, vs: Curve, den: Curve, targe
                   resamples: int = 1000, seed: Optional[int] = None, chi: Optional[int] = None,
                   format: Optional[str] = None, tops: Optional[Path] = None,
                   zones: Optional[Union[str, Sequence[str]]] = None, pool: bool = False,
-                  norm_from_wells: bool = False, tops_unit: Optional[str] = None
+                  norm_from_wells: bool = False, tops_unit: Optional[str] = None,
+                  vs_from: Optional[str] = None
                   ) -> "Union[pandas.DataFrame, Dict[str, numpy.ndarray]]":
     """Every well of a field, as `velkaro-cli --csv` analyses them: a row per well (with `tops`,
     a CSV file of formation tops, a row per well and zone; `zones` keeps only those) and target,
@@ -311,13 +359,17 @@ def analyse_field(paths: Sequence[Path], vp: Curve, vs: Curve, den: Curve, targe
     samples of all the wells analysed as one well; `tops_unit` ("M" or "FT", as
     `velkaro-cli --tops-unit`) gives the unit of every top, as a unit column of the tops file
     may, and tops in another unit than a well's depths are converted; `norm_from_wells`
-    normalises every well by the means over all the wells' windows. A well that fails says why in its `error` column and
-    the others go on. Returns a pandas DataFrame, or without pandas a dict of numpy arrays
-    (column name -> array); the wells are analysed in parallel, one per core."""
+    normalises every well by the means over all the wells' windows. `vs_from` estimates Vs from
+    Vp as `analyse` does: with `vs`, only for the wells that lack the curve, and each row's
+    `vs_source` says which Vs it took ("measured: DTS", "estimated: gc-shale"; a pooled zone's,
+    "each well's own"). A well that fails says why in its `error` column and the others go on.
+    Returns a pandas DataFrame, or without pandas a dict of numpy arrays (column name -> array);
+    the wells are analysed in parallel, one per core."""
+    _require_curves("analyse_field", vs, vs_from, den=den, target=target)
     if isinstance(zones, str):
         zones = [zones]
     settings = _settings(vp, vs, den, target, color, also_targets, top, bottom, vp_unit, vs_unit,
-                         k, norms, range_check, resamples, seed, chi)
+                         k, norms, range_check, resamples, seed, chi, vs_from)
     names, rows = _velkaro.analyse_field([str(p) for p in paths], format, settings,
                                          None if tops is None else str(tops), list(zones or []),
                                          bool(pool), bool(norm_from_wells), tops_unit)
