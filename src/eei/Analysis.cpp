@@ -217,6 +217,9 @@ void TakeVsEstimate(const OpenedLogFile& file, const VsFromVp& from, bool measur
     if (refusal.empty() && from.Relation == VsRelation::GcMix) {
         try {
             estimate.Shale = ResolveCurve(file, from.Shale, "shale volume of the Vs estimate");
+            if (estimate.Shale < 0) {
+                throw AnalysisError("No curve is chosen for the shale volume of the Vs estimate.");
+            }
             estimate.ShaleName = file.CurveLines[static_cast<std::size_t>(estimate.Shale)].Mnemonic;
         } catch (const AnalysisError& missing) {
             refusal = missing.what();

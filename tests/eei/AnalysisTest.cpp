@@ -94,7 +94,18 @@ TEST(MakeAnalysisRequestCases, RefusesChoicesTheFileCannotMeet) {
     noVs.Vp = CurveChoice::AtColumn(-1);
     AnalysisSettings colourTooFar = ByName("DT", "DTS", "RHOB", "SW");
     colourTooFar.Color = CurveChoice::AtColumn(8);
+    // Vs estimated by the sand-shale mix needs its shale volume, which a front end building the
+    // settings itself may leave out; and the estimate needs Vp in a unit of velocity.
+    AnalysisSettings mixWithoutShale = ByName("DT", "", "RHOB", "SW");
+    mixWithoutShale.VsFrom = VsFromVp{VsRelation::GcMix, {}};
+    mixWithoutShale.VpUnit = VelocityConversion::UsPerFtToMPerS;
+    AnalysisSettings slownessUnconverted = ByName("DT", "", "RHOB", "SW");
+    slownessUnconverted.VsFrom = VsFromVp{VsRelation::Mudrock, {}};
+    slownessUnconverted.VpUnit = VelocityConversion::Unchanged;
     const std::vector<Case> cases = {
+        {mixWithoutShale, "No curve is chosen for the shale volume of the Vs estimate."},
+        {slownessUnconverted, "Vs cannot be estimated from Vp: the unit of Vp \"US/F\" is not "
+                              "m/s, ft/s or km/s. Choose the conversion of Vp to m/s or ft/s."},
         {noVs, "No curve is chosen for the Vp log."},
         {ByName("DT", "DTS", "", "SW"), "No curve is chosen for the density log."},
         {ByName("DT", "DTS", "RHOB", ""), "No curve is chosen for the target log."},
