@@ -516,6 +516,7 @@ void TForm1::WireEvents() {
 void TForm1::OnVelocityCurveChosen(const QComboBox* selector, VelocityConversion& conversion) {
     const int curve = selector->currentIndex();
     if (curve < 0 || curve >= static_cast<int>(OpenedFile.CurveLines.size())) {
+        ShowUnits(); // an estimate of Vs, or nothing chosen: no curve to take a unit from
         return;
     }
     // A curve whose header gives no unit says nothing to convert by: it is taken as it is.
@@ -531,6 +532,19 @@ UnitInForce TForm1::ConversionInForce(const QComboBox* selector,
     const bool shown = curve >= 0 && curve < static_cast<int>(OpenedFile.CurveLines.size());
     return ResolveConversion(
         conversion, shown ? OpenedFile.CurveLines[static_cast<std::size_t>(curve)].Unit : "");
+}
+
+std::optional<VsFromVp> TForm1::ChosenVsEstimate() const {
+    const int curves = static_cast<int>(OpenedFile.CurveLines.size());
+    const int entry = ComboBox2->currentIndex() - curves;
+    if (entry < 0) {
+        return std::nullopt;
+    }
+    const std::vector<VsEstimateEntry> estimates = VsEstimateEntries(OpenedFile.CurveLines);
+    if (entry >= static_cast<int>(estimates.size())) {
+        return std::nullopt;
+    }
+    return estimates[static_cast<std::size_t>(entry)].From;
 }
 
 void TForm1::OnFileNameEntered() {
@@ -724,7 +738,12 @@ void TForm1::SpeedButton6Click() {
 void TForm1::BitBtn1Click() {
     AnalysisSettings choices;
     choices.Vp = CurveChoice::AtColumn(ComboBox1->currentIndex());
-    choices.Vs = CurveChoice::AtColumn(ComboBox2->currentIndex());
+    // An estimate of Vs stands in for the curve, which stays unchosen: the analysis makes it
+    // from Vp as a curve of its own.
+    choices.VsFrom = ChosenVsEstimate();
+    if (!choices.VsFrom) {
+        choices.Vs = CurveChoice::AtColumn(ComboBox2->currentIndex());
+    }
     choices.Den = CurveChoice::AtColumn(ComboBox3->currentIndex());
     choices.Target = CurveChoice::AtColumn(ComboBox4->currentIndex());
     choices.Color = CurveChoice::AtColumn(ChosenColorCurve());
@@ -915,6 +934,11 @@ void TForm1::ShowReport() {
     if (!analysedZone_.isEmpty()) {
         Memo1->appendPlainText(analysedZone_);
     }
+    // An estimated Vs changes what the answer means: said before the answer itself.
+    if (State.Last.Result.VsFrom.Estimated()) {
+        Memo1->appendPlainText(QStringLiteral("Vs: ") +
+                               ShownText(VsSourceText(State.Last.Result.VsFrom)));
+    }
     for (const std::string& line : AnswerReport(State.Last.Result, RegionalFormat)) {
         Memo1->appendPlainText(QString::fromStdString(line));
     }
@@ -983,6 +1007,17 @@ void TForm1::ShowUnits() {
                              (fromHeader ? QStringLiteral(", from the header") : QString());
         label->setText(text);
         button->setToolTip(QStringLiteral("Change Unit (now: ") + text + QStringLiteral(")"));
+        button->setEnabled(true);
+    }
+    // Vs estimated from Vp is made in the unit of Vp after its conversion: there is nothing of
+    // its own to convert. The selector, too narrow for the estimate's name, gives it whole.
+    const bool estimated = ChosenVsEstimate().has_value();
+    ComboBox2->setToolTip(estimated ? ComboBox2->currentText() : QString());
+    if (estimated) {
+        LabelVsUnit->setText(QStringLiteral("as Vp, estimated"));
+        SpeedButton5->setToolTip(
+            QStringLiteral("Vs estimated from Vp is in the unit of Vp after its conversion"));
+        SpeedButton5->setEnabled(false);
     }
 }
 
@@ -1092,6 +1127,18 @@ void TForm1::LoadLogFile(const FileDialogSettings& given) {
                 entry->setEnabled(false);
                 entry->setToolTip(QStringLiteral("Holds text or dates, not numbers"));
             }
+        }
+    }
+    // Most wells have no shear sonic: Vs may be estimated from Vp instead, offered after the
+    // curves so that every curve keeps its column as its entry.
+    {
+        const QSignalBlocker quiet(ComboBox2);
+        for (const VsEstimateEntry& estimate : VsEstimateEntries(file.CurveLines)) {
+            ComboBox2->addItem(ShownText(estimate.Text));
+            ComboBox2->setItemData(ComboBox2->count() - 1,
+                                   ShownText("Vs estimated from Vp by " + estimate.Hint +
+                                             ", for brine-saturated rock"),
+                                   Qt::ToolTipRole);
         }
     }
     ComboBox5->addItem(QString::fromLatin1(kNoColorLog));

@@ -177,6 +177,8 @@ private:
     // The conversion in force for the curve a velocity selector shows, as an analysis would
     // resolve `conversion` for it.
     UnitInForce ConversionInForce(const QComboBox* selector, VelocityConversion conversion) const;
+    // The estimate of Vs from Vp the Vs selector shows, if it shows one rather than a curve.
+    std::optional<VsFromVp> ChosenVsEstimate() const;
     // Moves the slider to the strongest angle of the analysis on screen.
     void GoToStrongestAngle();
     // Enter in the file-name box: opens the path typed there, as the open dialog would.

@@ -19,11 +19,36 @@ std::optional<std::string> MissingCurveMessage(const AnalysisSettings& choices) 
         {&choices.Target, "Choose Log for Target!"},
     };
     for (const auto& [choice, message] : required) {
-        if (!choice->IsChosen()) {
+        if (!choice->IsChosen() && !(choice == &choices.Vs && choices.VsFrom)) {
             return message;
         }
     }
     return std::nullopt;
+}
+
+std::vector<VsEstimateEntry> VsEstimateEntries(const std::vector<CurveItem>& curves) {
+    const std::string prefix = "Estimate from Vp: ";
+    const std::pair<VsRelation, const char*> single[] = {
+        {VsRelation::Mudrock, "mudrock line"},
+        {VsRelation::GcSandstone, "Greenberg-Castagna sandstone"},
+        {VsRelation::GcLimestone, "Greenberg-Castagna limestone"},
+        {VsRelation::GcDolomite, "Greenberg-Castagna dolomite"},
+        {VsRelation::GcShale, "Greenberg-Castagna shale"},
+    };
+    std::vector<VsEstimateEntry> entries;
+    for (const auto& [relation, name] : single) {
+        entries.push_back({prefix + name, VsRelationText(relation), {relation, {}}});
+    }
+    for (std::size_t column = 0; column < curves.size(); ++column) {
+        const CurveItem& curve = curves[column];
+        if (curve.Text || !IsShaleVolumeMnemonic(curve.Mnemonic)) {
+            continue;
+        }
+        entries.push_back({prefix + "Greenberg-Castagna sand-shale mix by " + curve.Mnemonic,
+                           VsRelationText(VsRelation::GcMix, curve.Mnemonic),
+                           {VsRelation::GcMix, CurveChoice::AtColumn(static_cast<int>(column))}});
+    }
+    return entries;
 }
 
 LogFileFormat FormatOfFilterIndex(int filterIndex) {

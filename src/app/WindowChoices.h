@@ -2,6 +2,7 @@
 
 #include "eei/Settings.h"
 #include "welllog/DataReader.h"
+#include "welllog/HeaderScan.h"
 #include "welllog/NumberText.h"
 
 #include <optional>
@@ -19,8 +20,21 @@ namespace velkaro {
 int ColorCurveOfEntry(int entry, int entryCount);
 
 // The message for the first of Vp, Vs, density and target that is not chosen, in that order
-// ("Choose Log for P-wave!"); empty when all four are.
+// ("Choose Log for P-wave!"); empty when all four are. Vs estimated from Vp needs no curve.
 std::optional<std::string> MissingCurveMessage(const AnalysisSettings& choices);
+
+// An entry of the Vs selector after the file's curves: Vs estimated from Vp, for a well logged
+// without a shear sonic. `Text` is the entry as the selector shows it, `Hint` the relation with
+// its reference.
+struct VsEstimateEntry {
+    std::string Text;
+    std::string Hint;
+    VsFromVp From;
+};
+// The estimates the Vs selector offers for a file of these curves, in this order: the mudrock
+// line, the four Greenberg-Castagna lithologies, then the sand-shale mix once for each curve of
+// shale or clay volume, in the file's order.
+std::vector<VsEstimateEntry> VsEstimateEntries(const std::vector<CurveItem>& curves);
 
 // The open dialog's file filters, numbered from 1 as the dialog counts them: the filter the user
 // picks decides how the file is read, whatever its extension.

@@ -96,6 +96,12 @@ std::string EstimatedVsMnemonic(VsRelation relation) {
     return relation == VsRelation::Mudrock ? "VS_MUDROCK" : "VS_GC";
 }
 
+bool IsShaleVolumeMnemonic(std::string_view mnemonic) {
+    // VSHALE and VCLAY begin as VSH and VCL do.
+    const std::string name = AsciiUpper(TrimBlanks(mnemonic));
+    return name.starts_with("VSH") || name.starts_with("VCL") || name.starts_with("V_SH");
+}
+
 double EstimateVs(VsRelation relation, double vpKmPerS, double shaleVolume) {
     if (relation != VsRelation::GcMix) {
         return Polynomial(RowOf(relation), vpKmPerS);

@@ -41,6 +41,10 @@ std::string VsRelationText(VsRelation relation, std::string_view shaleCurve = {}
 // the mudrock line, VS_GC for every Greenberg-Castagna relation.
 std::string EstimatedVsMnemonic(VsRelation relation);
 
+// Whether a curve's mnemonic names a shale or clay volume, such as the sand-shale mix weighs
+// by: one beginning VSH, VCL or V_SH in any case (VSH, VSHALE, VSH_GR, VCL, VCLAY, V_SH).
+bool IsShaleVolumeMnemonic(std::string_view mnemonic);
+
 // Vs in km/s from Vp in km/s; `shaleVolume` (a fraction, taken within 0 to 1) weights the mix
 // and is not used by the others. A Vp below a relation's useful range gives a Vs at or below 0,
 // which an analysis sets aside as it would a measured one; so does a mix with a pure-lithology

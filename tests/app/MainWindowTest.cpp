@@ -232,7 +232,8 @@ TEST_F(MainWindowTest, HelpShowsTheWorkingStepsEveryKeyAndTheVersionAndChangesNo
         EXPECT_TRUE(help.contains(key)) << "the help does not name " << key.toStdString();
     }
     for (const char* feature : {"Tops\u2026", "Ranges", "correlation plot", "Rename Logs",
-                                "Change Unit", "drop", "last 10 wells", "Enter in Top or Bottom"}) {
+                                "Change Unit", "drop", "last 10 wells", "Enter in Top or Bottom",
+                                "Estimate from Vp"}) {
         EXPECT_TRUE(help.contains(QString::fromUtf8(feature))) << feature;
     }
     EXPECT_TRUE(prompts.Errors.empty());

@@ -9,13 +9,6 @@ namespace {
 
 class OpenLogFileTest : public WindowTest {
 protected:
-    QStringList Entries(int n) {
-        QStringList entries;
-        for (int i = 0; i < Selector(n)->count(); ++i) {
-            entries << Selector(n)->itemText(i);
-        }
-        return entries;
-    }
     void ChooseInDialog(const std::string& path, int filterIndex) {
         prompts.OpenAnswers.push_back(
             ScriptedPrompts::FileAnswer{QString::fromStdString(path), filterIndex});
@@ -33,7 +26,10 @@ TEST_F(OpenLogFileTest, LasFileFillsSelectorsEditsAndSettings) {
         QStringLiteral(" DEPT.M     : Depth"), QStringLiteral(" DT  .US/F  : Sonic"),
         QStringLiteral(" DTS .US/F  : Shear sonic"), QStringLiteral(" RHOB.G/C3  : Density")};
     for (int n = 1; n <= 4; ++n) {
-        EXPECT_EQ(Entries(n), curves) << n;
+        EXPECT_EQ(Entries(n).mid(0, 4), curves) << n;
+        // The Vs selector offers the five estimates from Vp after the curves (EstimatedVsTest);
+        // the file has no shale volume for the sand-shale mix.
+        EXPECT_EQ(Entries(n).size(), n == 2 ? 4 + 5 : 4) << n;
         EXPECT_EQ(Selector(n)->currentIndex(), -1) << "the user picks every curve";
     }
     EXPECT_EQ(Entries(5), curves + QStringList{QStringLiteral("No Color Log")});

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace velkaro {
 namespace {
@@ -24,6 +26,12 @@ TEST(MissingCurveMessageCases, TheFirstCurveNotChosenInTheWindowsWords) {
         {ByName("DT", "DTS", "", "SW"), "Choose Log for Density!"},
         {ByName("DT", "DTS", "RHOB", ""), "Choose Log for Target!"},
         {ByName("DT", "DTS", "RHOB", "SW"), std::nullopt},
+        {[] {
+             AnalysisSettings estimated = ByName("DT", "", "RHOB", "SW");
+             estimated.VsFrom = VsFromVp{};
+             return estimated;
+         }(),
+         std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MissingCurveMessage(c.choices), c.message);
@@ -35,6 +43,30 @@ TEST(ColorCurveOfEntryCases, TheLastEntryIsNoColourLog) {
     EXPECT_EQ(ColorCurveOfEntry(8, 9), -1);
     EXPECT_EQ(ColorCurveOfEntry(-1, 9), -1);
     EXPECT_EQ(ColorCurveOfEntry(0, 1), -1);
+}
+
+// The mix is offered once for each curve of shale or clay volume, weighing by that curve's
+// column; a curve of text by such a name holds no volume to weigh by.
+TEST(VsEstimateEntryCases, TheMixByEachShaleVolumeCurveInTheFilesOrder) {
+    std::vector<CurveItem> curves;
+    for (const char* line : {"DEPT.M :", "DT.US/F :", "vcl_gr.V/V :", "GR.GAPI :", "VSHALE.V/V :",
+                             "VSH_FLAG. : shale flag, as text"}) {
+        curves.push_back(CurveItemOf(line, LogFileFormat::Las));
+    }
+    curves.back().Text = true;
+    const std::vector<VsEstimateEntry> entries = VsEstimateEntries(curves);
+    ASSERT_EQ(entries.size(), 7u);
+    const std::tuple<std::size_t, const char*, VsRelation, int> expected[] = {
+        {0, "Estimate from Vp: mudrock line", VsRelation::Mudrock, -1},
+        {4, "Estimate from Vp: Greenberg-Castagna shale", VsRelation::GcShale, -1},
+        {5, "Estimate from Vp: Greenberg-Castagna sand-shale mix by vcl_gr", VsRelation::GcMix, 2},
+        {6, "Estimate from Vp: Greenberg-Castagna sand-shale mix by VSHALE", VsRelation::GcMix, 4},
+    };
+    for (const auto& [entry, text, relation, shale] : expected) {
+        EXPECT_EQ(entries[entry].Text, text) << entry;
+        EXPECT_EQ(entries[entry].From.Relation, relation) << entry;
+        EXPECT_EQ(entries[entry].From.Shale.Column, shale) << entry;
+    }
 }
 
 TEST(FilterIndexCases, OneForLasTwoForExport) {

@@ -75,6 +75,14 @@ protected:
     QComboBox* Selector(int n) {
         return Control<QComboBox>(("ComboBox" + QByteArray::number(n)).constData());
     }
+    // The entries of selector n, top to bottom.
+    QStringList Entries(int n) {
+        QStringList entries;
+        for (int i = 0; i < Selector(n)->count(); ++i) {
+            entries << Selector(n)->itemText(i);
+        }
+        return entries;
+    }
     QLabel* PlotLabel(int n) {
         return Control<QLabel>(("Label" + QByteArray::number(n)).constData());
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace velkaro {
 namespace {
@@ -102,6 +103,20 @@ TEST(VsEstimateCases, UnitsOfVpInKilometresPerSecond) {
     EXPECT_EQ(KmPerSecondPerUnit("km/s"), 1.0);
     EXPECT_EQ(KmPerSecondPerUnit("US/F"), std::nullopt);
     EXPECT_EQ(KmPerSecondPerUnit(""), std::nullopt);
+}
+
+// Curves of shale or clay volume, which the sand-shale mix can weigh by, against the curves a
+// well log names like them but are something else (shear velocity, saturation, gamma ray).
+TEST(VsEstimateCases, ShaleAndClayVolumesAreKnownByTheirMnemonics) {
+    const std::pair<const char*, bool> cases[] = {
+        {"VSH", true},   {"vsh_gr", true}, {"VShale", true}, {"VCL", true},
+        {"vclay", true}, {"V_SH", true},   {" VSH ", true},  {"VS", false},
+        {"VSB", false},  {"V_S", false},   {"VC", false},    {"GR", false},
+        {"SW", false},   {"DTS", false},   {"XVSH", false},  {"", false},
+    };
+    for (const auto& [mnemonic, shale] : cases) {
+        EXPECT_EQ(IsShaleVolumeMnemonic(mnemonic), shale) << mnemonic;
+    }
 }
 
 } // namespace
