@@ -87,7 +87,8 @@ public:
                 fieldPanel.Wells.push_back(
                     {{},
                      panel.WellChiCorr[i],
-                     i < panel.WellChiInterval.size() ? panel.WellChiInterval[i] : std::nullopt});
+                     i < panel.WellChiInterval.size() ? panel.WellChiInterval[i] : std::nullopt,
+                     i < panel.WellVsEstimated.size() && panel.WellVsEstimated[i]});
             }
         }
         SavePicture(DrawFieldSummary(fieldPanels, kSummaryPanelSize), FileNameOf(path));

@@ -44,6 +44,11 @@ constexpr int kIntervalTick = 4;
 // across, large enough to find among crossing curves, small enough to keep the curve readable.
 constexpr int kMarkerRadiusSquared = 10;
 constexpr int kMarkerReach = 3;
+// A well whose Vs was estimated from Vp has a ring: the disc with the pixels within this squared
+// distance of the peak white, the 3 x 3 pixels round it, which leaves a ring two pixels thick
+// that reads as hollow beside a disc and still shows which pixel the peak is on.
+constexpr int kRingHoleRadiusSquared = 2;
+constexpr const char* kRingLegend = "ring: Vs estimated from Vp";
 // Faint verticals at the chi ticks help read off a peak's angle; lighter than the levels of
 // correlation, which matter more.
 constexpr QRgb kChiGridColor = 0xFFE8E8E8;
@@ -199,11 +204,14 @@ void DrawInterval(Canvas& canvas, const PanelGeometry& geometry, std::array<doub
     }
 }
 
-void DrawMarker(Canvas& canvas, int x, int y, QRgb color) {
+// A disc, or a ring white inside, which hides the curves that cross its hole.
+void DrawMarker(Canvas& canvas, int x, int y, QRgb color, bool ring) {
     for (int dy = -kMarkerReach; dy <= kMarkerReach; ++dy) {
         for (int dx = -kMarkerReach; dx <= kMarkerReach; ++dx) {
-            if (dx * dx + dy * dy <= kMarkerRadiusSquared) {
-                canvas.SetPixel(x + dx, y + dy, color);
+            const int squared = dx * dx + dy * dy;
+            if (squared <= kMarkerRadiusSquared) {
+                canvas.SetPixel(x + dx, y + dy,
+                                ring && squared <= kRingHoleRadiusSquared ? kWhite : color);
             }
         }
     }
@@ -266,6 +274,15 @@ int PooledRow(const FieldPanel& panel) {
 int PeakRow(const FieldPanel& panel) {
     return std::max(MeanRow(panel), PooledRow(panel)) + 1;
 }
+// The ring's row, the last, only where some well draws its peak as a ring: a well flagged but
+// failed, or without a finite correlation, draws no marker at all.
+int RingRow(const FieldPanel& panel) {
+    const bool anyRing =
+        std::any_of(panel.Wells.begin(), panel.Wells.end(), [](const FieldWellCurve& w) {
+            return w.VsEstimated && FieldPeakChi(w.ChiCorr).has_value();
+        });
+    return anyRing ? PeakRow(panel) + 1 : -1;
+}
 
 // The faint chi verticals, the levels of correlation and the frame, with their ticks.
 void DrawPanelFrame(Canvas& canvas, const PanelGeometry& geometry) {
@@ -310,7 +327,7 @@ void DrawPanelCurves(Canvas& canvas, const FieldPanel& panel, const PanelGeometr
             if (const auto& interval = panel.Wells[i].ChiInterval) {
                 DrawInterval(canvas, geometry, *interval, y, color);
             }
-            DrawMarker(canvas, geometry.X(ChiIndex(*peak)), y, color);
+            DrawMarker(canvas, geometry.X(ChiIndex(*peak)), y, color, panel.Wells[i].VsEstimated);
         }
     }
 }
@@ -336,7 +353,11 @@ void DrawLegendSamples(Canvas& canvas, const FieldPanel& panel, const LegendRows
                       {QPoint(legend.Left, y), QPoint(legend.Left + kLegendSampleLength, y)},
                       kFieldPooledColor, kPooledPenWidth);
     }
-    DrawMarker(canvas, legend.Left + kLegendSampleLength / 2, legend.Middle(PeakRow(panel)), kGrey);
+    const int markerX = legend.Left + kLegendSampleLength / 2;
+    DrawMarker(canvas, markerX, legend.Middle(PeakRow(panel)), kGrey, false);
+    if (RingRow(panel) >= 0) {
+        DrawMarker(canvas, markerX, legend.Middle(RingRow(panel)), kGrey, true);
+    }
 }
 
 void DrawPanelTexts(QPainter& painter, const FieldPanel& panel, const PanelGeometry& geometry,
@@ -385,6 +406,16 @@ void DrawPanelTexts(QPainter& painter, const FieldPanel& panel, const PanelGeome
         text(legend.Text(PooledRow(panel)), Qt::AlignLeft | Qt::AlignVCenter, "pooled");
     }
     text(legend.Text(PeakRow(panel)), Qt::AlignLeft | Qt::AlignVCenter, "peak |r|");
+    if (RingRow(panel) >= 0) {
+        // Wider than the legend's column: wrapped at its words onto the lines below, the first
+        // beside the ring as the other rows' texts are beside their samples. Nothing follows it.
+        const QRect row = legend.Text(RingRow(panel));
+        const int lineHeight = QFontMetrics(PlotLabelFont(false)).height();
+        const QRect lines(row.left(), row.top() + (row.height() - lineHeight) / 2, row.width(),
+                          3 * lineHeight);
+        painter.drawText(lines, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                         QString::fromLatin1(kRingLegend));
+    }
 }
 
 // A curve of the caller's is one value per chi or none; `whose` begins the refusal's sentence.

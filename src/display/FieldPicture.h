@@ -19,13 +19,18 @@ namespace velkaro {
 // One well's correlation of EEI with one target, per chi (index chi + 90; NaN where absent).
 struct FieldWellCurve {
     FieldWellCurve(std::string well, std::vector<double> chiCorr,
-                   std::optional<std::array<double, 2>> chiInterval = std::nullopt)
-        : Well(std::move(well)), ChiCorr(std::move(chiCorr)), ChiInterval(chiInterval) {}
+                   std::optional<std::array<double, 2>> chiInterval = std::nullopt,
+                   bool vsEstimated = false)
+        : Well(std::move(well)), ChiCorr(std::move(chiCorr)), ChiInterval(chiInterval),
+          VsEstimated(vsEstimated) {}
     std::string Well;            // the well's file name, for nothing but the caller's records
     std::vector<double> ChiCorr; // 181 values, or empty when the well failed (drawn as nothing)
     // The 90 % interval of the well's strongest angle, in degrees (low, high), where known; low
     // above high for an interval across +-90.
     std::optional<std::array<double, 2>> ChiInterval;
+    // The well's Vs was estimated from Vp (it has no shear log): its peak rests on a relation
+    // for brine-saturated rock rather than on a measured Vs, and its marker says so.
+    bool VsEstimated;
 };
 
 // One panel: one target over every well of the field (or of one zone of it).
@@ -74,21 +79,30 @@ std::optional<int> FieldPeakChi(const std::vector<double>& chiCorr);
 
 // Draws one panel per target, stacked top to bottom, each `panelSize` (the whole image is
 // panelSize.width() x panelSize.height() * panels.size(); a null image for no panels). A panel
-// shows the correlation against chi for each well as a thin line in the well's colour, NaN
-// values breaking the line and failed wells drawing nothing; each well's peak chi as a small
-// filled disc in its colour, and the interval of that angle, where given, as a bar in its colour
-// across the interval at the height of the peak, with an end tick at each side (chi mapped as
-// for the curves, without rounding to whole degrees first); the field's mean (over the wells with a
-// finite value at that chi) as a bold black line; the pooled curve, where given, over the mean
-// as a dashed line two pixels wide in kFieldPooledColor, NaN values breaking it as they do a
-// well's; the +1, 0 and -1 levels in light grey; axis labels and a legend naming the target, the
-// number of wells and, only where there is one, the pooled curve. Its dashes are 6 pixels long
-// with gaps of 3, measured along the line from the first value of each unbroken run, which starts
-// a dash (on a level line: 6 points drawn, 3 not, in turn); each point drawn paints the 2 x 2
-// block reaching a pixel up and left of it, as the canvas draws every pen (Canvas). Text needs a
-// QGuiApplication and a font (EnsurePlotFont). Throws std::invalid_argument for a well's or a
-// pooled curve that is neither empty nor 181 values long: that is a fault of the caller, not of a
-// well.
+// shows:
+// - the correlation against chi for each well as a thin line in the well's colour, NaN values
+//   breaking the line and failed wells drawing nothing;
+// - the field's mean (over the wells with a finite value at that chi) as a bold black line;
+// - the pooled curve, where given, over the mean as a dashed line two pixels wide in
+//   kFieldPooledColor, NaN values breaking it as they do a well's. Its dashes are 6 pixels long
+//   with gaps of 3, measured along the line from the first value of each unbroken run, which
+//   starts a dash (on a level line: 6 points drawn, 3 not, in turn); each point drawn paints the
+//   2 x 2 block reaching a pixel up and left of it, as the canvas draws every pen (Canvas);
+// - over all of these, each well's peak chi as a marker in its colour: a disc of the pixels
+//   within a squared distance of 10 of the peak, or for a well whose Vs was estimated
+//   (VsEstimated) a ring, the same disc with the 3 x 3 pixels round the peak painted white over
+//   whatever lies there; and the interval of that angle, where given, as a bar in its colour
+//   across the interval at the height of the peak, with an end tick at each side (chi mapped as
+//   for the curves, without rounding to whole degrees first);
+// - under the curves, the +1, 0 and -1 levels in light grey, faint verticals at the chi ticks
+//   (every 45 degrees) and the black frame a few pixels outside the plot rect;
+// - axis labels, and a legend naming the target, the number of wells drawn, the number failed
+//   where any did, the mean, the pooled curve only where there is one, the peak marker (a grey
+//   disc) and last, only where some well of the panel draws a ring, a grey ring beside "ring: Vs
+//   estimated from Vp", the words wrapped onto the lines below where they do not fit beside it.
+// Text needs a QGuiApplication and a font (EnsurePlotFont). Throws std::invalid_argument for a
+// well's or a pooled curve that is neither empty nor 181 values long: that is a fault of the
+// caller, not of a well.
 QImage DrawFieldSummary(const std::vector<FieldPanel>& panels, QSize panelSize);
 
 } // namespace velkaro

@@ -323,6 +323,20 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisSet
     return request;
 }
 
+VsSource VsSourceOf(const AnalysisRequest& request) {
+    VsSource source;
+    source.Curve = request.CurveLines.at(static_cast<std::size_t>(request.Vs)).Mnemonic;
+    if (request.EstimatedVs) {
+        source.Relation = request.EstimatedVs->Relation;
+        source.Shale = request.EstimatedVs->ShaleName;
+    }
+    if (request.VsCheck) {
+        source.CheckedRelation = request.VsCheck->Relation;
+        source.Shale = request.VsCheck->ShaleName;
+    }
+    return source;
+}
+
 namespace {
 
 // The request's curves checked against the file's, and its data read and windowed: everything
@@ -652,22 +666,6 @@ WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request, 
     return windowed;
 }
 
-// Where the analysis's Vs comes from, as the outputs name it.
-VsSource VsSourceOf(const AnalysisRequest& request, const std::optional<VsComparison>& check) {
-    VsSource source;
-    source.Curve = request.CurveLines.at(static_cast<std::size_t>(request.Vs)).Mnemonic;
-    if (request.EstimatedVs) {
-        source.Relation = request.EstimatedVs->Relation;
-        source.Shale = request.EstimatedVs->ShaleName;
-    }
-    if (request.VsCheck) {
-        source.CheckedRelation = request.VsCheck->Relation;
-        source.Shale = request.VsCheck->ShaleName;
-        source.Check = check;
-    }
-    return source;
-}
-
 // Pearson's r far from Spearman's at the strongest angle: r rests on a few samples.
 constexpr double kRankDisagreement = 0.2;
 
@@ -701,7 +699,8 @@ void ScanInPlace(WindowedData& windowed, const AnalysisRequest& request) {
     result = ScanChiAngles(windowed.input);
     result.VpUnit = request.VpUnit;
     result.VsUnit = request.VsUnit;
-    result.VsFrom = VsSourceOf(request, windowed.vsCheck);
+    result.VsFrom = VsSourceOf(request);
+    result.VsFrom.Check = windowed.vsCheck;
     result.RangeChecked = request.Settings.RangeCheck;
     result.Notes = request.Notes;
     result.Notes.insert(result.Notes.end(), windowed.outcome.ReadNotes.begin(),

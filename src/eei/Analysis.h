@@ -75,6 +75,11 @@ struct AnalysisRequest {
 // (A front end asks for the curves in its own words before it gets here.)
 AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisSettings& choices);
 
+// Where the request's Vs comes from, as the outputs name it: the well's curve, or the estimate
+// from Vp and its relation; an estimate made to be checked against a measured Vs is named, but
+// its comparison is the analysis's to make (Check stays empty here). Known once the request is
+// made, so that a well whose analysis then fails still says where its Vs would have come from.
+VsSource VsSourceOf(const AnalysisRequest& request);
 
 // Reads the data of the file's text (its bytes, decoded as the request's Encoding says), finds
 // the depth window and scans the chi angles over it.

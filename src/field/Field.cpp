@@ -134,13 +134,21 @@ void ReportFigures(const AnalysisSettings& settings, ConstantsSource constantsFr
     }
 }
 
-// What opening the file found, and what the choices mean for it (a slowness taken as a
-// velocity), before the analysis's own figures.
-void TakeOpeningWarnings(const OpenedLogFile& file, const AnalysisRequest& request,
-                         WellReport& report) {
+// What opening the file found, what the choices mean for it (a slowness taken as a velocity)
+// and where its Vs comes from, before the analysis's own figures: a row whose analysis then
+// fails (a zone without a valid Vp sample) still says each of them.
+void TakeRequest(const OpenedLogFile& file, const AnalysisRequest& request, WellReport& report) {
     report.Warnings = file.Warnings;
     report.Warnings.insert(report.Warnings.end(), request.Notes.begin(), request.Notes.end());
+    report.VsFrom = VsSourceOf(request);
 }
+
+// Why a well could not be measured for the field's constants, and where its Vs would have come
+// from (nothing when its request could not be made), for its rows.
+struct MeasureFailure {
+    std::string Error;
+    VsSource VsFrom;
+};
 
 // The places of the run's zones in their order, found by name as SameTopsName matches names:
 // a well of thousands of zones (a layered model) is matched in as many lookups, not in as many
@@ -295,8 +303,10 @@ private:
             // A well without the zone keeps its place, and so its colour in every panel.
             panel.WellChiCorr.emplace_back();
             panel.WellChiInterval.emplace_back();
+            panel.WellVsEstimated.push_back(false);
             return;
         }
+        panel.WellVsEstimated.push_back(row->VsFrom.Estimated());
         const TVector& corr = row->Targets[target].ChiCorr;
         panel.WellChiCorr.emplace_back(corr.begin(), corr.end());
         const PeakEstimate& peak = row->Targets[target].Peak;
@@ -341,12 +351,20 @@ struct FieldRun::Work {
     Work(const Work&) = delete;
     Work& operator=(const Work&) = delete;
 
+    // Why the well could not be measured for the field's constants; null when it was, or when
+    // the run takes no constants from its wells.
+    const MeasureFailure* MeasureFailureOf(std::size_t well) const {
+        return measureFailures.empty() || measureFailures[well].Error.empty()
+                   ? nullptr
+                   : &measureFailures[well];
+    }
+
     AnalysisSettings settings;
     ConstantsSource constantsFrom;
     unsigned workers = 1;
-    std::vector<std::string> measureErrors;
+    std::vector<MeasureFailure> measureFailures; // by well; an empty Error for one measured
     std::vector<WellMeans> measured;
-    std::unique_ptr<InOrderResults<std::pair<WellMeans, std::string>>> measuring;
+    std::unique_ptr<InOrderResults<std::pair<WellMeans, MeasureFailure>>> measuring;
     bool measuredAll = false;
     std::unique_ptr<InOrderResults<WellResult>> analysing;
     bool analysedAll = false;
@@ -399,13 +417,14 @@ void WriteWellFiles(const FieldRequest& request, const InputFiles& inputs,
 void AnalyseWholeWell(const FieldRequest& request, const FieldRun::Work& work, std::size_t index,
                       WellReport& report) {
     const std::string& fileName = request.Files[index];
-    if (!work.measureErrors.empty() && !work.measureErrors[index].empty()) {
-        report.Error = work.measureErrors[index];
+    if (const MeasureFailure* failed = work.MeasureFailureOf(index)) {
+        report.Error = failed->Error;
+        report.VsFrom = failed->VsFrom;
         return;
     }
     const OpenedLogFile file = OpenWellLogFile(fileName, request.Format);
     const AnalysisRequest analysed = MakeAnalysisRequest(file, work.settings);
-    TakeOpeningWarnings(file, analysed, report);
+    TakeRequest(file, analysed, report);
     const AnalysisOutcome analysis = AnalyseLogFile(analysed);
     ReportFigures(work.settings, work.constantsFrom, file, analysed, analysis.Result, report);
     WriteWellFiles(request, work.inputs, fileName, file, analysed, analysis, report);
@@ -462,14 +481,17 @@ void AnalyseZones(const FieldRequest& request, const FieldRun::Work& work, std::
     const WellZoneWindows inWell = ZoneWindowsInWell(request.Zones->Tops, *tops, file);
     const std::vector<ZoneWindow> windows =
         ZonesOfWell(request, work.zones, *tops, inWell, index, wellName, result);
-    if (!work.measureErrors.empty() && !work.measureErrors[index].empty()) {
-        throw AnalysisError(work.measureErrors[index]);
+    if (const MeasureFailure* failed = work.MeasureFailureOf(index)) {
+        for (std::size_t z = 0; z < windows.size(); ++z) {
+            result.rows[z].VsFrom = failed->VsFrom;
+        }
+        throw AnalysisError(failed->Error);
     }
     const AnalysisRequest analysed = MakeAnalysisRequest(file, work.settings);
     std::vector<DepthRange> ranges;
     for (std::size_t z = 0; z < windows.size(); ++z) {
         ranges.push_back({windows[z].Top, windows[z].Bottom});
-        TakeOpeningWarnings(file, analysed, result.rows[z]);
+        TakeRequest(file, analysed, result.rows[z]);
         std::vector<std::string>& warnings = result.rows[z].Warnings;
         warnings.insert(warnings.end(), inWell.Warnings.begin(), inWell.Warnings.end());
     }
@@ -521,13 +543,16 @@ WellResult ResultOfWell(const FieldRequest& request, const FieldRun::Work& work,
 }
 
 // A well's window means for the field's constants, or why it has none.
-std::pair<WellMeans, std::string> MeasureWell(const FieldRequest& request,
-                                              const AnalysisSettings& settings, std::size_t i) {
+std::pair<WellMeans, MeasureFailure> MeasureWell(const FieldRequest& request,
+                                                 const AnalysisSettings& settings, std::size_t i) {
+    VsSource vsFrom;
     try {
         const OpenedLogFile file = OpenWellLogFile(request.Files[i], request.Format);
-        return {MeansOf(MeasureLogFile(MakeAnalysisRequest(file, settings))), {}};
+        const AnalysisRequest measured = MakeAnalysisRequest(file, settings);
+        vsFrom = VsSourceOf(measured);
+        return {MeansOf(MeasureLogFile(measured)), {}};
     } catch (const std::exception& error) {
-        return {{}, UserMessage(error)};
+        return {{}, {UserMessage(error), std::move(vsFrom)}};
     }
 }
 
@@ -627,17 +652,17 @@ std::optional<std::size_t> FieldRun::MeasureNext() {
         return std::nullopt;
     }
     if (!work.measuring) {
-        work.measureErrors.assign(request_.Files.size(), {});
-        work.measuring = std::make_unique<InOrderResults<std::pair<WellMeans, std::string>>>(
+        work.measureFailures.assign(request_.Files.size(), {});
+        work.measuring = std::make_unique<InOrderResults<std::pair<WellMeans, MeasureFailure>>>(
             request_.Files.size(), work.workers,
             [this](std::size_t i) { return MeasureWell(request_, work_->settings, i); });
     }
     if (auto next = work.measuring->Next()) {
         auto& [index, result] = *next;
-        if (result.second.empty()) {
+        if (result.second.Error.empty()) {
             work.measured.push_back(result.first);
         }
-        work.measureErrors[index] = std::move(result.second);
+        work.measureFailures[index] = std::move(result.second);
         return index;
     }
     work.measuredAll = true;
@@ -703,7 +728,7 @@ WellAnalysis AnalyseOne(const OpenedLogFile& file, const AnalysisRequest& reques
                         const AnalysisSettings& settings, AnalysisOutcome outcome) {
     WellAnalysis analysis;
     analysis.Report = NewReport(settings, file.Path, false);
-    TakeOpeningWarnings(file, request, analysis.Report);
+    TakeRequest(file, request, analysis.Report);
     ReportFigures(settings, SourceOfConstants(settings), file, request, outcome.Result,
                   analysis.Report);
     analysis.Outcome = std::move(outcome);

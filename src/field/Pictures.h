@@ -20,6 +20,8 @@ struct SummaryPanel {
     std::vector<std::vector<double>> WellChiCorr; // per well 181 values, empty for a failed well
     // Per well, the 90 % interval of its strongest angle (low, high), where there is one.
     std::vector<std::optional<std::array<double, 2>>> WellChiInterval;
+    // Per well, whether its Vs was estimated from Vp rather than measured.
+    std::vector<bool> WellVsEstimated{};
     // The correlation of all the wells' samples analysed together as one well: 181 values, or
     // empty for none.
     std::vector<double> PooledChiCorr{};

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <numeric>
 #include <stdexcept>
+#include <string_view>
 
 namespace velkaro {
 
@@ -41,6 +42,9 @@ constexpr const char* kTableColumns[] = {"file",
                                          "error"};
 // The columns of the strongest angle's finer figures and intervals.
 constexpr std::size_t kPeakColumns = 8;
+// The figures of a row between its target and its Vs source: the samples to K.
+constexpr std::size_t kColumnsBeforeVsSource = 8;
+static_assert(std::string_view(kTableColumns[2 + kColumnsBeforeVsSource]) == "vs_source");
 // The columns a run with formation tops adds after the file, and a run with pooled zones before
 // the error.
 constexpr const char* kZoneColumns[] = {"well", "zone"};
@@ -57,6 +61,13 @@ TableCell MaybeNumber(double value) {
 // each well's own.
 std::string VsSourceCell(const VsSource& source) {
     return source.Curve.empty() && !source.Estimated() ? "each well's own" : VsSourceCode(source);
+}
+
+// Where a failed row's Vs would have come from: known once the well's request was made (a zone
+// whose window holds no valid Vp sample), not for a file that could not be read, nor for a pooled
+// zone.
+bool KnownForFailedRow(const VsSource& source) {
+    return !source.Curve.empty();
 }
 
 void AddEmpty(std::vector<TableCell>& row, std::size_t count) {
@@ -113,7 +124,10 @@ std::vector<TableCell> TargetRow(const WellReport& well, const TargetReport& tar
     }
     row.emplace_back(target.Name);
     if (!well.Error.empty() && !well.Analysed) {
-        AddEmpty(row, std::size(kTableColumns) - 3 + poolColumns);
+        AddEmpty(row, kColumnsBeforeVsSource);
+        row.push_back(KnownForFailedRow(well.VsFrom) ? TableCell(VsSourceCode(well.VsFrom))
+                                                     : TableCell());
+        AddEmpty(row, std::size(kTableColumns) - 4 - kColumnsBeforeVsSource + poolColumns);
         row.emplace_back(well.Error);
         return row;
     }
@@ -312,6 +326,9 @@ Record RecordOf(const WellReport& well) {
     if (!well.Error.empty()) {
         object.emplace_back("error", Text(well.Error));
         if (!well.Analysed) {
+            if (KnownForFailedRow(well.VsFrom)) {
+                object.emplace_back("vs_source", Text(VsSourceCode(well.VsFrom)));
+            }
             return object;
         }
     }

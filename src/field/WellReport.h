@@ -44,8 +44,9 @@ struct WellReport {
     bool Zoned = false;
     std::string Well, Zone;
     // Why the well (or zone) failed. Without figures (Analysed false) the report holds nothing
-    // but File, Warnings and the target names; with them, a file of the well's could not be
-    // written after its analysis, and the figures stand beside the error.
+    // but File, Warnings, the target names and, where the analysis failed after its request was
+    // made, VsFrom; with them, a file of the well's could not be written after its analysis, and
+    // the figures stand beside the error.
     std::string Error;
     bool Analysed = false;
     std::vector<std::string> Warnings;
@@ -61,8 +62,9 @@ struct WellReport {
     std::vector<SetAsideSamples> SetAside;
     bool RangeChecked = true;
     UnitInForce VpUnit, VsUnit;
-    // Where Vs came from; neither a curve nor a relation for a pooled zone, whose wells each
-    // had their own.
+    // Where Vs came from (or would have, for a row that failed in its analysis); neither a
+    // curve nor a relation for a pooled zone, whose wells each had their own, nor for a well
+    // whose request could not be made.
     VsSource VsFrom;
     std::vector<TargetReport> Targets; // the target, then each further target
 };
@@ -117,8 +119,8 @@ struct Record {
     const Record& At(std::string_view name) const;
 };
 
-// The well as one record: file, well and zone, warnings, then either the error or every figure.
-// Texts are UTF-8.
+// The well as one record: file, well and zone, warnings, then either the error (with the
+// vs_source where it is known) or every figure. Texts are UTF-8.
 Record RecordOf(const WellReport& well);
 
 } // namespace velkaro

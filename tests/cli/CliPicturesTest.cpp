@@ -1,5 +1,6 @@
 #include "TestFiles.h"
 #include "cli/CliRun.h"
+#include "display/Canvas.h"
 #include "display/FieldPicture.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include <unistd.h>
@@ -161,6 +163,50 @@ TEST_F(FieldTest, SummaryPictureHasAPanelPerTargetAndACurvePerWell) {
     }
 }
 
+// A well whose Vs was estimated from Vp has its peak marked by a ring, white inside, and the
+// legend says what a ring means; a well with a measured Vs keeps the filled disc. Well A and a
+// copy of it whose shear log goes by another name, so that --vs VS finds none there and the
+// copy takes the estimate; without an estimate, wells A and B. Each marker sits where the run's own
+// report puts the well's peak, by the mapping FieldPlotRect documents; the legend's ring sample is
+// centred 12 pixels into the samples, which start 14 pixels right of the frame (5 outside the
+// plot), on legend row 4 (after the title, the wells, the mean and the peak's disc), whose middle
+// is 14 + 4 x 16 + 8.
+TEST_F(FieldTest, SummaryMarksTheWellsWhoseVsWasEstimatedWithARing) {
+    std::string text = ReadWholeFile(WellA());
+    text.replace(text.find(" VS  .M/S"), 9, " VSX .M/S");
+    const std::string estimated = Write("c.las", text);
+    const std::string picture = Path("field.png");
+    const QSize panel(960, 420);
+    const QRect plot = FieldPlotRect(panel);
+    const QPoint ringSample(plot.right() + 5 + 14 + 12, 14 + 4 * 16 + 8);
+    for (const bool estimate : {true, false}) {
+        std::vector<std::string> extra = {"--json", "--summary-image", picture};
+        if (estimate) {
+            extra.insert(extra.end(), {"--vs-from", "mudrock"});
+        }
+        const CliRun run = RunWith(Curves({WellA(), estimate ? estimated : WellB()}, extra));
+        ASSERT_EQ(run.status, 0) << run.err;
+        const nlohmann::json wells = ParseJson(run.out);
+        ASSERT_EQ(wells.size(), 2u);
+        const QImage image(QString::fromStdString(picture));
+        ASSERT_EQ(image.size(), panel);
+        for (std::size_t well = 0; well < 2; ++well) {
+            const bool ring = estimate && well == 1;
+            EXPECT_EQ(wells[well].at("vs_estimated").get<bool>(), ring);
+            const double chi = wells[well].at("peak_chi").get<double>();
+            const double r = wells[well].at("peak_corr").get<double>();
+            const QPoint peak(
+                plot.left() + static_cast<int>(std::lround((chi + 90) / 180 * (plot.width() - 1))),
+                plot.top() + static_cast<int>(std::lround((1 - r) / 2 * (plot.height() - 1))));
+            const QRgb colour = kFieldWellColors[well];
+            EXPECT_EQ(image.pixel(peak), ring ? kWhite : colour) << "well " << well;
+            EXPECT_EQ(image.pixel(peak + QPoint(0, -3)), colour) << "well " << well;
+        }
+        EXPECT_EQ(image.pixel(ringSample), kWhite);
+        EXPECT_EQ(image.pixel(ringSample + QPoint(0, -3)), estimate ? kGrey : kWhite)
+            << "the legend's ring";
+    }
+}
 
 // With zones, a panel per zone and target; --pool draws each zone's pooled curve in its panels.
 // The tops name a zone (Chalk) no well of the run has: it gets no panel.

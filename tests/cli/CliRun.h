@@ -91,6 +91,33 @@ inline nlohmann::json ParseJson(const std::string& text) {
     return document;
 }
 
+// The fields of each line of a run's CSV, quotes taken off and doubled quotes made single.
+inline std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields(1);
+        bool quoted = false;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const char c = line[i];
+            if (c == '"') {
+                if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
+                    fields.back() += '"';
+                    ++i;
+                } else {
+                    quoted = !quoted;
+                }
+            } else if (c == ',' && !quoted) {
+                fields.emplace_back();
+            } else {
+                fields.back() += c;
+            }
+        }
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
 // A small LAS 2.0 well of four depths, its curves named as a field's wells name them.
 inline std::string WellText(const std::string& vpName, const std::vector<std::string>& rows) {
     std::string text = "~V\n VERS. 2.0 :\n WRAP. NO :\n~W\n NULL. -999.25 :\n~C\n DEPT.M :\n ";

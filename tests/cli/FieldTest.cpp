@@ -41,32 +41,6 @@ double LastValueAt(const std::string& las, const std::string& depth) {
     return 0;
 }
 
-std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        std::vector<std::string> fields(1);
-        bool quoted = false;
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            const char c = line[i];
-            if (c == '"') {
-                if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
-                    fields.back() += '"';
-                    ++i;
-                } else {
-                    quoted = !quoted;
-                }
-            } else if (c == ',' && !quoted) {
-                fields.emplace_back();
-            } else {
-                fields.back() += c;
-            }
-        }
-        rows.push_back(fields);
-    }
-    return rows;
-}
-
 TEST_F(FieldTest, WellsAreReportedInTheOrderGivenAndAFailingWellSparesTheOthers) {
     // The sample well takes far longer than the small ones, which finish first on the other
     // core; the report keeps the order of the arguments all the same.

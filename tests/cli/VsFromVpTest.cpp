@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -112,6 +113,77 @@ TEST_F(VsFromVpTest, TheEstimateIsNamedInTheTextAndWrittenAsItsOwnCurve) {
         values >> depth >> vp >> den >> sw >> vs;
         EXPECT_NEAR(vs, expected, 1e-3) << line;
     }
+}
+
+// A row whose analysis fails after its request was made still says where its Vs would have come
+// from: a zone of no valid Vp sample, a well of none in its window, and a well that could not be
+// measured for the field's constants. A file that cannot be read has no source to give.
+TEST_F(VsFromVpTest, AFailedRowStillNamesItsVsSource) {
+    // Well A's first three samples and two more without Vp, from 1001.5 down, where the zone
+    // Lower begins: its window holds no valid Vp sample. The file has VS, used where --vs asks.
+    std::vector<std::string> samples(kWellA.begin(), kWellA.begin() + 3);
+    samples.emplace_back("1001.5 -999.25 1700 2.1 0.7 1");
+    samples.emplace_back("1002.0 -999.25 1600 2.3 0.6 1");
+    const std::string well = Write("d.las", WellText("VP", samples));
+    const std::string tops = Write("tops.csv", "well,zone,top\nd,Upper,1000\nd,Lower,1001.5\n");
+    const std::string missing = Path("missing.las");
+    const struct {
+        std::vector<std::string> vs;
+        const char* source; // the cell, as VsSourceCode writes it
+    } sources[] = {
+        {{"--vs-from", "mudrock"}, "estimated: mudrock"},
+        {{"--vs-from", "gc-mix:FLAT"}, "estimated: gc-mix:FLAT"},
+        {{"--vs", "VS"}, "measured: VS"},
+        // The estimate made only to be checked against the measured VS.
+        {{"--vs", "VS", "--vs-from", "mudrock"}, "measured: VS"},
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> layout;
+        std::size_t failedRow; // the CSV's line of the failed well or zone
+    } layouts[] = {
+        {"a zone", {"--tops", tops}, 2},
+        {"a window", {"--top", "1001.5"}, 1},
+        {"a well not measured", {"--top", "1001.5", "--norm-from-wells"}, 1},
+    };
+    for (const auto& layout : layouts) {
+        for (const auto& c : sources) {
+            std::vector<std::string> extra = c.vs;
+            extra.insert(extra.end(), layout.layout.begin(), layout.layout.end());
+            extra.push_back("--csv");
+            const CliRun run = RunWith(Estimating({well, missing}, extra));
+            const std::string where = std::string(layout.name) + ", " + c.source;
+            EXPECT_EQ(run.status, 1) << where << run.err;
+            const auto rows = CsvRows(run.out);
+            ASSERT_GE(rows.size(), 3u) << where << run.out;
+            const auto column = [&](const char* name) {
+                return static_cast<std::size_t>(std::find(rows[0].begin(), rows[0].end(), name) -
+                                                rows[0].begin());
+            };
+            ASSERT_LT(column("error"), rows[0].size());
+            const std::vector<std::string>& failed = rows[layout.failedRow];
+            EXPECT_NE(failed[column("error")].find("holds no valid Vp sample"), std::string::npos)
+                << where << ": " << failed.back();
+            EXPECT_EQ(failed[column("vs_source")], c.source) << where;
+            EXPECT_EQ(failed[column("avg_vs")], "") << where << ": no figure but the source";
+            // The missing file's row, the last: nothing was read, nothing is known.
+            EXPECT_EQ(rows.back()[0], missing) << where;
+            EXPECT_EQ(rows.back()[column("vs_source")], "") << where;
+            for (const std::vector<std::string>& row : rows) {
+                EXPECT_EQ(row.size(), rows[0].size()) << where;
+            }
+        }
+    }
+
+    // The JSON record of the failed well gives the field beside its error; the unread file's
+    // record has none.
+    const CliRun run =
+        RunWith(Estimating({well, missing}, {"--vs-from", "mudrock", "--top", "1001.5", "--json"}));
+    const Json wells = ParseJson(run.out);
+    ASSERT_EQ(wells.size(), 2u);
+    EXPECT_EQ(wells[0].value("vs_source", ""), "estimated: mudrock");
+    EXPECT_TRUE(wells[0].contains("error"));
+    EXPECT_FALSE(wells[1].contains("vs_source"));
 }
 
 TEST_F(VsFromVpTest, WrongOrMissingChoicesAreRefusedInWords) {

@@ -283,6 +283,109 @@ TEST_F(FieldPicture, PeakMarkersSitOnEachWellsPeak) {
     }
 }
 
+// Two wells whose curves run through their own peaks: well 0 a peak of 0.8 at chi 0, falling
+// 0.005 a degree either side; well 1 a trough of -0.8 at chi 45, rising 0.005 a degree either
+// side. Well 0 peaks at column 56 + 3 x 90 = 326, row 14 + 100 x 0.2 = 34; well 1 at column
+// 56 + 3 x 135 = 461, row 14 + 100 x 1.8 = 194. A degree either side of each peak, r differs by
+// 0.005 (half a row, rounded to even: rows 34 and 194 again), so each curve runs level through
+// its marker's middle row. Their mean, 0.0025 (|chi - 45| - |chi|) from 0.1125 down to -0.1125,
+// lies on rows 103 to 125 (102 to 126 with its thickness), clear of both markers.
+FieldPanel TwoPeaks(bool firstEstimated, bool secondEstimated) {
+    FieldPanel panel{"SW",
+                     {{"A.las", Curve([](int chi) { return 0.8 - 0.005 * std::abs(chi); })},
+                      {"B.las", Curve([](int chi) { return -0.8 + 0.005 * std::abs(chi - 45); })}}};
+    panel.Wells[0].VsEstimated = firstEstimated;
+    panel.Wells[1].VsEstimated = secondEstimated;
+    return panel;
+}
+
+// A well whose Vs was estimated has its peak marked by a ring in its colour, white inside; the
+// other keeps the filled disc. The marker covers the pixels within a squared distance of 10 of
+// the peak; a ring's hole is the 3 x 3 pixels within 2, white even where the well's own curve
+// crosses it (the peak's own pixel and those left and right of it lie on the curve).
+TEST_F(FieldPicture, AWellWhoseVsWasEstimatedHasARingForItsPeak) {
+    const QPoint peaks[] = {QPoint(326, 34), QPoint(461, 194)};
+    const struct {
+        QPoint offset;
+        bool inHole;
+    } pixels[] = {
+        {{0, 0}, true},   // the peak, on the curve
+        {{1, 0}, true},   // on the curve
+        {{-1, -1}, true}, // 1 + 1 = 2
+        {{1, 1}, true},   //
+        {{0, 2}, false},  // 4: the ring
+        {{0, -3}, false}, // 9: the ring's top
+        {{0, 3}, false},  // 9: its bottom
+        {{2, -2}, false}, // 8
+        {{-3, 1}, false}, // 10, the edge of the disc
+    };
+    for (const bool firstEstimated : {true, false}) {
+        const QImage image = DrawFieldSummary({TwoPeaks(firstEstimated, !firstEstimated)}, kPanel);
+        for (std::size_t well = 0; well < 2; ++well) {
+            const bool ring = (well == 0) == firstEstimated;
+            for (const auto& p : pixels) {
+                const QPoint at = peaks[well] + p.offset;
+                EXPECT_EQ(image.pixel(at), ring && p.inHole ? kWhite : WellColor(well))
+                    << "well " << well << (ring ? " (ring)" : " (disc)") << " at " << at.x() << ", "
+                    << at.y();
+            }
+            // Just beyond the disc (squared distance 13), off the chi grid's column through
+            // both peaks (chi 0 and 45 are ticks): the plot, not the marker.
+            for (const QPoint beyond : {QPoint(2, 3), QPoint(-3, -2)}) {
+                EXPECT_EQ(image.pixel(peaks[well] + beyond), kWhite) << "well " << well;
+            }
+        }
+    }
+}
+
+// The legend's rows from the top of the plot, 16 pixels each (middle of row k at 14 + 16 k + 8),
+// their samples centred on column 615 + 12 = 627 and their texts from column 645: the ring's row
+// comes last, after the peak's, only where some well draws a ring. A well marked but failed
+// draws nothing, and so no ring.
+TEST_F(FieldPicture, LegendNamesTheRingOnlyWhereAWellDrawsOne) {
+    const auto failedFirst = [] {
+        FieldPanel panel = TwoPeaks(true, false);
+        panel.Wells[0].ChiCorr.clear();
+        return panel;
+    };
+    const auto pooled = [] {
+        FieldPanel panel = TwoPeaks(false, true);
+        panel.Pooled = Curve([](int) { return 0.5; });
+        return panel;
+    };
+    const struct {
+        const char* name;
+        FieldPanel panel;
+        int row; // the ring's row, or the row after the peak's where there is none
+        bool ring;
+    } cases[] = {
+        {"no well estimated", TwoPeaks(false, false), 4, false},
+        {"the first estimated", TwoPeaks(true, false), 4, true},
+        {"both estimated", TwoPeaks(true, true), 4, true},
+        {"the estimated well failed: its row of failures moves the peak to row 4", failedFirst(), 5,
+         false},
+        {"with the pooled curve's row before the peak's", pooled(), 5, true},
+    };
+    for (const auto& c : cases) {
+        const QImage image = DrawFieldSummary({c.panel}, kPanel);
+        const int top = 14 + 16 * c.row;
+        const int middle = top + 8;
+        EXPECT_EQ(image.pixel(627, middle), kWhite) << c.name << ": the hole, or nothing";
+        for (const QPoint ringPixel : {QPoint(627, middle - 3), QPoint(627, middle + 3),
+                                       QPoint(624, middle), QPoint(630, middle)}) {
+            EXPECT_EQ(image.pixel(ringPixel), c.ring ? kGrey : kWhite) << c.name;
+        }
+        EXPECT_EQ(image.pixel(627, middle - 16), kGrey) << c.name << ": the peak's disc";
+        int dark = 0;
+        for (int y = top; y < top + 16; ++y) {
+            for (int x = 645; x < 736; ++x) {
+                dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(dark > 0, c.ring) << c.name << ": " << dark << " dark pixels of text";
+    }
+}
+
 TEST_F(FieldPicture, FailedWellsDrawNothingAndKeepTheOthersColours) {
     const FieldPanel panel{"SW",
                            {{"failed.las", {}},
