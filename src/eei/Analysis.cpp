@@ -1,6 +1,7 @@
 #include "eei/Analysis.h"
 
 #include "eei/EEIKernel.h"
+#include "eei/Vectors.h"
 #include "welllog/Errors.h"
 #include "welllog/FileText.h"
 #include "welllog/HeaderScan.h"
@@ -227,7 +228,7 @@ void TakeVsEstimate(const OpenedLogFile& file, const VsFromVp& from, bool measur
     }
     if (measured) {
         if (refusal.empty()) {
-            request.VsCheck = estimate;
+            request.VsEstimate = estimate;
         } else {
             request.Notes.push_back("The Vs estimate was not checked against the measured Vs. " +
                                     refusal);
@@ -245,7 +246,7 @@ void TakeVsEstimate(const OpenedLogFile& file, const VsFromVp& from, bool measur
         LogFileFormat::Las));
     // The estimate is in the unit of Vp after its conversion, and is taken as it is.
     request.VsUnit = {VelocityConversion::Unchanged, UnitSource::Chosen, request.VpUnit.Unit};
-    request.EstimatedVs = estimate;
+    request.VsEstimate = estimate;
 }
 
 } // namespace
@@ -280,7 +281,7 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisSet
     if (choices.VsFrom) {
         TakeVsEstimate(file, *choices.VsFrom, measuredVs.has_value(), request);
     }
-    if (request.EstimatedVs && IsSaturation(file.CurveLines[static_cast<std::size_t>(request.Target)])) {
+    if (request.VsIsEstimated() && IsSaturation(file.CurveLines[static_cast<std::size_t>(request.Target)])) {
         request.Notes.push_back(
             "Vs is estimated from Vp by a relation for brine-saturated rock: where the rock "
             "holds oil or gas the estimate is biased, and so is its correlation with a "
@@ -326,13 +327,10 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisSet
 VsSource VsSourceOf(const AnalysisRequest& request) {
     VsSource source;
     source.Curve = request.CurveLines.at(static_cast<std::size_t>(request.Vs)).Mnemonic;
-    if (request.EstimatedVs) {
-        source.Relation = request.EstimatedVs->Relation;
-        source.Shale = request.EstimatedVs->ShaleName;
-    }
-    if (request.VsCheck) {
-        source.CheckedRelation = request.VsCheck->Relation;
-        source.Shale = request.VsCheck->ShaleName;
+    if (request.VsEstimate) {
+        (request.VsIsEstimated() ? source.Relation : source.CheckedRelation) =
+            request.VsEstimate->Relation;
+        source.Shale = request.VsEstimate->ShaleName;
     }
     return source;
 }
@@ -389,12 +387,7 @@ void TakeInMissingAlsoTargets(const AnalysisRequest& request, WindowAnalysis& re
 
 // The column of the shale volume an estimate of Vs takes, -1 for none.
 int ShaleColumn(const AnalysisRequest& request) {
-    for (const auto& estimate : {request.EstimatedVs, request.VsCheck}) {
-        if (estimate && estimate->Shale >= 0) {
-            return estimate->Shale;
-        }
-    }
-    return -1;
+    return request.VsEstimate ? request.VsEstimate->Shale : -1;
 }
 
 // The curves a request needs kept: all of them, or the depth and those analysed.
@@ -428,7 +421,7 @@ void RequireCurvesInFile(const AnalysisRequest& request) {
     for (const int curve : {request.Vp, request.Den, request.Target}) {
         refuse("Curve ", curve);
     }
-    if (!request.EstimatedVs) {
+    if (!request.VsIsEstimated()) {
         refuse("Curve ", request.Vs);
     }
     if (request.Color != -1) {
@@ -482,10 +475,10 @@ double EstimatedVsAt(const EstimatedVsRequest& estimate, const AnalysisRequest& 
 
 // The estimated Vs as a curve after the file's, sample by sample from the curves read.
 void AppendEstimatedVs(LogData& data, const AnalysisRequest& request) {
-    if (!request.EstimatedVs) {
+    if (!request.VsIsEstimated()) {
         return;
     }
-    const EstimatedVsRequest& estimate = *request.EstimatedVs;
+    const EstimatedVsRequest& estimate = *request.VsEstimate;
     const SampleVector& vp = data.Curves.at(static_cast<std::size_t>(request.Vp));
     const SampleVector* shale =
         estimate.Shale >= 0 ? &data.Curves.at(static_cast<std::size_t>(estimate.Shale)) : nullptr;
@@ -497,41 +490,40 @@ void AppendEstimatedVs(LogData& data, const AnalysisRequest& request) {
 }
 
 // The estimate asked for beside a measured Vs, against it over the window: every sample where
-// both are there and above 0.
+// both are there and above 0, by the correlation and means the scan's own logs are taken with.
 std::optional<VsComparison> CheckVsEstimate(const AnalysisRequest& request,
                                             std::span<const double> vp, std::span<const double> vs,
                                             std::span<const double> shale) {
-    if (!request.VsCheck) {
+    if (!request.VsEstimate || request.VsIsEstimated()) {
         return std::nullopt;
     }
-    long double n = 0, sumE = 0, sumM = 0, sumEE = 0, sumMM = 0, sumEM = 0;
-    for (std::size_t j = 0; j < vp.size(); ++j) {
-        if (vs[j] == request.NullValue) {
-            continue;
-        }
-        const double estimated = EstimatedVsAt(*request.VsCheck, request, vp[j],
-                                               shale.empty() ? 0.0 : shale[j]);
-        const double measured = ConvertVelocity(request.VsUnit.Code, vs[j]);
-        if (estimated == request.NullValue || !(estimated > 0 && std::isfinite(estimated)) ||
-            !(measured > 0 && std::isfinite(measured))) {
-            continue;
-        }
-        n += 1;
-        sumE += estimated;
-        sumM += measured;
-        sumEE += static_cast<long double>(estimated) * estimated;
-        sumMM += static_cast<long double>(measured) * measured;
-        sumEM += static_cast<long double>(estimated) * measured;
-    }
+    const double null = request.NullValue;
+    TVector estimated(vp.size(), null), measured(vp.size(), null);
     VsComparison check;
-    check.Samples = static_cast<std::int64_t>(n);
-    if (n < 2) {
+    for (std::size_t j = 0; j < vp.size(); ++j) {
+        if (vs[j] == null) {
+            continue;
+        }
+        const double e =
+            EstimatedVsAt(*request.VsEstimate, request, vp[j], shale.empty() ? 0.0 : shale[j]);
+        const double m = ConvertVelocity(request.VsUnit.Code, vs[j]);
+        if (e != null && e > 0 && std::isfinite(e) && m > 0 && std::isfinite(m)) {
+            estimated[j] = e;
+            measured[j] = m;
+            ++check.Samples;
+        }
+    }
+    if (check.Samples < 2) {
         return check;
     }
-    const long double sxx = sumEE - sumE * sumE / n, syy = sumMM - sumM * sumM / n;
-    const long double sxy = sumEM - sumE * sumM / n;
-    check.R = sxx > 0 && syy > 0 ? static_cast<double>(sxy / std::sqrt(sxx * syy)) : 0.0;
-    check.MeanDifference = static_cast<double>((sumE - sumM) / n);
+    const int last = static_cast<int>(vp.size()) - 1;
+    check.MeanDifference =
+        MeanSkipNull(0, last, null, estimated) - MeanSkipNull(0, last, null, measured);
+    try {
+        check.R = CorrelSkipNull(0, last, null, estimated, measured);
+    } catch (const FloatingPointError&) {
+        // one of the two does not vary over the samples: r stays 0
+    }
     return check;
 }
 
@@ -547,8 +539,9 @@ AnalysisOutcome ReadRequestedData(std::string_view bytes, const AnalysisRequest&
     choices.Keep = CurvesToKeep(request);
     choices.Threads = request.Settings.Scan.Threads; // the analysis's budget covers its reading too
     choices.NullValue = request.NullValue;
-    choices.TextColumns = TextColumnsOf(std::vector<CurveItem>(
-        request.CurveLines.begin(), request.CurveLines.begin() + request.CurveCount));
+    // The file's columns, without an estimated Vs after them.
+    choices.TextColumns =
+        TextColumnsOf(std::span(request.CurveLines).first(static_cast<std::size_t>(request.CurveCount)));
     if (file != nullptr) {
         choices.DoneWith = [file](std::string_view part) { file->Release(part); };
         choices.CopyOut = [file](std::string_view part, char* into) {

@@ -50,11 +50,11 @@ struct AnalysisRequest {
     int Vp = -1, Vs = -1, Den = -1, Target = -1, Color = -1;
     double Top = 0.0, Bottom = 0.0;
     UnitInForce VpUnit, VsUnit;
-    // Vs estimated from Vp: the estimate is a curve of its own, the column after the file's
-    // (Vs, and the last of CurveLines, whose other entries are the file's CurveCount).
-    std::optional<EstimatedVsRequest> EstimatedVs;
-    // An estimate asked for where the well has a measured Vs: made beside it and compared.
-    std::optional<EstimatedVsRequest> VsCheck;
+    // Vs from Vp, where the settings ask for it. Where the well has no measured Vs, the estimate
+    // takes its part as a curve of its own, the column after the file's (Vs is CurveCount, the
+    // last of CurveLines); beside a measured Vs it is made to be checked against it.
+    std::optional<EstimatedVsRequest> VsEstimate;
+    bool VsIsEstimated() const { return VsEstimate.has_value() && Vs == CurveCount; }
     // Columns of further targets, -1 for one the file lacks; AlsoTargetMissing (as long) says
     // why for those, and is empty text for the others.
     std::vector<int> AlsoTargets;

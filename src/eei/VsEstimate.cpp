@@ -58,7 +58,7 @@ std::optional<VsRelation> ReadVsRelation(std::string_view text, std::string& sha
         const std::string_view curve =
             colon == std::string_view::npos ? std::string_view() : TrimBlanks(trimmed.substr(colon + 1));
         // The mix needs its shale curve; the others take none.
-        if (mix == curve.empty() || (!mix && colon != std::string_view::npos)) {
+        if (mix ? curve.empty() : colon != std::string_view::npos) {
             return std::nullopt;
         }
         shaleCurve = std::string(curve);

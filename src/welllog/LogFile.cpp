@@ -116,7 +116,7 @@ LasLayout LayoutOf(const OpenedLogFile& file) {
     return {file.WrapMode.value_or(false), file.Delimiter, file.LasVersion3};
 }
 
-std::vector<bool> TextColumnsOf(const std::vector<CurveItem>& curves) {
+std::vector<bool> TextColumnsOf(std::span<const CurveItem> curves) {
     std::vector<bool> text;
     if (std::any_of(curves.begin(), curves.end(), [](const CurveItem& item) { return item.Text; })) {
         for (const CurveItem& item : curves) {

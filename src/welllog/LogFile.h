@@ -5,6 +5,7 @@
 #include "welllog/TextEncoding.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,7 +64,7 @@ OpenedLogFile ScanLogText(std::string_view bytes, LogFileFormat format);
 LasLayout LayoutOf(const OpenedLogFile& file);
 // The columns of text or dates among a file's curves, for ReadChoices::TextColumns: empty when
 // there are none.
-std::vector<bool> TextColumnsOf(const std::vector<CurveItem>& curves);
+std::vector<bool> TextColumnsOf(std::span<const CurveItem> curves);
 
 // Opens a file and scans its header; the format is taken from the extension unless given.
 // Throws IoError when the file cannot be read, FileFormatError for a header that cannot be read.
