@@ -86,17 +86,4 @@ PeakIntervals IntervalsOf(std::span<const ResamplePeak> peaks, double centre);
 // p (n - 1), by linear interpolation. The values are left in another order.
 double Percentile(std::vector<double>& values, double p);
 
-// Spearman's rank correlation of x and y over the samples where `use` is not 0: the Pearson
-// correlation of their ranks, tied values taking the mean of the ranks they span (NaN where
-// there is no order: fewer than two samples, a value that is not finite, or no spread). With
-// it, the largest number of those samples that share one value of y, and that value. x is
-// taken over; with threads > 1, the two series are put in order side by side.
-struct RankCorrelation {
-    double Rho = 0;
-    std::size_t LargestTieY = 0;
-    double TiedY = 0;
-};
-RankCorrelation SpearmanCorrelation(TVector&& x, std::span<const double> y,
-                                    std::span<const double> use, unsigned threads = 1);
-
 } // namespace velkaro

@@ -2,6 +2,7 @@
 
 #include "eei/Bootstrap.h"
 #include "eei/EEIKernel.h"
+#include "eei/Ranks.h"
 #include "eei/Settings.h"
 #include "welllog/Errors.h"
 #include "welllog/VelocityUnits.h"
@@ -10,11 +11,13 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <barrier>
 #include <cmath>
 #include <exception>
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 
 namespace velkaro {
 
@@ -587,45 +590,68 @@ void AddStretch(AngleSums& angle, const SampleLogs& logs, double scale, std::siz
     }
 }
 
-// Step 5: the 181 angles. They are independent, so `threads` workers take every threads-th
-// angle each; an error on any of them is raised on the caller's thread. With bootstraps (the
-// target's, then each further target's), each angle's sums are also kept per bootstrap block, in
-// their tables.
+// Step 5: the 181 angles. They are independent: `threads` workers go over the window a stretch
+// at a time, each taking the stretch's next angle not yet taken until none is left, and wait for
+// each other before the next stretch. So an angle's sums take the stretches in order whichever
+// worker adds them, and a worker that loses its core to other work (the targets' ranks) leaves
+// its share to the others. An error on any angle is raised on the caller's thread, the lowest
+// angle's first. With bootstraps (the target's, then each further target's), each angle's sums
+// are also kept per bootstrap block, in their tables.
 std::vector<AngleResult> ScanAllAngles(const SampleLogs& logs, double scale, double k,
                                        unsigned threads, Progress* progress,
                                        std::span<TargetBootstrap> bootstraps) {
-    std::vector<AngleResult> angles(static_cast<std::size_t>(kChiCount));
+    const auto count = static_cast<std::size_t>(kChiCount);
     const BootstrapBlocks noBlocks;
     const BootstrapBlocks& boot = bootstraps.empty() ? noBlocks : bootstraps.front().blocks;
     const std::size_t n = logs.target.deviation.size();
     const std::size_t stretches = (n + kStretch - 1) / kStretch;
-    const double steps = static_cast<double>(stretches * angles.size());
-    std::atomic<std::size_t> stepsDone{0};
+    std::vector<AngleSums> sums;
+    sums.reserve(count);
+    for (std::size_t c = 0; c < count; ++c) {
+        sums.emplace_back(ChiAtIndex(c), logs, scale, k, bootstraps);
+    }
+    threads = std::max(1u, threads);
+    // Per stretch, the next of its angles to take.
+    const std::unique_ptr<std::atomic<std::size_t>[]> next(
+        new std::atomic<std::size_t>[std::max<std::size_t>(stretches, 1)]);
+    for (std::size_t s = 0; s < stretches; ++s) {
+        next[s] = 0;
+    }
+    std::barrier stretchDone(static_cast<std::ptrdiff_t>(threads));
+    std::atomic<bool> stop{false};
     RunWorkers(threads, [&](unsigned worker) {
         std::array<double, kBlock> row;
-        // This worker's angles: indices worker, worker + threads, ...
-        std::vector<AngleSums> sums;
-        for (std::size_t c = worker; c < angles.size(); c += threads) {
-            sums.emplace_back(ChiAtIndex(c), logs, scale, k, bootstraps);
-        }
-        for (std::size_t from = 0; from < n; from += kStretch) {
-            if (progress != nullptr && progress->Cancelled()) {
-                throw CancelledError();
+        try {
+            for (std::size_t s = 0; s < stretches && !stop; ++s) {
+                const std::size_t from = s * kStretch;
+                const std::size_t to = std::min(n, from + kStretch);
+                for (std::size_t c; (c = next[s]++) < count;) {
+                    AddStretch(sums[c], logs, scale, from, to, boot, row);
+                }
+                if (worker == 0 && progress != nullptr) {
+                    if (progress->Cancelled()) {
+                        stop = true;
+                    }
+                    progress->Report(Progress::Phase::Scanning,
+                                     static_cast<double>(s + 1) / static_cast<double>(stretches));
+                }
+                stretchDone.arrive_and_wait();
             }
-            const std::size_t to = std::min(n, from + kStretch);
-            for (AngleSums& angle : sums) {
-                AddStretch(angle, logs, scale, from, to, boot, row);
-            }
-            if (progress != nullptr) {
-                progress->Report(Progress::Phase::Scanning,
-                                 static_cast<double>(stepsDone += sums.size()) / steps);
-            }
-        }
-        for (std::size_t i = 0; i < sums.size(); ++i) {
-            angles[worker + i * threads] = sums[i].Result(logs, k);
-            sums[i].CopyBlockSums(bootstraps, worker + i * threads);
+        } catch (...) {
+            // The others go on without this worker; the error is raised once they are done.
+            stop = true;
+            stretchDone.arrive_and_drop();
+            throw;
         }
     });
+    if (stop) {
+        throw CancelledError();
+    }
+    std::vector<AngleResult> angles(count);
+    for (std::size_t c = 0; c < count; ++c) {
+        angles[c] = sums[c].Result(logs, k);
+        sums[c].CopyBlockSums(bootstraps, c);
+    }
     return angles;
 }
 
@@ -820,12 +846,34 @@ void TakeTargetBlockSums(BlockSumTable& table, const BootstrapBlocks& boot,
     table.UDy.assign(table.Angles * boot.Count, 0.0);
 }
 
+// EEI with exponents e at each of a target's paired samples, side by side: what Spearman's
+// correlation ranks. Taken a block at a time, so that no row of the whole window is made.
+SampleVector EEIAtPairs(const SampleLogs& logs, const TargetPairs& pairs, const EEIExponents& e,
+                        double scale) {
+    SampleVector used;
+    used.reserve(pairs.count);
+    std::array<double, kBlock> row;
+    const std::size_t n = logs.hasEEI.size();
+    for (std::size_t start = 0; start < n; start += kBlock) {
+        const std::size_t count = std::min(kBlock, n - start);
+        EEIRowKernel(logs.lnVp.data() + start, logs.lnVs.data() + start, logs.lnDen.data() + start,
+                     count, e.p, e.q, e.r, scale, row.data());
+        for (std::size_t j = 0; j < count; ++j) {
+            if (pairs.weight[start + j] != 0) {
+                used.push_back(row[j]);
+            }
+        }
+    }
+    return used;
+}
+
 // Step 7: a target's strongest angle, to 0.05 degrees, Spearman's correlation there and, with
-// its bootstrap, the intervals. `values` are the target's samples, read where `pairs` weighs 1.
+// its bootstrap, the intervals. `ranks` are the target's, taken over the samples where `pairs`
+// weighs 1. The finer angle and the bootstrap about it take one thread while EEI at the whole
+// angle is ranked on another: neither waits for the other.
 PeakEstimate EstimatePeak(std::span<const double> chiCorr, const SampleLogs& logs,
-                          const TargetPairs& pairs, std::span<const double> values, double scale,
-                          double k, unsigned threads, const ScanInput& in,
-                          const TargetBootstrap* bootstrap) {
+                          const TargetPairs& pairs, SeriesRanks& ranks, double scale, double k,
+                          unsigned threads, const ScanInput& in, const TargetBootstrap* bootstrap) {
     // A stop asked for is honoured between the steps, as during the scan.
     const auto stopIfAsked = [&in] {
         if (in.ProgressReport != nullptr && in.ProgressReport->Cancelled()) {
@@ -835,36 +883,63 @@ PeakEstimate EstimatePeak(std::span<const double> chiCorr, const SampleLogs& log
     PeakEstimate peak;
     peak.Chi = PeakChi(chiCorr);
     peak.Corr = chiCorr[ChiIndex(peak.Chi)];
-    stopIfAsked();
-    const FineAngle fine = FinePeakNear(
-        chiCorr, [&](double chi) { return CorrelationAt(chi, logs, pairs, scale, k); }, threads);
-    peak.FineChi = fine.Chi;
-    peak.FineCorr = fine.Corr;
-    stopIfAsked();
-    const EEIExponents e = ExponentsAt(peak.Chi, k);
-    TVector row(logs.hasEEI.size());
-    EEIRowKernel(logs.lnVp.data(), logs.lnVs.data(), logs.lnDen.data(), row.size(), e.p, e.q, e.r,
-                 scale, row.data());
-    const RankCorrelation ranks = SpearmanCorrelation(std::move(row), values, pairs.weight, threads);
-    peak.Spearman = ranks.Rho;
     peak.Pairs = static_cast<std::int32_t>(pairs.count);
-    peak.TargetTies = static_cast<std::int32_t>(ranks.LargestTieY);
-    peak.TiedTarget = ranks.TiedY;
     stopIfAsked();
-    if (bootstrap != nullptr && bootstrap->blocks.Count > 0) {
-        const PeakIntervals intervals = BootstrapPeak(
-            bootstrap->table, std::isfinite(peak.FineChi) ? peak.FineChi : peak.Chi,
-            in.Settings.Resamples, in.Settings.Seed, threads);
-        peak.Resamples = in.Settings.Resamples;
-        peak.BlockLength = static_cast<std::int32_t>(bootstrap->blocks.Length);
-        peak.Blocks = static_cast<std::int32_t>(bootstrap->blocks.Count);
-        peak.ChiLow = intervals.ChiLow;
-        peak.ChiHigh = intervals.ChiHigh;
-        peak.CorrLow = intervals.CorrLow;
-        peak.CorrHigh = intervals.CorrHigh;
+    const auto fineAndIntervals = [&](unsigned jobThreads) {
+        const FineAngle fine = FinePeakNear(
+            chiCorr, [&](double chi) { return CorrelationAt(chi, logs, pairs, scale, k); },
+            jobThreads);
+        peak.FineChi = fine.Chi;
+        peak.FineCorr = fine.Corr;
         stopIfAsked();
+        if (bootstrap != nullptr && bootstrap->blocks.Count > 0) {
+            const PeakIntervals intervals = BootstrapPeak(
+                bootstrap->table, std::isfinite(peak.FineChi) ? peak.FineChi : peak.Chi,
+                in.Settings.Resamples, in.Settings.Seed, jobThreads);
+            peak.Resamples = in.Settings.Resamples;
+            peak.BlockLength = static_cast<std::int32_t>(bootstrap->blocks.Length);
+            peak.Blocks = static_cast<std::int32_t>(bootstrap->blocks.Count);
+            peak.ChiLow = intervals.ChiLow;
+            peak.ChiHigh = intervals.ChiHigh;
+            peak.CorrLow = intervals.CorrLow;
+            peak.CorrHigh = intervals.CorrHigh;
+        }
+    };
+    const auto rankCorrelation = [&] {
+        const RankCorrelation r =
+            CorrelateRanks(EEIAtPairs(logs, pairs, ExponentsAt(peak.Chi, k), scale), ranks);
+        peak.Spearman = r.Rho;
+        peak.TargetTies = static_cast<std::int32_t>(r.LargestTieY);
+        peak.TiedTarget = r.TiedY;
+    };
+    if (threads > 1) {
+        RunWorkers(2, [&](unsigned worker) {
+            if (worker == 0) {
+                fineAndIntervals(threads - 1);
+            } else {
+                rankCorrelation();
+            }
+        });
+    } else {
+        fineAndIntervals(1);
+        rankCorrelation();
     }
+    stopIfAsked();
     return peak;
+}
+
+// Each target's ranks over its pairs (none for a further target without pairs), which no angle
+// changes.
+std::vector<SeriesRanks> RankTargets(const WindowAnalysis& w, const SampleLogs& logs,
+                                     const ScanInput& in) {
+    std::vector<SeriesRanks> ranks(1 + logs.alsoTargets.size());
+    ranks[0] = RankSeries(w.TargetWin, logs.target.weight);
+    for (std::size_t t = 0; t < logs.alsoTargets.size(); ++t) {
+        if (logs.alsoTargets[t].count > 0) {
+            ranks[t + 1] = RankSeries(in.AlsoTargets[t], logs.alsoTargets[t].weight);
+        }
+    }
+    return ranks;
 }
 
 } // namespace
@@ -972,19 +1047,34 @@ WindowAnalysis ScanChiAngles(const ScanInput& in) {
             }
         }
     }
-    GatherResults(w, ScanAllAngles(logs, scale, w.K, threads, in.ProgressReport, bootstraps));
+    // The targets' ranks are taken beside the scan, on a thread of their own.
+    std::vector<AngleResult> angles;
+    std::vector<SeriesRanks> ranks;
+    if (threads > 1) {
+        RunWorkers(2, [&](unsigned worker) {
+            if (worker == 0) {
+                angles = ScanAllAngles(logs, scale, w.K, threads, in.ProgressReport, bootstraps);
+            } else {
+                ranks = RankTargets(w, logs, in);
+            }
+        });
+    } else {
+        ranks = RankTargets(w, logs, in);
+        angles = ScanAllAngles(logs, scale, w.K, threads, in.ProgressReport, bootstraps);
+    }
+    GatherResults(w, angles);
     const unsigned peakThreads =
         std::max(1u, in.Settings.Threads > 0 ? in.Settings.Threads : threads);
     const auto bootstrapOf = [&](std::size_t t) {
         return t < bootstraps.size() ? &bootstraps[t] : nullptr;
     };
-    w.Peak = EstimatePeak(w.ChiCorr, logs, logs.target, w.TargetWin, scale, w.K, peakThreads, in,
+    w.Peak = EstimatePeak(w.ChiCorr, logs, logs.target, ranks[0], scale, w.K, peakThreads, in,
                           bootstrapOf(0));
     for (std::size_t t = 0; t < w.AlsoTargetCorr.size(); ++t) {
         TargetCorrelation& also = w.AlsoTargetCorr[t];
         if (also.Error.empty()) {
-            also.Peak = EstimatePeak(also.ChiCorr, logs, logs.alsoTargets[t], in.AlsoTargets[t],
-                                     scale, w.K, peakThreads, in, bootstrapOf(t + 1));
+            also.Peak = EstimatePeak(also.ChiCorr, logs, logs.alsoTargets[t], ranks[t + 1], scale,
+                                     w.K, peakThreads, in, bootstrapOf(t + 1));
         }
     }
     w.EEIRows = EEILogs(std::move(logs.lnVp), std::move(logs.lnVs), std::move(logs.lnDen),

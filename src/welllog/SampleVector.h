@@ -1,20 +1,17 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdlib>
+#include <cstdint>
 #include <new>
 #include <utility>
 #include <vector>
 
-#include <sys/mman.h>
+#include "welllog/BigBuffers.h"
 
 namespace velkaro {
 
-// Allocates large buffers of samples in 2 MB pieces that the kernel may back with huge pages.
-// A long log is written once right after it is allocated, and first touching fresh memory in
-// 4 KB pages costs more than reading or scanning it (about 0.3 s per 100 MB on a virtual machine
-// seen here, against 0.01 s with huge pages). Buffers from 256 KB (32768 samples) up are
-// rounded up to whole 2 MB pieces; smaller ones take the ordinary heap.
+// Allocates large buffers of samples from the run's kept buffers (BigBuffers.h), smaller ones
+// from the ordinary heap.
 template <typename T> class BigBufferAllocator {
 public:
     using value_type = T;
@@ -23,24 +20,21 @@ public:
     template <typename U> BigBufferAllocator(const BigBufferAllocator<U>&) noexcept {}
 
     T* allocate(std::size_t n) {
-        const std::size_t bytes = n * sizeof(T);
-        if (bytes < kBigBytes) {
-            return static_cast<T*>(::operator new(bytes));
-        }
-        const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        void* memory = std::aligned_alloc(kHugePage, rounded);
-        if (memory == nullptr) {
+        if (n > SIZE_MAX / sizeof(T)) {
             throw std::bad_alloc();
         }
-        madvise(memory, rounded, MADV_HUGEPAGE); // a hint: without it, ordinary pages serve
-        return static_cast<T*>(memory);
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes < bigbuffers::kBigBytes) {
+            return static_cast<T*>(::operator new(bytes));
+        }
+        return static_cast<T*>(bigbuffers::Take(bytes));
     }
 
     void deallocate(T* p, std::size_t n) noexcept {
-        if (n * sizeof(T) < kBigBytes) {
+        if (n * sizeof(T) < bigbuffers::kBigBytes) {
             ::operator delete(p);
         } else {
-            std::free(p);
+            bigbuffers::Give(p);
         }
     }
 
@@ -55,13 +49,12 @@ public:
     template <typename U> bool operator==(const BigBufferAllocator<U>&) const noexcept {
         return true;
     }
-
-private:
-    static constexpr std::size_t kHugePage = std::size_t{2} << 20;
-    static constexpr std::size_t kBigBytes = std::size_t{256} << 10;
 };
 
 // The samples of one log curve.
 using SampleVector = std::vector<double, BigBufferAllocator<double>>;
+
+// A long buffer of anything else, from the same kept buffers.
+template <typename T> using BigVector = std::vector<T, BigBufferAllocator<T>>;
 
 } // namespace velkaro

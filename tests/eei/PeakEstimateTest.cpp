@@ -3,6 +3,7 @@
 #include "TestFiles.h"
 #include "eei/Analysis.h"
 #include "eei/Bootstrap.h"
+#include "eei/Ranks.h"
 #include "eei/EEIKernel.h"
 #include "welllog/LogFile.h"
 
@@ -69,12 +70,9 @@ TEST(SpearmanCases, TiesTakeTheMeanOfTheirRanks) {
          1},
     };
     for (const Case& c : cases) {
-        for (const unsigned threads : {1u, 2u}) {
-            const RankCorrelation r =
-                SpearmanCorrelation(TVector(c.x.begin(), c.x.end()), c.y, c.use, threads);
-            EXPECT_NEAR(r.Rho, c.rho, 1e-15);
-            EXPECT_EQ(r.LargestTieY, c.largestTie);
-        }
+        const RankCorrelation r = SpearmanCorrelation(c.x, c.y, c.use);
+        EXPECT_NEAR(r.Rho, c.rho, 1e-15);
+        EXPECT_EQ(r.LargestTieY, c.largestTie);
     }
     // Against ranks counted the slow way, (values below) + (values equal + 1) / 2, over many
     // samples with many ties.
@@ -109,11 +107,12 @@ TEST(SpearmanCases, TiesTakeTheMeanOfTheirRanks) {
         sxx += (rx[i] - mx) * (rx[i] - mx);
         syy += (ry[i] - my) * (ry[i] - my);
     }
-    EXPECT_NEAR(SpearmanCorrelation(TVector(x.begin(), x.end()), y, use).Rho,
+    EXPECT_NEAR(SpearmanCorrelation(x, y, use).Rho,
                 static_cast<double>(sxy / std::sqrt(sxx * syy)), 1e-13);
 
     EXPECT_TRUE(std::isnan(
-        SpearmanCorrelation(TVector{1, NAN}, std::vector<double>{1, 2}, std::vector<double>{1, 1})
+        SpearmanCorrelation(std::vector<double>{1, NAN}, std::vector<double>{1, 2},
+                            std::vector<double>{1, 1})
             .Rho))
         << "a value that is not finite has no rank";
 }
