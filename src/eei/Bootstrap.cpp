@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <numeric>
 #include <utility>
@@ -39,14 +40,6 @@ private:
 double FlatTop(double t) {
     t = std::fabs(t);
     return t <= 0.5 ? 1.0 : t <= 1.0 ? 2.0 * (1.0 - t) : 0.0;
-}
-
-// Runs work(from, to) over [0, count) split between `threads` threads.
-template <typename Work> void Split(std::size_t count, unsigned threads, const Work& work) {
-    threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(count)));
-    RunWorkers(threads, [&](unsigned worker) {
-        work(count * worker / threads, count * (worker + 1) / threads);
-    });
 }
 
 // Resamples taken together (EEIKernel.h): the kernels take the sums of each angle for all of
@@ -178,61 +171,67 @@ PeakIntervals IntervalsOf(std::span<const ResamplePeak> peaks, double centre) {
             Percentile(corr, 0.05), Percentile(corr, 0.95)};
 }
 
-PeakIntervals BootstrapPeak(const BlockSumTable& t, double centre, int resamples,
-                            std::uint64_t seed, unsigned threads) {
+ResampledPeaks::ResampledPeaks(const BlockSumTable& sums, int resamples, std::uint64_t seed)
+    : sums_(sums), seed_(seed), peaks_(static_cast<std::size_t>(std::max(0, resamples)),
+                                       ResamplePeak{kNaN, kNaN}) {}
+
+void ResampledPeaks::Draw() {
+    const BlockSumTable& t = sums_;
     const std::size_t blocks = t.Blocks;
     const std::size_t angles = t.Angles;
-    const auto count = static_cast<std::size_t>(std::max(0, resamples));
-    std::vector<ResamplePeak> peaks(count, {kNaN, kNaN});
-    const auto work = [&](std::size_t from, std::size_t to) {
-        std::vector<double> weight(blocks * kGroup);
-        std::vector<double> r(angles * kGroup);
-        std::array<std::size_t, kGroup> strongest{};
-        for (std::size_t first = from; first < to; first += kGroup) {
-            const std::size_t members = std::min(kGroup, to - first);
-            std::fill(weight.begin(), weight.end(), 0.0);
-            for (std::size_t g = 0; g < members; ++g) {
-                SplitMix64 draw(seed * 0x9E3779B97F4A7C15ull + first + g);
-                for (std::size_t i = 0; i < blocks; ++i) {
-                    weight[(draw.Next() % blocks) * kGroup + g] += 1;
-                }
-            }
-            CorrelateResampleGroup(t, weight.data(), r.data(), strongest.data());
-            for (std::size_t g = 0; g < members; ++g) {
-                const std::size_t best = strongest[g];
-                if (best == angles) {
-                    continue; // a resample of blocks without pairs: no peak
-                }
-                // The vertex of the parabola through |r| at the peak and its neighbours. None is
-                // laid across the ends: +90 and -90 are one line, but the correlation of EEI
-                // itself (not of its logarithm) may jump there where EEI varies widely (0.85 at
-                // +90 against -0.56 at -90 in a sand of the North Sea), and a parabola through
-                // the jump would pull every peak at an end half a degree inwards.
-                double offset = 0;
-                if (best > 0 && best + 1 < angles) {
-                    const double y0 = std::fabs(r[(best - 1) * kGroup + g]);
-                    const double y1 = std::fabs(r[best * kGroup + g]);
-                    const double y2 = std::fabs(r[(best + 1) * kGroup + g]);
-                    const double curvature = y0 - 2 * y1 + y2;
-                    if (curvature < 0) {
-                        offset = std::clamp(0.5 * (y0 - y2) / curvature, -0.5, 0.5);
-                    }
-                }
-                // Sums of a resample round r a hair beyond 1 where it is all but perfect.
-                peaks[first + g] = {ChiAtIndex(best) + offset,
-                                    std::clamp(r[best * kGroup + g], -1.0, 1.0)};
+    const std::size_t count = peaks_.size();
+    std::vector<double> weight(blocks * kGroup);
+    std::vector<double> r(angles * kGroup);
+    std::array<std::size_t, kGroup> strongest{};
+    for (std::size_t first; (first = kGroup * nextGroup_++) < count;) {
+        const std::size_t members = std::min(kGroup, count - first);
+        std::fill(weight.begin(), weight.end(), 0.0);
+        for (std::size_t g = 0; g < members; ++g) {
+            SplitMix64 draw(seed_ * 0x9E3779B97F4A7C15ull + first + g);
+            for (std::size_t i = 0; i < blocks; ++i) {
+                weight[(draw.Next() % blocks) * kGroup + g] += 1;
             }
         }
-    };
-    // Whole groups to each thread, so that the threads' shares do not change the draws.
-    const std::size_t groups = (count + kGroup - 1) / kGroup;
-    Split(groups, threads, [&](std::size_t from, std::size_t to) {
-        work(from * kGroup, std::min(count, to * kGroup));
-    });
-    peaks.erase(std::remove_if(peaks.begin(), peaks.end(),
-                               [](const ResamplePeak& peak) { return std::isnan(peak.Chi) || std::isnan(peak.Corr); }),
-                peaks.end());
+        CorrelateResampleGroup(t, weight.data(), r.data(), strongest.data());
+        for (std::size_t g = 0; g < members; ++g) {
+            const std::size_t best = strongest[g];
+            if (best == angles) {
+                continue; // a resample of blocks without pairs: no peak
+            }
+            // The vertex of the parabola through |r| at the peak and its neighbours. None is
+            // laid across the ends: +90 and -90 are one line, but the correlation of EEI
+            // itself (not of its logarithm) may jump there where EEI varies widely (0.85 at
+            // +90 against -0.56 at -90 in a sand of the North Sea), and a parabola through
+            // the jump would pull every peak at an end half a degree inwards.
+            double offset = 0;
+            if (best > 0 && best + 1 < angles) {
+                const double y0 = std::fabs(r[(best - 1) * kGroup + g]);
+                const double y1 = std::fabs(r[best * kGroup + g]);
+                const double y2 = std::fabs(r[(best + 1) * kGroup + g]);
+                const double curvature = y0 - 2 * y1 + y2;
+                if (curvature < 0) {
+                    offset = std::clamp(0.5 * (y0 - y2) / curvature, -0.5, 0.5);
+                }
+            }
+            // Sums of a resample round r a hair beyond 1 where it is all but perfect.
+            peaks_[first + g] = {ChiAtIndex(best) + offset,
+                                 std::clamp(r[best * kGroup + g], -1.0, 1.0)};
+        }
+    }
+}
+
+PeakIntervals ResampledPeaks::Intervals(double centre) const {
+    std::vector<ResamplePeak> peaks;
+    std::copy_if(peaks_.begin(), peaks_.end(), std::back_inserter(peaks),
+                 [](const ResamplePeak& peak) { return !std::isnan(peak.Chi) && !std::isnan(peak.Corr); });
     return IntervalsOf(peaks, centre);
+}
+
+PeakIntervals BootstrapPeak(const BlockSumTable& t, double centre, int resamples,
+                            std::uint64_t seed, unsigned threads) {
+    ResampledPeaks peaks(t, resamples, seed);
+    RunWorkers(std::max(1u, threads), [&](unsigned) { peaks.Draw(); });
+    return peaks.Intervals(centre);
 }
 
 } // namespace velkaro

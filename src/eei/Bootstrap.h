@@ -2,6 +2,7 @@
 
 #include "eei/Vectors.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -75,6 +76,26 @@ struct ResamplePeak {
     double Chi = 0;
     double Corr = 0;
 };
+// The resamples of BootstrapPeak, drawn a group at a time by whichever threads take part: a
+// resample's peak depends on its index alone, so a thread that comes late (from other work)
+// takes what is left, and the intervals are the same whoever drew what. The table must outlive
+// the object.
+class ResampledPeaks {
+public:
+    ResampledPeaks(const BlockSumTable& sums, int resamples, std::uint64_t seed);
+    // Draws and correlates groups of resamples not yet taken until none is left; any number of
+    // threads may call it at once.
+    void Draw();
+    // The intervals about `centre`, once every Draw has returned.
+    PeakIntervals Intervals(double centre) const;
+
+private:
+    const BlockSumTable& sums_;
+    std::uint64_t seed_;
+    std::atomic<std::size_t> nextGroup_{0};
+    std::vector<ResamplePeak> peaks_;
+};
+
 // The 90 % intervals of resamples' peaks about the whole sample's strongest angle, `centre`:
 // each peak is taken as the angle of its line within 90 degrees of the centre, its r's sign
 // turned where that took half a turn (NearAngle), so that the resamples compare with the

@@ -869,8 +869,9 @@ SampleVector EEIAtPairs(const SampleLogs& logs, const TargetPairs& pairs, const 
 
 // Step 7: a target's strongest angle, to 0.05 degrees, Spearman's correlation there and, with
 // its bootstrap, the intervals. `ranks` are the target's, taken over the samples where `pairs`
-// weighs 1. The finer angle and the bootstrap about it take one thread while EEI at the whole
-// angle is ranked on another: neither waits for the other.
+// weighs 1. The finer angle is found on one thread while EEI at the whole angle is ranked on
+// another, and each goes on to draw the bootstrap's resamples as soon as it is done; the
+// intervals are then taken about the finer angle.
 PeakEstimate EstimatePeak(std::span<const double> chiCorr, const SampleLogs& logs,
                           const TargetPairs& pairs, SeriesRanks& ranks, double scale, double k,
                           unsigned threads, const ScanInput& in, const TargetBootstrap* bootstrap) {
@@ -885,46 +886,57 @@ PeakEstimate EstimatePeak(std::span<const double> chiCorr, const SampleLogs& log
     peak.Corr = chiCorr[ChiIndex(peak.Chi)];
     peak.Pairs = static_cast<std::int32_t>(pairs.count);
     stopIfAsked();
-    const auto fineAndIntervals = [&](unsigned jobThreads) {
+    const bool bootstrapped = bootstrap != nullptr && bootstrap->blocks.Count > 0;
+    std::optional<ResampledPeaks> resamples;
+    if (bootstrapped) {
+        resamples.emplace(bootstrap->table, in.Settings.Resamples, in.Settings.Seed);
+    }
+    const auto fineAngle = [&](unsigned jobThreads) {
         const FineAngle fine = FinePeakNear(
             chiCorr, [&](double chi) { return CorrelationAt(chi, logs, pairs, scale, k); },
             jobThreads);
         peak.FineChi = fine.Chi;
         peak.FineCorr = fine.Corr;
-        stopIfAsked();
-        if (bootstrap != nullptr && bootstrap->blocks.Count > 0) {
-            const PeakIntervals intervals = BootstrapPeak(
-                bootstrap->table, std::isfinite(peak.FineChi) ? peak.FineChi : peak.Chi,
-                in.Settings.Resamples, in.Settings.Seed, jobThreads);
-            peak.Resamples = in.Settings.Resamples;
-            peak.BlockLength = static_cast<std::int32_t>(bootstrap->blocks.Length);
-            peak.Blocks = static_cast<std::int32_t>(bootstrap->blocks.Count);
-            peak.ChiLow = intervals.ChiLow;
-            peak.ChiHigh = intervals.ChiHigh;
-            peak.CorrLow = intervals.CorrLow;
-            peak.CorrHigh = intervals.CorrHigh;
-        }
     };
     const auto rankCorrelation = [&] {
         const RankCorrelation r =
-            CorrelateRanks(EEIAtPairs(logs, pairs, ExponentsAt(peak.Chi, k), scale), ranks);
+            CorrelateRanks(EEIAtPairs(logs, pairs, ExponentsAt(peak.Chi, k), scale), ranks,
+                           threads);
         peak.Spearman = r.Rho;
         peak.TargetTies = static_cast<std::int32_t>(r.LargestTieY);
         peak.TiedTarget = r.TiedY;
     };
+    const auto drawResamples = [&] {
+        if (resamples) {
+            resamples->Draw();
+        }
+    };
     if (threads > 1) {
-        RunWorkers(2, [&](unsigned worker) {
+        RunWorkers(threads, [&](unsigned worker) {
             if (worker == 0) {
-                fineAndIntervals(threads - 1);
-            } else {
+                fineAngle(1);
+            } else if (worker == 1) {
                 rankCorrelation();
             }
+            drawResamples();
         });
     } else {
-        fineAndIntervals(1);
+        fineAngle(1);
         rankCorrelation();
+        drawResamples();
     }
     stopIfAsked();
+    if (bootstrapped) {
+        const PeakIntervals intervals =
+            resamples->Intervals(std::isfinite(peak.FineChi) ? peak.FineChi : peak.Chi);
+        peak.Resamples = in.Settings.Resamples;
+        peak.BlockLength = static_cast<std::int32_t>(bootstrap->blocks.Length);
+        peak.Blocks = static_cast<std::int32_t>(bootstrap->blocks.Count);
+        peak.ChiLow = intervals.ChiLow;
+        peak.ChiHigh = intervals.ChiHigh;
+        peak.CorrLow = intervals.CorrLow;
+        peak.CorrHigh = intervals.CorrHigh;
+    }
     return peak;
 }
 

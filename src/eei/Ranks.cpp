@@ -1,5 +1,7 @@
 #include "eei/Ranks.h"
 
+#include "welllog/Workers.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -31,43 +33,68 @@ bool SameKey(std::uint64_t a, std::uint64_t b) {
     return (a >> 32) == (b >> 32);
 }
 
-// Puts values[0 .. m) in order (none of them NaN). A radix sort of the 32-bit keys, eleven bits at a time from the
-// lowest, takes a million samples in three passes over memory, where a comparison sort takes
-// twenty. The sort keeps the order of places among equal keys, so that the values of a run of
-// equal keys, values that round to one float, are read in the order they lie in memory; such a
-// run is put in the order of its exact values where they differ.
-void OrderOf(std::span<const double> values, OrderedSeries& sorted) {
+// Series from this long are put in order by two threads where two are given.
+constexpr std::size_t kThreadedSort = 65536;
+
+// Puts values[0 .. m) in order (none of them NaN), on up to `threads` threads. A radix sort of
+// the 32-bit keys, eleven bits at a time from the lowest, takes a million samples in three
+// passes over memory, where a comparison sort takes twenty. Each thread counts and moves its own
+// share of the entries, its share of each digit placed after those of the threads before it,
+// so that the sort keeps the order of places among equal keys whatever the threads: the values
+// of a run of equal keys, values that round to one float, are read in the order they lie in
+// memory; such a run is put in the order of its exact values where they differ.
+void OrderOf(std::span<const double> values, OrderedSeries& sorted, unsigned threads) {
     constexpr int kDigitBits = 11;
     constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
     constexpr int kPasses = 3;
     const std::size_t m = values.size();
+    const unsigned parts = m >= kThreadedSort && threads > 1 ? 2 : 1;
+    const auto shareOf = [m, parts](unsigned part) {
+        return std::pair{m * part / parts, m * (part + 1) / parts};
+    };
     // Every entry is written below, whatever the buffers held.
     sorted.entries.resize(m);
     sorted.spare.resize(m);
-    std::vector<std::array<std::uint32_t, kDigits>> counts(kPasses);
-    for (auto& count : counts) {
-        count.fill(0);
-    }
-    for (std::size_t i = 0; i < m; ++i) {
-        sorted.entries[i] = std::uint64_t{FloatKey(values[i])} << 32 | i;
-        for (int pass = 0; pass < kPasses; ++pass) {
-            ++counts[static_cast<std::size_t>(pass)]
-                    [(sorted.entries[i] >> (32 + pass * kDigitBits)) & (kDigits - 1)];
+    RunWorkers(parts, [&](unsigned part) {
+        const auto [from, to] = shareOf(part);
+        for (std::size_t i = from; i < to; ++i) {
+            sorted.entries[i] = std::uint64_t{FloatKey(values[i])} << 32 | i;
         }
-    }
-    for (int pass = 0; pass < kPasses; ++pass) {
+    });
+    std::vector<std::array<std::uint32_t, kDigits>> counts(parts);
+    for (int pass = 0; pass < kPasses && m > 0; ++pass) {
         const int shift = 32 + pass * kDigitBits;
-        auto& count = counts[static_cast<std::size_t>(pass)];
-        if (m == 0 || count[(sorted.entries[0] >> shift) & (kDigits - 1)] == m) {
+        const auto digitOf = [shift](std::uint64_t entry) {
+            return static_cast<std::size_t>((entry >> shift) & (kDigits - 1));
+        };
+        RunWorkers(parts, [&](unsigned part) {
+            const auto [from, to] = shareOf(part);
+            counts[part].fill(0);
+            for (std::size_t i = from; i < to; ++i) {
+                ++counts[part][digitOf(sorted.entries[i])];
+            }
+        });
+        std::uint32_t total = 0;
+        for (unsigned part = 0; part < parts; ++part) {
+            total += counts[part][digitOf(sorted.entries[0])];
+        }
+        if (total == m) {
             continue; // every key has this digit: the pass would change nothing
         }
         std::uint32_t next = 0;
-        for (std::uint32_t& c : count) {
-            next += std::exchange(c, next);
+        for (std::size_t digit = 0; digit < kDigits; ++digit) {
+            for (unsigned part = 0; part < parts; ++part) {
+                next += std::exchange(counts[part][digit], next);
+            }
         }
-        for (const std::uint64_t entry : sorted.entries) {
-            sorted.spare[count[(entry >> shift) & (kDigits - 1)]++] = entry;
-        }
+        RunWorkers(parts, [&](unsigned part) {
+            const auto [from, to] = shareOf(part);
+            auto& count = counts[part];
+            for (std::size_t i = from; i < to; ++i) {
+                const std::uint64_t entry = sorted.entries[i];
+                sorted.spare[count[digitOf(entry)]++] = entry;
+            }
+        });
         sorted.entries.swap(sorted.spare);
     }
     const auto at = [&](std::uint64_t entry) { return values[PlaceOf(entry)]; };
@@ -85,25 +112,38 @@ void OrderOf(std::span<const double> values, OrderedSeries& sorted) {
     }
 }
 
-// Calls visit(first, last) for each run of equal values of a series in order: places first to
-// last, ranks first + 1 to last + 1, twice whose mean is first + last + 2.
-template <typename Visit>
-void ForEachTie(std::span<const double> values, const OrderedSeries& sorted, const Visit& visit) {
-    const std::size_t m = values.size();
+// Whether places i and j of a series in order hold equal values. Values of different keys
+// differ: only those of one key are looked up.
+bool SameValue(std::span<const double> values, const OrderedSeries& sorted, std::size_t i,
+               std::size_t j) {
     const auto& entries = sorted.entries;
-    // Values of different keys differ: only those of one key are looked up.
-    const auto same = [&](std::size_t i, std::size_t j) {
-        return SameKey(entries[i], entries[j]) &&
-               values[PlaceOf(entries[i])] == values[PlaceOf(entries[j])];
-    };
-    for (std::size_t first = 0; first < m;) {
+    return SameKey(entries[i], entries[j]) &&
+           values[PlaceOf(entries[i])] == values[PlaceOf(entries[j])];
+}
+
+// Calls visit(first, last) for each run of equal values of a series in order that begins at a
+// place from `from` to `to` - 1: places first to last, ranks first + 1 to last + 1, twice whose
+// mean is first + last + 2.
+template <typename Visit>
+void ForEachTie(std::span<const double> values, const OrderedSeries& sorted, std::size_t from,
+                std::size_t to, const Visit& visit) {
+    const std::size_t m = values.size();
+    // A run that began before `from` is another's.
+    while (from > 0 && from < to && SameValue(values, sorted, from, from - 1)) {
+        ++from;
+    }
+    for (std::size_t first = from; first < to;) {
         std::size_t last = first;
-        while (last + 1 < m && same(last + 1, first)) {
+        while (last + 1 < m && SameValue(values, sorted, last + 1, first)) {
             ++last;
         }
         visit(first, last);
         first = last + 1;
     }
+}
+template <typename Visit>
+void ForEachTie(std::span<const double> values, const OrderedSeries& sorted, const Visit& visit) {
+    ForEachTie(values, sorted, 0, values.size(), visit);
 }
 
 // Twice a rank's deviation from the mean rank (m + 1) / 2, for places first to last of m.
@@ -135,7 +175,7 @@ SeriesRanks RankSeries(std::span<const double> values, std::span<const double> u
         return ranks;
     }
     ranks.Ordered = true;
-    OrderOf(used, ranks.Order);
+    OrderOf(used, ranks.Order, 1);
     ranks.Doubled.resize(m);
     ForEachTie(used, ranks.Order, [&](std::size_t first, std::size_t last) {
         const auto doubled = static_cast<std::uint32_t>(first + last + 2);
@@ -153,7 +193,7 @@ SeriesRanks RankSeries(std::span<const double> values, std::span<const double> u
     return ranks;
 }
 
-RankCorrelation CorrelateRanks(std::span<const double> usedX, SeriesRanks& y) {
+RankCorrelation CorrelateRanks(std::span<const double> usedX, SeriesRanks& y, unsigned threads) {
     RankCorrelation result{kNaN, 0, kNaN};
     const std::size_t m = usedX.size();
     if (!y.Ordered || y.Doubled.size() != m || !AllFinite(usedX)) {
@@ -161,30 +201,40 @@ RankCorrelation CorrelateRanks(std::span<const double> usedX, SeriesRanks& y) {
     }
     result.LargestTieY = y.LargestTie;
     result.TiedY = y.TiedValue;
-    OrderOf(usedX, y.Order);
-    // Twice each deviation is a whole number: the sums are exact, whatever the ties.
-    __int128 sxy = 0;
-    unsigned __int128 sxx = 0;
+    OrderOf(usedX, y.Order, threads);
+    // Twice each deviation is a whole number: the sums are exact, and the same whichever thread
+    // takes which ties.
+    const unsigned parts = m >= kThreadedSort && threads > 1 ? 2 : 1;
+    std::array<__int128, 2> sxy{};
+    std::array<unsigned __int128, 2> sxx{};
     const auto mean = static_cast<std::int64_t>(m + 1);
-    ForEachTie(usedX, y.Order, [&](std::size_t first, std::size_t last) {
-        const auto dx = static_cast<__int128>(DoubledDeviation(first, last, m));
-        std::int64_t dySum = 0;
-        for (std::size_t i = first; i <= last; ++i) {
-            dySum += static_cast<std::int64_t>(y.Doubled[PlaceOf(y.Order.entries[i])]) - mean;
-        }
-        sxy += dx * dySum;
-        sxx += static_cast<unsigned __int128>(static_cast<__int128>(last + 1 - first) * dx * dx);
+    RunWorkers(parts, [&](unsigned part) {
+        ForEachTie(usedX, y.Order, m * part / parts, m * (part + 1) / parts,
+                   [&](std::size_t first, std::size_t last) {
+                       const auto dx = static_cast<__int128>(DoubledDeviation(first, last, m));
+                       std::int64_t dySum = 0;
+                       for (std::size_t i = first; i <= last; ++i) {
+                           dySum += static_cast<std::int64_t>(
+                                        y.Doubled[PlaceOf(y.Order.entries[i])]) -
+                                    mean;
+                       }
+                       sxy[part] += dx * dySum;
+                       sxx[part] += static_cast<unsigned __int128>(
+                           static_cast<__int128>(last + 1 - first) * dx * dx);
+                   });
     });
-    if (sxx > 0 && y.SumSquares > 0) {
+    const __int128 sumXY = sxy[0] + sxy[1];
+    const unsigned __int128 sumXX = sxx[0] + sxx[1];
+    if (sumXX > 0 && y.SumSquares > 0) {
         result.Rho = static_cast<double>(
-            static_cast<long double>(sxy) /
-            std::sqrt(static_cast<long double>(sxx) * static_cast<long double>(y.SumSquares)));
+            static_cast<long double>(sumXY) /
+            std::sqrt(static_cast<long double>(sumXX) * static_cast<long double>(y.SumSquares)));
     }
     return result;
 }
 
 RankCorrelation SpearmanCorrelation(std::span<const double> x, std::span<const double> y,
-                                    std::span<const double> use) {
+                                    std::span<const double> use, unsigned threads) {
     SeriesRanks ranks = RankSeries(y, use);
     SampleVector usedX;
     for (std::size_t j = 0; j < x.size(); ++j) {
@@ -192,7 +242,7 @@ RankCorrelation SpearmanCorrelation(std::span<const double> x, std::span<const d
             usedX.push_back(x[j]);
         }
     }
-    return CorrelateRanks(usedX, ranks);
+    return CorrelateRanks(usedX, ranks, threads);
 }
 
 } // namespace velkaro

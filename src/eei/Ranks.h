@@ -45,11 +45,12 @@ struct RankCorrelation {
 // ranks, each sum taken exactly in whole numbers (NaN where there is no order: fewer than two
 // samples, a value that is not finite, or no spread). `usedX` holds x at the samples y was
 // ranked over, in their order. With it, y's largest tie and its value. x is put in order in
-// y's sorting buffers.
-RankCorrelation CorrelateRanks(std::span<const double> usedX, SeriesRanks& y);
+// y's sorting buffers, on up to `threads` threads (the result is the same on any number).
+RankCorrelation CorrelateRanks(std::span<const double> usedX, SeriesRanks& y,
+                               unsigned threads = 1);
 
 // The same for x and y given whole, over the samples where `use` is not 0.
 RankCorrelation SpearmanCorrelation(std::span<const double> x, std::span<const double> y,
-                                    std::span<const double> use);
+                                    std::span<const double> use, unsigned threads = 1);
 
 } // namespace velkaro

@@ -1,4 +1,5 @@
 #include "KernelPath.h"
+#include "CorrelationOracle.h"
 #include "SyntheticWell.h"
 #include "TestFiles.h"
 #include "eei/Analysis.h"
@@ -115,6 +116,34 @@ TEST(SpearmanCases, TiesTakeTheMeanOfTheirRanks) {
                             std::vector<double>{1, 1})
             .Rho))
         << "a value that is not finite has no rank";
+}
+
+// A series long enough to be put in order by two threads: each thread's share of every digit
+// must land after the shares before it, and ties that straddle the threads' halves must count
+// once. The same correlation, bit for bit, on one thread and on two, and the formulas' ranks.
+TEST(SpearmanCases, TwoThreadsRankAsOne) {
+    std::mt19937 random(8);
+    std::uniform_int_distribution<int> level(0, 400);
+    std::normal_distribution<double> noise;
+    const std::size_t n = 150000;
+    std::vector<double> x(n), y(n), use(n, 1.0);
+    for (std::size_t i = 0; i < n; ++i) {
+        y[i] = level(random) * 0.5;                       // about 375 samples to each value
+        x[i] = i % 3 == 0 ? 7.0 : y[i] + 50 * noise(random); // a third tie at one value
+        use[i] = i % 11 == 5 ? 0.0 : 1.0;
+    }
+    const RankCorrelation one = SpearmanCorrelation(x, y, use, 1);
+    const RankCorrelation two = SpearmanCorrelation(x, y, use, 2);
+    EXPECT_EQ(one.Rho, two.Rho);
+    EXPECT_EQ(one.LargestTieY, two.LargestTieY);
+    std::vector<double> usedX, usedY;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (use[i] != 0) {
+            usedX.push_back(x[i]);
+            usedY.push_back(y[i]);
+        }
+    }
+    EXPECT_NEAR(two.Rho, static_cast<double>(OracleSpearman(usedX, usedY)), 1e-13);
 }
 
 // Politis & White's length against the theory of an AR(1) series x[t] = 0.9 x[t-1] + e[t]:
