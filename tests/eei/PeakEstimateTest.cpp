@@ -129,7 +129,8 @@ TEST(SpearmanCases, TwoThreadsRankAsOne) {
     std::vector<double> x(n), y(n), use(n, 1.0);
     for (std::size_t i = 0; i < n; ++i) {
         y[i] = level(random) * 0.5;                       // about 375 samples to each value
-        x[i] = i % 3 == 0 ? 7.0 : y[i] + 50 * noise(random); // a third tie at one value
+        // A third tie at one value, whose run in order straddles the middle.
+        x[i] = i % 3 == 0 ? 100.0 : y[i] + 50 * noise(random);
         use[i] = i % 11 == 5 ? 0.0 : 1.0;
     }
     const RankCorrelation one = SpearmanCorrelation(x, y, use, 1);
