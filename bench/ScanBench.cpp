@@ -12,6 +12,8 @@
 // window of 4,000 samples cut into as many blocks as a zone of a well gets (some 20) and as the
 // most a window gets (256): the part of an analysis that every zone repeats whatever its length.
 // With --bootstrap, only that.
+// Exits 1 when a goal of the scan is missed (its times, the vector kernels' share of the
+// portable ones' time, its memory).
 
 #include "eei/Bootstrap.h"
 #include "eei/ChiScan.h"
@@ -112,8 +114,15 @@ double BootstrapMedianSeconds(const velkaro::BlockSumTable& t, int rounds, doubl
     return seconds[seconds.size() / 2];
 }
 
+const char* Verdict(bool met) {
+    return met ? "met" : "MISSED";
+}
+
 // The scans of both windows, then the long one on each kernel set, and the memory they took.
-void TimeScans(double& sink) {
+// Returns the number of goals missed: each window's time, the widest kernels' speed against the
+// portable ones (where the CPU has wider ones), the memory.
+int TimeScans(double& sink) {
+    int missed = 0;
     struct Case {
         std::size_t samples;
         double goalSeconds;
@@ -121,27 +130,45 @@ void TimeScans(double& sink) {
     for (const Case c : {Case{32768, 0.020}, Case{1000000, 0.5}}) {
         const velkaro::Well w = MakeWindow(c.samples);
         const double seconds = MedianSeconds(w, 5, sink);
-        std::printf("%7zu samples: %8.2f ms (goal %5.0f ms, %.2f of it), %.2f ns per sample and "
-                    "angle\n",
+        std::printf("%7zu samples: %8.2f ms (goal %5.0f ms, %.2f of it, %s), %.2f ns per sample "
+                    "and angle\n",
                     c.samples, seconds * 1e3, c.goalSeconds * 1e3, seconds / c.goalSeconds,
+                    Verdict(seconds <= c.goalSeconds),
                     seconds * 1e9 / (static_cast<double>(c.samples) * velkaro::kChiCount));
+        missed += seconds <= c.goalSeconds ? 0 : 1;
     }
     const velkaro::Well big = MakeWindow(1000000);
-    double portableSeconds = 0;
+    double portableSeconds = 0, widestSeconds = 0;
+    const velkaro::KernelSet* widest = nullptr;
     for (const velkaro::KernelSet* set : velkaro::KernelSets()) {
         if (!velkaro::UseKernelPath(set->Path)) {
             continue; // this CPU cannot run it
         }
         const double seconds = MedianSeconds(big, 3, sink);
         portableSeconds = set->Path == velkaro::KernelPath::Portable ? seconds : portableSeconds;
+        widest = set;
+        widestSeconds = seconds;
         std::printf("1000000 samples on the %-8s kernels: %8.2f ms, %.2f of the portable set's\n",
                     set->Name, seconds * 1e3, seconds / portableSeconds);
     }
+    // The vector kernels take half the portable ones' time or less (a third with AVX-512, as
+    // measured here); a build that loses them, or a CPU check that never picks them, shows here
+    // whatever the machine's speed.
+    if (widest != nullptr && widest->Path != velkaro::KernelPath::Portable &&
+        widest->Path != velkaro::KernelPath::Baseline) {
+        const double share = widestSeconds / portableSeconds;
+        std::printf("the %s kernels: %.2f of the portable set's time (goal: 0.5 or less, %s)\n",
+                    widest->Name, share, Verdict(share <= 0.5));
+        missed += share <= 0.5 ? 0 : 1;
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    const double megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
     std::printf(
-        "peak resident memory: %.0f MB (goal for the 1,000,000-sample scan: under 400 MB)\n",
-        static_cast<double>(usage.ru_maxrss) / 1024.0);
+        "peak resident memory: %.0f MB (goal for the 1,000,000-sample scan: under 400 MB, %s)\n",
+        megabytes, Verdict(megabytes < 400));
+    missed += megabytes < 400 ? 0 : 1;
+    return missed;
 }
 
 void TimeBootstrap(double& sink) {
@@ -168,10 +195,15 @@ void TimeBootstrap(double& sink) {
 int main(int argc, char** argv) {
     double sink = 0;
     const velkaro::KernelPath widest = velkaro::KernelPathInUse();
+    int missed = 0;
     if (argc < 2 || std::string_view(argv[1]) != "--bootstrap") {
-        TimeScans(sink);
+        missed = TimeScans(sink);
     }
     TimeBootstrap(sink);
     velkaro::UseKernelPath(widest);
-    return sink == 12345.678 ? 1 : 0;
+    if (missed > 0) {
+        std::printf("%d goal%s MISSED\n", missed, missed == 1 ? "" : "s");
+    }
+    // The sink keeps the compiler from leaving out work whose results go unused.
+    return missed > 0 || sink == 12345.678 ? 1 : 0;
 }

@@ -9,9 +9,11 @@ Usage: bench/whole-job-bench.py [--cli build/src/cli/velkaro-cli] [--runs 11]
   - the whole job on a 32,768-sample well (made by bench/make-field.py): under 25 ms;
   - velkaro-cli --help: under 10 ms.
 Each figure is the median of --runs runs (peak memory: the largest), process start included.
-Give another --cli to measure an earlier build the same way.
+Give another --cli to measure an earlier build the same way. Exits 1 when a goal is missed;
+bench/goals.py holds the goals of today.
 """
 import os
+import sys
 
 from timing import BIG, SMALL, cli_and_runs, ensure_wells, median_of
 
@@ -35,6 +37,8 @@ def main():
     print(f"                   peak memory {big_memory:6.1f} MB   goal < 150 MB    {verdict(big_memory < 150)}")
     print(f"  32,768 samples:             {small_time * 1000:6.1f} ms   goal < 25 ms     {verdict(small_time < 0.025)}")
     print(f"  --help:                     {help_time * 1000:6.1f} ms   goal < 10 ms     {verdict(help_time < 0.010)}")
+    if not (big_time < 0.35 and big_memory < 150 and small_time < 0.025 and help_time < 0.010):
+        sys.exit(1)
 
 
 if __name__ == "__main__":
