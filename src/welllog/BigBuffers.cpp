@@ -120,18 +120,4 @@ Figures Now() {
     return pool.figures;
 }
 
-void Release() noexcept {
-    Pool& pool = ThePool();
-    std::vector<Kept> kept;
-    {
-        const std::lock_guard<std::mutex> guard(pool.lock);
-        kept.swap(pool.kept);
-        pool.figures.KeptBytes = 0;
-        pool.figures.KeptBuffers = 0;
-    }
-    for (const Kept& buffer : kept) {
-        munmap(buffer.mapping, buffer.mapped);
-    }
-}
-
 } // namespace velkaro::bigbuffers

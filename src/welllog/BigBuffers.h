@@ -23,8 +23,9 @@ void* Take(std::size_t bytes);
 // come to at most kKeptBytes; beyond that, it goes back to the system.
 void Give(void* buffer) noexcept;
 
-// How much is kept at most: enough for every buffer of a run on a several-million-sample well.
-inline constexpr std::size_t kKeptBytes = std::size_t{512} << 20;
+// How much is kept at most: every buffer a run on a two-million-sample well gives back before it
+// ends, while a window or a notebook that keeps running holds no more than this unused.
+inline constexpr std::size_t kKeptBytes = std::size_t{256} << 20;
 
 struct Figures {
     std::size_t KeptBuffers = 0;
@@ -33,9 +34,5 @@ struct Figures {
     std::size_t ReusedCount = 0; // requests served by a kept buffer so far
 };
 Figures Now();
-
-// Gives every kept buffer back to the system (a window that closes its well, a test that starts
-// from nothing).
-void Release() noexcept;
 
 } // namespace velkaro::bigbuffers
