@@ -5,6 +5,10 @@
 #include "eei/EEIKernel.h"
 #include "welllog/Workers.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -46,6 +50,80 @@ double FlatTop(double t) {
 // them in one pass over the blocks.
 constexpr std::size_t kGroup = kResampleGroup;
 
+// Lags taken together: each value loaded serves all of them, and their sums are as many
+// independent chains of additions.
+constexpr std::size_t kLagsTogether = 4;
+
+// The sums of x[j] x[j + k + i] over j, for the lags k + i, i below kLagsTogether, into sums[i].
+// Up to some 400 lags of 16,384 values each are summed for a block length: at 20,000 samples a
+// window, a sixth of a field's time went here with the lags taken one at a time. Each lag's sum
+// runs over the values that every lag of the group has, in two halves (even and odd steps of
+// four), the rest of its values added after.
+void LagProductSumsPortable(const double* x, std::size_t m, std::size_t k, double* sums) {
+    std::size_t j = 0;
+    double even[kLagsTogether][4] = {}, odd[kLagsTogether][4] = {};
+    for (; j + 8 + k + kLagsTogether - 1 <= m; j += 8) {
+        for (std::size_t i = 0; i < kLagsTogether; ++i) {
+            for (std::size_t lane = 0; lane < 4; ++lane) {
+                even[i][lane] += x[j + lane] * x[j + lane + k + i];
+                odd[i][lane] += x[j + 4 + lane] * x[j + 4 + lane + k + i];
+            }
+        }
+    }
+    for (std::size_t i = 0; i < kLagsTogether; ++i) {
+        double sum = ((even[i][0] + odd[i][0]) + (even[i][1] + odd[i][1])) +
+                     ((even[i][2] + odd[i][2]) + (even[i][3] + odd[i][3]));
+        for (std::size_t r = j; r + k + i < m; ++r) {
+            sum += x[r] * x[r + k + i];
+        }
+        sums[i] = sum;
+    }
+}
+
+#if defined(__x86_64__)
+// The same in AVX2 registers, each product fused into its sum: the last bits, and so at a
+// rounding's edge the block length, may differ from the portable form's, as every figure of the
+// scan may differ between machines in its last digits.
+[[gnu::target("avx2,fma")]] void LagProductSumsAvx2(const double* x, std::size_t m,
+                                                    std::size_t k, double* sums) {
+    __m256d even[kLagsTogether], odd[kLagsTogether];
+    for (std::size_t i = 0; i < kLagsTogether; ++i) {
+        even[i] = _mm256_setzero_pd();
+        odd[i] = _mm256_setzero_pd();
+    }
+    std::size_t j = 0;
+    for (; j + 8 + k + kLagsTogether - 1 <= m; j += 8) {
+        const __m256d a = _mm256_loadu_pd(x + j);
+        const __m256d b = _mm256_loadu_pd(x + j + 4);
+        for (std::size_t i = 0; i < kLagsTogether; ++i) {
+            even[i] = _mm256_fmadd_pd(a, _mm256_loadu_pd(x + j + k + i), even[i]);
+            odd[i] = _mm256_fmadd_pd(b, _mm256_loadu_pd(x + j + 4 + k + i), odd[i]);
+        }
+    }
+    for (std::size_t i = 0; i < kLagsTogether; ++i) {
+        double e[4], o[4];
+        _mm256_storeu_pd(e, even[i]);
+        _mm256_storeu_pd(o, odd[i]);
+        double sum = ((e[0] + o[0]) + (e[1] + o[1])) + ((e[2] + o[2]) + (e[3] + o[3]));
+        for (std::size_t r = j; r + k + i < m; ++r) {
+            sum += x[r] * x[r + k + i];
+        }
+        sums[i] = sum;
+    }
+}
+#endif
+
+void LagProductSums(const double* x, std::size_t m, std::size_t k, double* sums) {
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    if (avx2) {
+        LagProductSumsAvx2(x, m, k, sums);
+        return;
+    }
+#endif
+    LagProductSumsPortable(x, m, k, sums);
+}
+
 } // namespace
 
 std::size_t PolitisWhiteBlockLength(std::span<const double> series) {
@@ -69,19 +147,11 @@ std::size_t PolitisWhiteBlockLength(std::span<const double> taken, std::size_t n
     std::vector<double> acov;
     const auto autocovariance = [&](std::size_t lag) {
         while (acov.size() <= lag) {
-            const std::size_t k = acov.size();
-            // Four sums side by side, which the compiler keeps in vector registers.
-            double sums[4] = {};
-            std::size_t j = 0;
-            for (; j + 3 + k < m; j += 4) {
-                for (std::size_t lane = 0; lane < 4; ++lane) {
-                    sums[lane] += x[j + lane] * x[j + lane + k];
-                }
+            double sums[kLagsTogether];
+            LagProductSums(x.data(), m, acov.size(), sums);
+            for (const double sum : sums) {
+                acov.push_back(sum / static_cast<double>(m));
             }
-            for (; j + k < m; ++j) {
-                sums[0] += x[j] * x[j + k];
-            }
-            acov.push_back((sums[0] + sums[1] + sums[2] + sums[3]) / static_cast<double>(m));
         }
         return acov[lag];
     };
