@@ -51,9 +51,30 @@ void TakeRange(const TVector& log, double null, double& min, double& max) {
     }
 }
 
+unsigned ThreadsFor(const ScanInput& in) {
+    if (in.Settings.Threads > 0) {
+        return in.Settings.Threads;
+    }
+    if (in.Depth.size() * static_cast<std::size_t>(kChiCount) < kThreadedWork) {
+        return 1;
+    }
+    return ThreadsForOneJob();
+}
+
+// Runs each job on a worker of its own, at most `threads` at once; each job stands alone.
+template <typename... Jobs> void RunSideBySide(unsigned threads, const Jobs&... jobs) {
+    const std::array<std::function<void()>, sizeof...(Jobs)> all{jobs...};
+    const unsigned workers = std::max(1u, std::min<unsigned>(threads, all.size()));
+    RunWorkers(workers, [&](unsigned worker) {
+        for (std::size_t i = worker; i < all.size(); i += workers) {
+            all[i]();
+        }
+    });
+}
+
 // Step 1: the window's logs as copies the analysis owns, with the velocities converted to the
 // unit asked for; target and colour ranges and the window's end depths.
-WindowAnalysis CutAndConvert(const ScanInput& in) {
+WindowAnalysis CutAndConvert(const ScanInput& in, unsigned threads) {
     const double null = in.NullValue;
     WindowAnalysis w;
     w.WindowLast = static_cast<std::int32_t>(in.Depth.size() - 1);
@@ -76,14 +97,15 @@ WindowAnalysis CutAndConvert(const ScanInput& in) {
     w.LastDepth = w.DepthWin.back();
     w.VpUnit.Code = in.VpUnit;
     w.VsUnit.Code = in.VsUnit;
-    for (std::size_t j = 0; j < w.DepthWin.size(); ++j) {
-        if (w.VpWin[j] != null) {
-            w.VpWin[j] = ConvertVelocity(in.VpUnit, w.VpWin[j]);
+    const auto convert = [null](TVector& log, VelocityConversion unit) {
+        for (double& v : log) {
+            if (v != null) {
+                v = ConvertVelocity(unit, v);
+            }
         }
-        if (w.VsWin[j] != null) {
-            w.VsWin[j] = ConvertVelocity(in.VsUnit, w.VsWin[j]);
-        }
-    }
+    };
+    RunSideBySide(
+        threads, [&] { convert(w.VpWin, in.VpUnit); }, [&] { convert(w.VsWin, in.VsUnit); });
     return w;
 }
 
@@ -104,36 +126,46 @@ void Count(SetAsideSamples& samples, double v, double depth) {
 // logarithms of, and every log must lie within the physical range of its quantity. A sample
 // that does not is a tool's dropout or spike, not rock: it becomes null, exactly as if the file
 // had held its null marker there, and is counted for the report.
-std::vector<SetAsideSamples> SetAsideImpossibleSamples(WindowAnalysis& w, const ScanInput& in) {
+std::vector<SetAsideSamples> SetAsideImpossibleSamples(WindowAnalysis& w, const ScanInput& in,
+                                                       unsigned threads) {
     const double null = w.WindowNullValue;
-    std::vector<SetAsideSamples> setAside;
     struct Checked {
         TVector* log;
         std::string name;
         const std::optional<PhysicalRange>& range;
         bool positive; // a velocity or density, which must be above 0
+        SetAsideSamples impossible, outside;
     };
-    for (const Checked& checked :
-         {Checked{&w.VpWin, "Vp", in.VpRange, true}, Checked{&w.VsWin, "Vs", in.VsRange, true},
-          Checked{&w.DenWin, "Den", in.DenRange, true},
-          Checked{&w.TargetWin, in.TargetName, in.TargetRange, false}}) {
-        SetAsideSamples impossible{checked.name, 0, 0, 0.0, std::nullopt};
-        SetAsideSamples outside{checked.name, 0, 0, 0.0, checked.range};
+    std::array<Checked, 4> logs = {
+        Checked{&w.VpWin, "Vp", in.VpRange, true, {}, {}},
+        Checked{&w.VsWin, "Vs", in.VsRange, true, {}, {}},
+        Checked{&w.DenWin, "Den", in.DenRange, true, {}, {}},
+        Checked{&w.TargetWin, in.TargetName, in.TargetRange, false, {}, {}}};
+    // Each log stands alone: they are checked side by side.
+    const auto check = [&](Checked& checked) {
+        checked.impossible = {checked.name, 0, 0, 0.0, std::nullopt};
+        checked.outside = {checked.name, 0, 0, 0.0, checked.range};
         for (std::size_t j = 0; j < checked.log->size(); ++j) {
             double& v = (*checked.log)[j];
             if (v == null) {
                 continue;
             }
             if (checked.positive && !(v > 0 && std::isfinite(v))) {
-                Count(impossible, v, w.DepthWin[j]);
+                Count(checked.impossible, v, w.DepthWin[j]);
             } else if (!InRange(v, checked.range)) {
-                Count(outside, v, w.DepthWin[j]);
+                Count(checked.outside, v, w.DepthWin[j]);
             } else {
                 continue;
             }
             v = null;
         }
-        for (SetAsideSamples* samples : {&impossible, &outside}) {
+    };
+    RunSideBySide(
+        threads, [&] { check(logs[0]); }, [&] { check(logs[1]); }, [&] { check(logs[2]); },
+        [&] { check(logs[3]); });
+    std::vector<SetAsideSamples> setAside;
+    for (Checked& checked : logs) {
+        for (SetAsideSamples* samples : {&checked.impossible, &checked.outside}) {
             if (samples->Count > 0) {
                 setAside.push_back(std::move(*samples));
             }
@@ -201,11 +233,28 @@ namespace {
 // Step 3: the means EEI is normalised by, each over its log's valid samples, and K, the mean of
 // (Vs/Vp)^2 over the samples where both velocities are valid; constants given for a field take
 // their places. Refuses a log with no valid sample.
-void TakeMeansAndK(WindowAnalysis& w, const ScanInput& in) {
+void TakeMeansAndK(WindowAnalysis& w, const ScanInput& in, unsigned threads) {
     const double null = w.WindowNullValue;
-    const auto mean = [&](const TVector& log, const char* name, std::int32_t& valid) {
-        valid = static_cast<std::int32_t>(
+    struct LogMean {
+        std::int32_t valid = 0;
+        double mean = 0;
+    };
+    std::array<LogMean, 3> means;
+    std::optional<double> k;
+    // Each mean stands alone: they are taken side by side, each as it would be alone.
+    const auto take = [&](const TVector& log, LogMean& taken) {
+        taken.valid = static_cast<std::int32_t>(
             std::count_if(log.begin(), log.end(), [null](double v) { return v != null; }));
+        if (taken.valid > 0) {
+            taken.mean = MeanSkipNull(0, w.WindowLast, null, log);
+        }
+    };
+    RunSideBySide(
+        threads, [&] { take(w.VpWin, means[0]); }, [&] { take(w.VsWin, means[1]); },
+        [&] { take(w.DenWin, means[2]); },
+        [&] { k = MeanSquaredVelocityRatio(w.VpWin, w.VsWin, null); });
+    const auto mean = [&](const LogMean& taken, const char* name, std::int32_t& valid) {
+        valid = taken.valid;
         if (valid == 0) {
             const bool anySetAside = std::any_of(w.SetAside.begin(), w.SetAside.end(),
                                                  [name](const auto& s) { return s.Log == name; });
@@ -215,17 +264,16 @@ void TakeMeansAndK(WindowAnalysis& w, const ScanInput& in) {
                 " sample: all are null" + (anySetAside ? " or set aside as impossible" : "") +
                 ". Choose another curve or window.");
         }
-        return MeanSkipNull(0, w.WindowLast, null, log);
+        return taken.mean;
     };
-    w.WindowMeans.Vp = mean(w.VpWin, "Vp", w.ValidVp);
-    w.WindowMeans.Vs = mean(w.VsWin, "Vs", w.ValidVs);
-    w.WindowMeans.Den = mean(w.DenWin, "Den", w.ValidDen);
+    w.WindowMeans.Vp = mean(means[0], "Vp", w.ValidVp);
+    w.WindowMeans.Vs = mean(means[1], "Vs", w.ValidVs);
+    w.WindowMeans.Den = mean(means[2], "Den", w.ValidDen);
     const NormConstants norms = in.Settings.Norms.value_or(w.WindowMeans);
     RequireNormConstants(norms);
     w.AvgVp = norms.Vp;
     w.AvgVs = norms.Vs;
     w.AvgDen = norms.Den;
-    const std::optional<double> k = MeanSquaredVelocityRatio(w.VpWin, w.VsWin, null);
     if (!k) {
         throw AnalysisError("No depth in the window has both a valid Vp and a valid Vs sample.");
     }
@@ -563,15 +611,6 @@ private:
     std::vector<BlockSums> bootSums_;
 };
 
-unsigned ThreadsFor(const ScanInput& in) {
-    if (in.Settings.Threads > 0) {
-        return in.Settings.Threads;
-    }
-    if (in.Depth.size() * static_cast<std::size_t>(kChiCount) < kThreadedWork) {
-        return 1;
-    }
-    return ThreadsForOneJob();
-}
 
 // Adds the samples from `from` to `to` to an angle's sums, a block at a time; a block of samples
 // ends where a bootstrap block does, so that each bootstrap block gets its own sums.
@@ -1013,11 +1052,13 @@ WindowAnalysis MeasureWindow(const ScanInput& in) {
                             DepthText(in.Depth[0], in.Settings.MessageFormat) +
                             ": a correlation needs more. Widen the window.");
     }
-    WindowAnalysis w = CutAndConvert(in);
-    w.SetAside = SetAsideImpossibleSamples(w, in);
-    TakeRange(w.TargetWin, w.WindowNullValue, w.TargetMin, w.TargetMax);
-    TakeRange(w.ColorWin, w.WindowNullValue, w.ColorMin, w.ColorMax);
-    TakeMeansAndK(w, in);
+    const unsigned threads = ThreadsFor(in);
+    WindowAnalysis w = CutAndConvert(in, threads);
+    w.SetAside = SetAsideImpossibleSamples(w, in, threads);
+    RunSideBySide(
+        threads, [&] { TakeRange(w.TargetWin, w.WindowNullValue, w.TargetMin, w.TargetMax); },
+        [&] { TakeRange(w.ColorWin, w.WindowNullValue, w.ColorMin, w.ColorMax); });
+    TakeMeansAndK(w, in, threads);
     return w;
 }
 
