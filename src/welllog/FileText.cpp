@@ -251,44 +251,75 @@ bool CanNameFile(std::string_view path) {
     return path.find('\0') == std::string_view::npos;
 }
 
-void WriteWholeFile(const std::string& path, std::string_view text) {
+struct FileInTheWriting::Writing {
+    explicit Writing(const std::string& target)
+        : path(target), temporary(FolderOf(target) + kUnfinishedPrefix + "XXXXXX") {}
+    static std::string FolderOf(const std::string& target) {
+        const auto slash = target.rfind('/');
+        return slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    }
+    std::string path;
+    TemporaryFile temporary;
+    bool committed = false;
+};
+
+FileInTheWriting::FileInTheWriting(const std::string& path) {
     if (!CanNameFile(path)) {
         FailWrite(ShownName(path), kNullInName);
     }
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const TemporaryFile temporary((slash == std::string::npos ? std::string() : folder) +
-                                  kUnfinishedPrefix + "XXXXXX");
-    const int fd = temporary.Descriptor();
-    if (fd < 0) {
+    writing_ = std::make_unique<Writing>(path);
+    if (writing_->temporary.Descriptor() < 0) {
         FailWrite(path, std::strerror(errno));
     }
-    const auto abandon = [&](int error) {
-        unlink(temporary.Path().c_str());
-        FailWrite(path, std::strerror(error));
-    };
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = write(fd, data, left);
+}
+
+FileInTheWriting::~FileInTheWriting() {
+    if (writing_ && !writing_->committed && writing_->temporary.Descriptor() >= 0) {
+        unlink(writing_->temporary.Path().c_str());
+    }
+}
+
+void FileInTheWriting::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = pwrite(writing_->temporary.Descriptor(), bytes, size,
+                                       static_cast<off_t>(offset));
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            abandon(errno);
+            FailWrite(writing_->path, std::strerror(errno));
         }
-        data += written;
-        left -= static_cast<std::size_t>(written);
+        if (written == 0) {
+            FailWrite(writing_->path, std::strerror(ENOSPC));
+        }
+        bytes += written;
+        offset += static_cast<std::uint64_t>(written);
+        size -= static_cast<std::size_t>(written);
     }
-    // A new file is made readable as any other file the user creates would be.
+}
+
+void FileInTheWriting::SetSize(std::uint64_t size) {
+    if (ftruncate(writing_->temporary.Descriptor(), static_cast<off_t>(size)) != 0) {
+        FailWrite(writing_->path, std::strerror(errno));
+    }
+}
+
+void FileInTheWriting::Commit() {
+    const int fd = writing_->temporary.Descriptor();
     const mode_t mask = umask(0);
     umask(mask);
-    if (fchmod(fd, 0666 & ~mask) != 0 || fsync(fd) != 0) {
-        abandon(errno);
+    if (fchmod(fd, 0666 & ~mask) != 0 || fsync(fd) != 0 ||
+        rename(writing_->temporary.Path().c_str(), writing_->path.c_str()) != 0) {
+        FailWrite(writing_->path, std::strerror(errno));
     }
-    if (rename(temporary.Path().c_str(), path.c_str()) != 0) {
-        abandon(errno);
-    }
+    writing_->committed = true;
+}
+
+void WriteWholeFile(const std::string& path, std::string_view text) {
+    FileInTheWriting file(path);
+    file.WriteAt(0, text.data(), text.size());
+    file.Commit();
 }
 
 void InputFiles::Add(const std::string& path, const char* kind) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +79,30 @@ std::uint64_t FreeMemoryBytes();
 // failure leaves an earlier file of that name as it was. Throws IoError naming the file and the
 // reason, and for a name no file can have (see CanNameFile).
 void WriteWholeFile(const std::string& path, std::string_view text);
+
+// A file written a piece at a time (a seismic volume, too large to hold whole) that takes its
+// name only once whole: the pieces go to a new file beside the target, which replaces the target
+// in Commit, once every byte is on disk. Until then, and if Commit is never reached (an error, a
+// full disk), an earlier file of that name stays as it was and the new one is removed when this
+// object ends. Throws IoError naming the file and the reason.
+class FileInTheWriting {
+public:
+    explicit FileInTheWriting(const std::string& path);
+    ~FileInTheWriting();
+    FileInTheWriting(const FileInTheWriting&) = delete;
+    FileInTheWriting& operator=(const FileInTheWriting&) = delete;
+
+    // Writes `size` bytes at `offset` (pieces may come in any order, from several threads).
+    void WriteAt(std::uint64_t offset, const void* data, std::size_t size);
+    // Makes the file `size` bytes long, zeros where nothing is written yet.
+    void SetSize(std::uint64_t size);
+    // Gives the file its name: readable as any file the user makes, on disk, then renamed.
+    void Commit();
+
+private:
+    struct Writing;
+    std::unique_ptr<Writing> writing_;
+};
 
 // How the temporary file of a write in progress is named, in the folder of the file it will
 // become (a hidden file, then a random part): a file so named that is not being written is
