@@ -70,6 +70,7 @@ public:
     SegyReader& operator=(const SegyReader&) = delete;
 
     const SegyLayout& Layout() const { return layout_; }
+    const std::string& Path() const { return path_; }
     // Traces first to first + count - 1: their headers (240 bytes each, as written) into
     // `headers` where it is not empty, their samples into `samples` (SamplesPerTrace each).
     // Throws IoError for a read that fails or comes short (a file cut since it was opened).

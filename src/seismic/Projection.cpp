@@ -1,0 +1,109 @@
+#include "seismic/Projection.h"
+
+#include "welllog/Errors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace velkaro {
+
+void ProjectSamples(std::span<const float> intercept, std::span<const float> gradient, double chi,
+                    std::span<float> out) {
+    const long double radians = chi * std::numbers::pi_v<long double> / 180;
+    const auto cosine = static_cast<double>(std::cos(radians));
+    const auto sine = static_cast<double>(std::sin(radians));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = static_cast<float>(static_cast<double>(intercept[i]) * cosine +
+                                    static_cast<double>(gradient[i]) * sine);
+    }
+}
+
+void FitInterceptGradient(std::span<const std::span<const float>> stacks,
+                          std::span<const double> angles, std::span<float> intercept,
+                          std::span<float> gradient) {
+    const std::size_t k = stacks.size();
+    if (k < 2 || angles.size() != k) {
+        throw SettingsError("An intercept and gradient need two angle stacks or more, each with "
+                            "its angle.");
+    }
+    std::vector<double> x(k);
+    double meanX = 0;
+    for (std::size_t s = 0; s < k; ++s) {
+        const double sine = std::sin(angles[s] * std::numbers::pi / 180);
+        x[s] = sine * sine;
+        meanX += x[s] / static_cast<double>(k);
+    }
+    double sxx = 0;
+    for (const double v : x) {
+        sxx += (v - meanX) * (v - meanX);
+    }
+    if (!(sxx > 0)) {
+        throw SettingsError("The angle stacks' angles must differ: a gradient needs two sin^2 "
+                            "theta apart.");
+    }
+    for (std::size_t i = 0; i < intercept.size(); ++i) {
+        double meanR = 0;
+        for (std::size_t s = 0; s < k; ++s) {
+            meanR += static_cast<double>(stacks[s][i]) / static_cast<double>(k);
+        }
+        double sxy = 0;
+        for (std::size_t s = 0; s < k; ++s) {
+            sxy += (x[s] - meanX) * (static_cast<double>(stacks[s][i]) - meanR);
+        }
+        const double b = sxy / sxx;
+        gradient[i] = static_cast<float>(b);
+        intercept[i] = static_cast<float>(meanR - b * meanX);
+    }
+}
+
+std::optional<std::string> GeometryDifference(SegyReader& a, SegyReader& b) {
+    const SegyLayout& la = a.Layout();
+    const SegyLayout& lb = b.Layout();
+    const auto differ = [&](const std::string& what, std::uint64_t va, std::uint64_t vb) {
+        return "\"" + a.Path() + "\" and \"" + b.Path() + "\" differ in " + what + ": " +
+               std::to_string(va) + " and " + std::to_string(vb) + ".";
+    };
+    if (la.TraceCount != lb.TraceCount) {
+        return differ("their number of traces", la.TraceCount, lb.TraceCount);
+    }
+    if (la.SamplesPerTrace != lb.SamplesPerTrace) {
+        return differ("their samples per trace", static_cast<std::uint64_t>(la.SamplesPerTrace),
+                      static_cast<std::uint64_t>(lb.SamplesPerTrace));
+    }
+    if (la.SampleIntervalMicroseconds != lb.SampleIntervalMicroseconds) {
+        return differ("their sample interval in microseconds",
+                      static_cast<std::uint64_t>(la.SampleIntervalMicroseconds),
+                      static_cast<std::uint64_t>(lb.SampleIntervalMicroseconds));
+    }
+    constexpr std::uint64_t kBlock = 4096;
+    std::vector<unsigned char> ha, hb;
+    std::vector<float> sa, sb;
+    for (std::uint64_t first = 0; first < la.TraceCount; first += kBlock) {
+        const std::uint64_t count = std::min(kBlock, la.TraceCount - first);
+        ha.resize(count * kSegyTraceHeaderBytes);
+        hb.resize(ha.size());
+        sa.resize(count * static_cast<std::uint64_t>(la.SamplesPerTrace));
+        sb.resize(sa.size());
+        a.Read(first, count, ha, sa);
+        b.Read(first, count, hb, sb);
+        for (std::uint64_t t = 0; t < count; ++t) {
+            const auto headerOf = [t](std::vector<unsigned char>& headers) {
+                return std::span(headers).subspan(t * kSegyTraceHeaderBytes,
+                                                  kSegyTraceHeaderBytes);
+            };
+            const TracePlace pa = PlaceOf(headerOf(ha));
+            const TracePlace pb = PlaceOf(headerOf(hb));
+            if (!(pa == pb)) {
+                return "\"" + a.Path() + "\" and \"" + b.Path() + "\" differ at trace " +
+                       std::to_string(first + t) + ": inline " + std::to_string(pa.Inline) +
+                       ", crossline " + std::to_string(pa.Crossline) + " against inline " +
+                       std::to_string(pb.Inline) + ", crossline " +
+                       std::to_string(pb.Crossline) + ".";
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace velkaro

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "seismic/Segy.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// The EEI angle taken to the seismic: in the plane of the AVO intercept P and gradient G, EEI
+// reflectivity at chi is the projection R(chi) = P cos chi + G sin chi, sample by sample
+// (Whitcombe et al., 2002). The intercept and gradient come as volumes, or from angle stacks
+// fitted by least squares to R(theta) = A + B sin^2 theta.
+
+namespace velkaro {
+
+// R(chi) of each sample, chi in degrees: each product and sum in double, rounded once to float.
+void ProjectSamples(std::span<const float> intercept, std::span<const float> gradient, double chi,
+                    std::span<float> out);
+
+// The intercept A and gradient B of each sample of angle stacks (two or more, as long as each
+// other), `angles` their mean incidence angles in degrees: the least-squares line through
+// (sin^2 theta_k, R_k). Throws SettingsError for fewer than two stacks or angles whose sin^2 do
+// not differ.
+void FitInterceptGradient(std::span<const std::span<const float>> stacks,
+                          std::span<const double> angles, std::span<float> intercept,
+                          std::span<float> gradient);
+
+// What differs between two volumes that a projection needs to be the same, in words naming both
+// files: the number of traces, the samples per trace, the sample interval, or the inline and
+// crossline of a trace (the first that differs). None where they match. Reads every trace
+// header of both.
+std::optional<std::string> GeometryDifference(SegyReader& a, SegyReader& b);
+
+} // namespace velkaro
