@@ -8,7 +8,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -105,6 +111,162 @@ private:
     std::unique_ptr<LaidOutFile> laidOut_;
 };
 
+// A queue of a few blocks between two stages of the stream. Finished, it hands out what it holds
+// and then nothing; stopped (an error in another stage), nothing more at once.
+template <typename T> class Handover {
+public:
+    void Put(T item) {
+        const std::lock_guard<std::mutex> guard(lock_);
+        items_.push_back(std::move(item));
+        ready_.notify_one();
+    }
+    // The next item, waiting for one; none once finished and empty, or stopped.
+    std::optional<T> Take() {
+        std::unique_lock<std::mutex> guard(lock_);
+        ready_.wait(guard, [&] { return !items_.empty() || finished_ || stopped_; });
+        if (stopped_ || items_.empty()) {
+            return std::nullopt;
+        }
+        T item = std::move(items_.front());
+        items_.pop_front();
+        return item;
+    }
+    void Finish() { Mark(finished_); }
+    void Stop() { Mark(stopped_); }
+
+private:
+    void Mark(bool& flag) {
+        const std::lock_guard<std::mutex> guard(lock_);
+        flag = true;
+        ready_.notify_all();
+    }
+    std::mutex lock_;
+    std::condition_variable ready_;
+    std::deque<T> items_;
+    bool finished_ = false;
+    bool stopped_ = false;
+};
+
+// A block of traces on its way through the stream: the first input's trace headers, every
+// input's samples, and each output's bytes.
+struct Block {
+    std::uint64_t from = 0, count = 0;
+    std::vector<unsigned char> headers;
+    std::vector<std::vector<float>> samples;
+    std::vector<float> intercept, gradient, projected;
+    std::vector<std::vector<unsigned char>> bytes;
+};
+
+// Blocks of about this many bytes of each input: a few in flight keep the stream's memory to
+// some tens of megabytes whatever the volume's size.
+constexpr std::uint64_t kBlockBytes = std::uint64_t{2} << 20;
+constexpr int kBlocksInFlight = 3;
+
+// Reads, projects and writes on three threads at once: the inputs' blocks are read ahead while
+// the block before is projected and the one before that written. `targets` are the projected
+// outputs in order, then the fitted intercept's and gradient's (null where not asked for).
+void Stream(const ProjectionJob& job, std::vector<std::unique_ptr<SegyReader>>& inputs,
+            const std::vector<double>& angles, const SegyLayout& layout, std::uint64_t first,
+            std::uint64_t last, const std::vector<Output*>& targets) {
+    const bool fitted = job.Intercept.empty();
+    const auto perTrace = static_cast<std::uint64_t>(layout.SamplesPerTrace);
+    const std::uint64_t blockTraces =
+        std::max<std::uint64_t>(1, std::min(job.BlockTraces, kBlockBytes / layout.TraceBytes()));
+    Handover<std::unique_ptr<Block>> free, read, projected;
+    for (int i = 0; i < kBlocksInFlight; ++i) {
+        free.Put(std::make_unique<Block>());
+    }
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto fail = [&] {
+        {
+            const std::lock_guard<std::mutex> guard(failureLock);
+            if (!failure) {
+                failure = std::current_exception();
+            }
+        }
+        for (auto* queue : {&free, &read, &projected}) {
+            queue->Stop();
+        }
+    };
+    std::thread reader([&] {
+        try {
+            std::vector<unsigned char> ignored;
+            for (std::uint64_t from = first; from <= last; from += blockTraces) {
+                std::optional<std::unique_ptr<Block>> block = free.Take();
+                if (!block) {
+                    return;
+                }
+                Block& b = **block;
+                b.from = from;
+                b.count = std::min(blockTraces, last + 1 - from);
+                b.headers.resize(b.count * kSegyTraceHeaderBytes);
+                b.samples.resize(inputs.size());
+                for (std::size_t i = 0; i < inputs.size(); ++i) {
+                    b.samples[i].resize(b.count * perTrace);
+                    inputs[i]->Read(from, b.count, i == 0 ? std::span(b.headers) : std::span(ignored),
+                                    b.samples[i]);
+                }
+                read.Put(std::move(*block));
+            }
+            read.Finish();
+        } catch (...) {
+            fail();
+        }
+    });
+    std::thread writer([&] {
+        try {
+            while (std::optional<std::unique_ptr<Block>> block = projected.Take()) {
+                Block& b = **block;
+                const std::uint64_t offset = layout.FirstTrace + b.from * layout.TraceBytes();
+                for (std::size_t o = 0; o < targets.size(); ++o) {
+                    if (targets[o] != nullptr) {
+                        targets[o]->WriteAt(offset, b.bytes[o]);
+                    }
+                }
+                free.Put(std::move(*block));
+            }
+        } catch (...) {
+            fail();
+        }
+    });
+    try {
+        while (std::optional<std::unique_ptr<Block>> block = read.Take()) {
+            Block& b = **block;
+            const std::size_t samples = b.count * perTrace;
+            if (fitted) {
+                b.intercept.resize(samples);
+                b.gradient.resize(samples);
+                std::vector<std::span<const float>> stacks(b.samples.begin(), b.samples.end());
+                FitInterceptGradient(stacks, angles, b.intercept, b.gradient);
+            }
+            const std::vector<float>& p = fitted ? b.intercept : b.samples[0];
+            const std::vector<float>& g = fitted ? b.gradient : b.samples[1];
+            b.bytes.resize(targets.size());
+            b.projected.resize(samples);
+            for (std::size_t o = 0; o < targets.size(); ++o) {
+                if (o < job.Outputs.size()) {
+                    ProjectSamples(p, g, job.Outputs[o].Chi, b.projected);
+                    EncodeTraces(layout, b.headers, b.projected, b.bytes[o]);
+                } else if (targets[o] != nullptr) {
+                    EncodeTraces(layout, b.headers, o == job.Outputs.size() ? b.intercept
+                                                                            : b.gradient,
+                                 b.bytes[o]);
+                }
+            }
+            projected.Put(std::move(*block));
+        }
+        projected.Finish();
+    } catch (...) {
+        fail();
+    }
+    reader.join();
+    writer.join();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
 } // namespace
 
 void RunProjection(const ProjectionJob& job) {
@@ -154,41 +316,14 @@ void RunProjection(const ProjectionJob& job) {
         gradientOut = std::make_unique<Output>(job.WriteGradient, layout, inPlace);
     }
     if (!job.LayoutOnly) {
-        const auto perTrace = static_cast<std::uint64_t>(layout.SamplesPerTrace);
-        std::vector<unsigned char> headers, ignored, bytes;
-        std::vector<std::vector<float>> samples(inputs.size());
-        std::vector<float> intercept, gradient, projected;
-        for (std::uint64_t from = first; from <= last; from += job.BlockTraces) {
-            const std::uint64_t count = std::min(job.BlockTraces, last + 1 - from);
-            headers.resize(count * kSegyTraceHeaderBytes);
-            for (std::size_t i = 0; i < inputs.size(); ++i) {
-                samples[i].resize(count * perTrace);
-                inputs[i]->Read(from, count, i == 0 ? std::span(headers) : std::span(ignored),
-                                samples[i]);
-            }
-            const std::uint64_t offset = layout.FirstTrace + from * layout.TraceBytes();
-            if (fitted) {
-                intercept.resize(count * perTrace);
-                gradient.resize(count * perTrace);
-                std::vector<std::span<const float>> stacks(samples.begin(), samples.end());
-                FitInterceptGradient(stacks, angles, intercept, gradient);
-            }
-            const std::vector<float>& p = fitted ? intercept : samples[0];
-            const std::vector<float>& g = fitted ? gradient : samples[1];
-            projected.resize(count * perTrace);
-            for (std::size_t o = 0; o < outputs.size(); ++o) {
-                ProjectSamples(p, g, job.Outputs[o].Chi, projected);
-                EncodeTraces(layout, headers, projected, bytes);
-                outputs[o]->WriteAt(offset, bytes);
-            }
-            for (const auto& [out, values] : {std::pair{interceptOut.get(), &intercept},
-                                        std::pair{gradientOut.get(), &gradient}}) {
-                if (out != nullptr) {
-                    EncodeTraces(layout, headers, *values, bytes);
-                    out->WriteAt(offset, bytes);
-                }
-            }
+        std::vector<Output*> targets;
+        for (auto& output : outputs) {
+            targets.push_back(output.get());
         }
+        for (Output* out : {interceptOut.get(), gradientOut.get()}) {
+            targets.push_back(out); // null where not asked for
+        }
+        Stream(job, inputs, angles, layout, first, last, targets);
     }
     for (auto& output : outputs) {
         output->Finish();

@@ -1,4 +1,5 @@
 #include "seismic/Projection.h"
+#include "seismic/Volumes.h"
 #include "welllog/Errors.h"
 
 #include "TestFiles.h"
@@ -112,6 +113,53 @@ TEST(ProjectionCases, GeometryDifferencesAreNamed) {
         std::ofstream(path, std::ios::binary) << c.bytes;
         SegyReader a(ieee), b(path);
         EXPECT_EQ(GeometryDifference(a, b), "\"" + ieee + "\" and \"" + path + "\" " + c.says);
+    }
+}
+
+// The stream reads, projects and writes blocks of traces on three threads: blocks of 1, 3 and 7
+// traces (20, 7 and 3 blocks, the last short) make the volume one block makes, byte for byte, for
+// a projection and for a fit of stacks with its intercept and gradient written.
+TEST(ProjectionCases, BlocksOfAnySizeMakeOneVolume) {
+    TempFolder folder;
+    ASSERT_TRUE(folder.IsValid()) << folder.ErrorString();
+    const std::string ieee = TestFilePath("segy/ieee.sgy");
+    const std::string ibm = TestFilePath("segy/ibm.sgy");
+    const auto run = [&](std::uint64_t block, const std::string& tag) {
+        ProjectionJob projection;
+        projection.Intercept = ieee;
+        projection.Gradient = ibm;
+        projection.Outputs = {{18, folder.FilePath(tag + "-18.sgy")},
+                              {-40, folder.FilePath(tag + "-m40.sgy")}};
+        projection.BlockTraces = block;
+        RunProjection(projection);
+        ProjectionJob fit;
+        fit.Stacks = {{ieee, 10}, {ibm, 30}, {ieee, 20}};
+        fit.Outputs = {{5, folder.FilePath(tag + "-fit5.sgy")}};
+        fit.WriteIntercept = folder.FilePath(tag + "-a.sgy");
+        fit.WriteGradient = folder.FilePath(tag + "-b.sgy");
+        fit.BlockTraces = block;
+        RunProjection(fit);
+        std::string all;
+        for (const char* name : {"-18.sgy", "-m40.sgy", "-fit5.sgy", "-a.sgy", "-b.sgy"}) {
+            all += ReadWholeFile(folder.FilePath(tag + name));
+        }
+        return all;
+    };
+    const std::string one = run(1024, "one");
+    for (const std::uint64_t block : {1u, 3u, 7u}) {
+        std::string tag = "block";
+        tag += std::to_string(block);
+        EXPECT_EQ(run(block, tag), one) << block;
+    }
+    // Three stacks of one amplitude: the fitted intercept is that amplitude, the gradient 0.
+    SegyReader a(folder.FilePath("one-a.sgy")), b(folder.FilePath("one-b.sgy")), p(ieee);
+    std::vector<float> as(1000), bs(1000), ps(1000);
+    a.Read(0, 20, {}, as);
+    b.Read(0, 20, {}, bs);
+    p.Read(0, 20, {}, ps);
+    for (std::size_t i = 0; i < ps.size(); ++i) {
+        ASSERT_NEAR(as[i], ps[i], 1e-3 + 1e-6 * std::fabs(ps[i])) << i;
+        ASSERT_NEAR(bs[i], 0.0f, 1e-3) << i;
     }
 }
 
