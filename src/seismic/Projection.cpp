@@ -57,7 +57,16 @@ void FitInterceptGradient(std::span<const std::span<const float>> stacks,
     }
 }
 
-std::optional<std::string> GeometryDifference(SegyReader& a, SegyReader& b) {
+std::string TraceDifference(const std::string& a, const std::string& b, std::uint64_t trace,
+                            const TracePlace& inA, const TracePlace& inB) {
+    return "\"" + a + "\" and \"" + b + "\" differ at trace " + std::to_string(trace) +
+           ": inline " + std::to_string(inA.Inline) + ", crossline " +
+           std::to_string(inA.Crossline) + " against inline " + std::to_string(inB.Inline) +
+           ", crossline " + std::to_string(inB.Crossline) + ".";
+}
+
+std::optional<std::string> GeometryDifference(SegyReader& a, SegyReader& b, std::uint64_t first,
+                                              std::uint64_t last) {
     const SegyLayout& la = a.Layout();
     const SegyLayout& lb = b.Layout();
     const auto differ = [&](const std::string& what, std::uint64_t va, std::uint64_t vb) {
@@ -76,17 +85,15 @@ std::optional<std::string> GeometryDifference(SegyReader& a, SegyReader& b) {
                       static_cast<std::uint64_t>(la.SampleIntervalMicroseconds),
                       static_cast<std::uint64_t>(lb.SampleIntervalMicroseconds));
     }
+    last = std::min(last, la.TraceCount == 0 ? 0 : la.TraceCount - 1);
     constexpr std::uint64_t kBlock = 4096;
     std::vector<unsigned char> ha, hb;
-    std::vector<float> sa, sb;
-    for (std::uint64_t first = 0; first < la.TraceCount; first += kBlock) {
-        const std::uint64_t count = std::min(kBlock, la.TraceCount - first);
+    for (std::uint64_t from = first; la.TraceCount > 0 && from <= last; from += kBlock) {
+        const std::uint64_t count = std::min(kBlock, last + 1 - from);
         ha.resize(count * kSegyTraceHeaderBytes);
         hb.resize(ha.size());
-        sa.resize(count * static_cast<std::uint64_t>(la.SamplesPerTrace));
-        sb.resize(sa.size());
-        a.Read(first, count, ha, sa);
-        b.Read(first, count, hb, sb);
+        a.ReadHeaders(from, count, ha);
+        b.ReadHeaders(from, count, hb);
         for (std::uint64_t t = 0; t < count; ++t) {
             const auto headerOf = [t](std::vector<unsigned char>& headers) {
                 return std::span(headers).subspan(t * kSegyTraceHeaderBytes,
@@ -95,11 +102,7 @@ std::optional<std::string> GeometryDifference(SegyReader& a, SegyReader& b) {
             const TracePlace pa = PlaceOf(headerOf(ha));
             const TracePlace pb = PlaceOf(headerOf(hb));
             if (!(pa == pb)) {
-                return "\"" + a.Path() + "\" and \"" + b.Path() + "\" differ at trace " +
-                       std::to_string(first + t) + ": inline " + std::to_string(pa.Inline) +
-                       ", crossline " + std::to_string(pa.Crossline) + " against inline " +
-                       std::to_string(pb.Inline) + ", crossline " +
-                       std::to_string(pb.Crossline) + ".";
+                return TraceDifference(a.Path(), b.Path(), from + t, pa, pb);
             }
         }
     }

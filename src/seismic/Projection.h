@@ -29,8 +29,14 @@ void FitInterceptGradient(std::span<const std::span<const float>> stacks,
 
 // What differs between two volumes that a projection needs to be the same, in words naming both
 // files: the number of traces, the samples per trace, the sample interval, or the inline and
-// crossline of a trace (the first that differs). None where they match. Reads every trace
-// header of both.
-std::optional<std::string> GeometryDifference(SegyReader& a, SegyReader& b);
+// crossline of a trace from `first` to `last` (the first that differs; no trace with first past
+// last). None where they match.
+std::optional<std::string> GeometryDifference(SegyReader& a, SegyReader& b,
+                                              std::uint64_t first = 0,
+                                              std::uint64_t last = UINT64_MAX);
+
+// The words for trace `trace` lying at different places in two volumes.
+std::string TraceDifference(const std::string& a, const std::string& b, std::uint64_t trace,
+                            const TracePlace& inA, const TracePlace& inB);
 
 } // namespace velkaro

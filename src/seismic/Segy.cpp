@@ -227,6 +227,20 @@ void SegyReader::Read(std::uint64_t first, std::uint64_t count, std::span<unsign
     }
 }
 
+void SegyReader::ReadHeaders(std::uint64_t first, std::uint64_t count,
+                             std::span<unsigned char> headers) {
+    const std::uint64_t traceBytes = layout_.TraceBytes();
+    const std::uint64_t step = std::max<std::uint64_t>(1, (std::uint64_t{2} << 20) / traceBytes);
+    std::vector<float> samples;
+    for (std::uint64_t done = 0; done < count; done += step) {
+        const std::uint64_t part = std::min(step, count - done);
+        samples.resize(part * static_cast<std::uint64_t>(layout_.SamplesPerTrace));
+        Read(first + done, part, headers.subspan(done * kSegyTraceHeaderBytes,
+                                                 part * kSegyTraceHeaderBytes),
+             samples);
+    }
+}
+
 void EncodeTraces(const SegyLayout& layout, std::span<const unsigned char> headers,
                   std::span<const float> samples, std::vector<unsigned char>& bytes) {
     const auto perTrace = static_cast<std::size_t>(layout.SamplesPerTrace);

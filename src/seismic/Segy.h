@@ -77,6 +77,9 @@ public:
     void Read(std::uint64_t first, std::uint64_t count, std::span<unsigned char> headers,
               std::span<float> samples);
 
+    // Only the headers of traces first to first + count - 1, read a few megabytes at a time.
+    void ReadHeaders(std::uint64_t first, std::uint64_t count, std::span<unsigned char> headers);
+
 private:
     std::string path_;
     SegyLayout layout_;

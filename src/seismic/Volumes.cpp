@@ -157,6 +157,8 @@ struct Block {
     std::vector<std::vector<unsigned char>> bytes;
 };
 
+constexpr const char* kOneGeometry = " A projection takes volumes of one geometry.";
+
 // Blocks of about this many bytes of each input: a few in flight keep the stream's memory to
 // some tens of megabytes whatever the volume's size.
 constexpr std::uint64_t kBlockBytes = std::uint64_t{2} << 20;
@@ -191,7 +193,7 @@ void Stream(const ProjectionJob& job, std::vector<std::unique_ptr<SegyReader>>& 
     };
     std::thread reader([&] {
         try {
-            std::vector<unsigned char> ignored;
+            std::vector<unsigned char> other;
             for (std::uint64_t from = first; from <= last; from += blockTraces) {
                 std::optional<std::unique_ptr<Block>> block = free.Take();
                 if (!block) {
@@ -201,11 +203,23 @@ void Stream(const ProjectionJob& job, std::vector<std::unique_ptr<SegyReader>>& 
                 b.from = from;
                 b.count = std::min(blockTraces, last + 1 - from);
                 b.headers.resize(b.count * kSegyTraceHeaderBytes);
+                other.resize(b.headers.size());
                 b.samples.resize(inputs.size());
                 for (std::size_t i = 0; i < inputs.size(); ++i) {
                     b.samples[i].resize(b.count * perTrace);
-                    inputs[i]->Read(from, b.count, i == 0 ? std::span(b.headers) : std::span(ignored),
-                                    b.samples[i]);
+                    inputs[i]->Read(from, b.count, i == 0 ? b.headers : other, b.samples[i]);
+                    for (std::uint64_t t = 0; i > 0 && t < b.count; ++t) {
+                        const auto place = [t](std::vector<unsigned char>& headers) {
+                            return PlaceOf(std::span(headers).subspan(
+                                t * kSegyTraceHeaderBytes, kSegyTraceHeaderBytes));
+                        };
+                        if (!(place(b.headers) == place(other))) {
+                            throw SettingsError(TraceDifference(inputs[0]->Path(),
+                                                                inputs[i]->Path(), from + t,
+                                                                place(b.headers), place(other)) +
+                                                kOneGeometry);
+                        }
+                    }
                 }
                 read.Put(std::move(*block));
             }
@@ -286,11 +300,6 @@ void RunProjection(const ProjectionJob& job) {
         inputs.push_back(std::make_unique<SegyReader>(job.Intercept));
         inputs.push_back(std::make_unique<SegyReader>(job.Gradient));
     }
-    for (std::size_t i = 1; i < inputs.size(); ++i) {
-        if (const auto difference = GeometryDifference(*inputs[0], *inputs[i])) {
-            throw SettingsError(*difference + " A projection takes volumes of one geometry.");
-        }
-    }
     const SegyLayout& layout = inputs[0]->Layout();
     std::uint64_t first = 0, last = layout.TraceCount == 0 ? 0 : layout.TraceCount - 1;
     if (job.Traces) {
@@ -302,9 +311,19 @@ void RunProjection(const ProjectionJob& job) {
                                 std::to_string(layout.TraceCount - 1) + ").");
         }
     }
+    // Written in place, an output shared with other processes cannot be taken back: every trace
+    // of the range is checked first. An output written whole is checked block by block as it is
+    // made, and a difference found halfway leaves nothing under its name, at no second pass
+    // over the inputs.
+    const bool inPlace = job.Traces.has_value() && !job.LayoutOnly;
+    for (std::size_t i = 1; i < inputs.size(); ++i) {
+        if (const auto difference = inPlace ? GeometryDifference(*inputs[0], *inputs[i], first, last)
+                                            : GeometryDifference(*inputs[0], *inputs[i], 1, 0)) {
+            throw SettingsError(*difference + kOneGeometry);
+        }
+    }
     // The outputs, and which of them take the fitted intercept and gradient.
     std::vector<std::unique_ptr<Output>> outputs;
-    const bool inPlace = job.Traces.has_value() && !job.LayoutOnly;
     for (const ProjectedVolume& volume : job.Outputs) {
         outputs.push_back(std::make_unique<Output>(volume.Path, layout, inPlace));
     }
