@@ -12,6 +12,8 @@
 #include "eei/VsEstimate.h"
 #include "field/Field.h"
 #include "lasexport/LasWriter.h"
+#include "seismic/Projection.h"
+#include "seismic/Segy.h"
 #include "welllog/Errors.h"
 #include "welllog/FileText.h"
 #include "welllog/HeaderScan.h"
@@ -599,6 +601,91 @@ py::array_t<double> EEI(const Column& vp, const Column& vs, const Column& den, c
     return out;
 }
 
+// R(chi) of every sample of two arrays of one shape and type (float32 or float64), in that type.
+template <typename T>
+py::array_t<T> ProjectArrays(const py::array_t<T, py::array::c_style | py::array::forcecast>& p,
+                             const py::array_t<T, py::array::c_style | py::array::forcecast>& g,
+                             double chi) {
+    if (p.ndim() != g.ndim() ||
+        !std::equal(p.shape(), p.shape() + p.ndim(), g.shape())) {
+        throw SettingsError("intercept and gradient must have one shape");
+    }
+    py::array_t<T> out(std::vector<py::ssize_t>(p.shape(), p.shape() + p.ndim()));
+    const auto n = static_cast<std::size_t>(p.size());
+    T* values = out.mutable_data();
+    const py::gil_scoped_release free;
+    ProjectSamples(std::span<const T>(p.data(), n), std::span<const T>(g.data(), n), chi,
+                   std::span<T>(values, n));
+    return out;
+}
+
+// The intercept and gradient of every sample of angle stacks of one shape and type.
+template <typename T>
+py::tuple FitArrays(const std::vector<py::array_t<T, py::array::c_style | py::array::forcecast>>& stacks,
+                    const std::vector<double>& angles) {
+    if (stacks.empty()) {
+        throw SettingsError("no angle stacks given");
+    }
+    const auto& first = stacks.front();
+    for (const auto& stack : stacks) {
+        if (stack.ndim() != first.ndim() ||
+            !std::equal(stack.shape(), stack.shape() + stack.ndim(), first.shape())) {
+            throw SettingsError("the angle stacks must have one shape");
+        }
+    }
+    const std::vector<py::ssize_t> shape(first.shape(), first.shape() + first.ndim());
+    py::array_t<T> intercept(shape), gradient(shape);
+    const auto n = static_cast<std::size_t>(first.size());
+    std::vector<std::span<const T>> views;
+    for (const auto& stack : stacks) {
+        views.emplace_back(stack.data(), n);
+    }
+    T* a = intercept.mutable_data();
+    T* b = gradient.mutable_data();
+    {
+        const py::gil_scoped_release free;
+        FitInterceptGradient(views, angles, std::span<T>(a, n), std::span<T>(b, n));
+    }
+    return py::make_tuple(intercept, gradient);
+}
+
+// Traces from..to-1 of a SEG-Y file as float32 [traces, samples], with its headers' figures.
+py::tuple ReadSegy(const std::string& path, std::uint64_t from, std::optional<std::uint64_t> to) {
+    SegyReader reader(path);
+    const SegyLayout& layout = reader.Layout();
+    const std::uint64_t end = std::min(to.value_or(layout.TraceCount), layout.TraceCount);
+    const std::uint64_t count = end > from ? end - from : 0;
+    const auto samples = static_cast<std::uint64_t>(layout.SamplesPerTrace);
+    py::array_t<float> traces({static_cast<py::ssize_t>(count), static_cast<py::ssize_t>(samples)});
+    py::array_t<std::int32_t> inlines(static_cast<py::ssize_t>(count));
+    py::array_t<std::int32_t> crosslines(static_cast<py::ssize_t>(count));
+    float* values = traces.mutable_data();
+    std::int32_t* il = inlines.mutable_data();
+    std::int32_t* xl = crosslines.mutable_data();
+    {
+        const py::gil_scoped_release free;
+        std::vector<unsigned char> headers(count * kSegyTraceHeaderBytes);
+        if (count > 0) {
+            reader.Read(from, count, headers, std::span<float>(values, count * samples));
+        }
+        for (std::uint64_t t = 0; t < count; ++t) {
+            const TracePlace place = PlaceOf(
+                std::span(headers).subspan(t * kSegyTraceHeaderBytes, kSegyTraceHeaderBytes));
+            il[t] = place.Inline;
+            xl[t] = place.Crossline;
+        }
+    }
+    py::dict info;
+    info["text"] = SegyTextAsAscii(layout);
+    info["format"] = layout.Format == SegySampleFormat::Ibm ? "ibm" : "ieee";
+    info["samples"] = layout.SamplesPerTrace;
+    info["sample_interval_us"] = layout.SampleIntervalMicroseconds;
+    info["trace_count"] = layout.TraceCount;
+    info["inlines"] = inlines;
+    info["crosslines"] = crosslines;
+    return py::make_tuple(traces, info);
+}
+
 } // namespace
 } // namespace velkaro
 
@@ -637,4 +724,11 @@ PYBIND11_MODULE(_velkaro, m) {
           py::arg("tops_unit") = py::none());
     m.def("eei", &EEI, py::arg("vp"), py::arg("vs"), py::arg("den"), py::arg("chis"),
           py::arg("norms") = py::none(), py::arg("k") = py::none());
+    m.def("project32", &ProjectArrays<float>, py::arg("intercept"), py::arg("gradient"),
+          py::arg("chi"));
+    m.def("project64", &ProjectArrays<double>, py::arg("intercept"), py::arg("gradient"),
+          py::arg("chi"));
+    m.def("fit32", &FitArrays<float>, py::arg("stacks"), py::arg("angles"));
+    m.def("fit64", &FitArrays<double>, py::arg("stacks"), py::arg("angles"));
+    m.def("read_segy", &ReadSegy, py::arg("path"), py::arg("start"), py::arg("stop"));
 }

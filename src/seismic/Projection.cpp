@@ -8,20 +8,23 @@
 
 namespace velkaro {
 
-void ProjectSamples(std::span<const float> intercept, std::span<const float> gradient, double chi,
-                    std::span<float> out) {
+namespace {
+
+template <typename T>
+void Project(std::span<const T> intercept, std::span<const T> gradient, double chi,
+             std::span<T> out) {
     const long double radians = chi * std::numbers::pi_v<long double> / 180;
     const auto cosine = static_cast<double>(std::cos(radians));
     const auto sine = static_cast<double>(std::sin(radians));
     for (std::size_t i = 0; i < out.size(); ++i) {
-        out[i] = static_cast<float>(static_cast<double>(intercept[i]) * cosine +
-                                    static_cast<double>(gradient[i]) * sine);
+        out[i] = static_cast<T>(static_cast<double>(intercept[i]) * cosine +
+                                static_cast<double>(gradient[i]) * sine);
     }
 }
 
-void FitInterceptGradient(std::span<const std::span<const float>> stacks,
-                          std::span<const double> angles, std::span<float> intercept,
-                          std::span<float> gradient) {
+template <typename T>
+void Fit(std::span<const std::span<const T>> stacks, std::span<const double> angles,
+         std::span<T> intercept, std::span<T> gradient) {
     const std::size_t k = stacks.size();
     if (k < 2 || angles.size() != k) {
         throw SettingsError("An intercept and gradient need two angle stacks or more, each with "
@@ -52,9 +55,33 @@ void FitInterceptGradient(std::span<const std::span<const float>> stacks,
             sxy += (x[s] - meanX) * (static_cast<double>(stacks[s][i]) - meanR);
         }
         const double b = sxy / sxx;
-        gradient[i] = static_cast<float>(b);
-        intercept[i] = static_cast<float>(meanR - b * meanX);
+        gradient[i] = static_cast<T>(b);
+        intercept[i] = static_cast<T>(meanR - b * meanX);
     }
+}
+
+} // namespace
+
+void ProjectSamples(std::span<const float> intercept, std::span<const float> gradient, double chi,
+                    std::span<float> out) {
+    Project(intercept, gradient, chi, out);
+}
+
+void ProjectSamples(std::span<const double> intercept, std::span<const double> gradient,
+                    double chi, std::span<double> out) {
+    Project(intercept, gradient, chi, out);
+}
+
+void FitInterceptGradient(std::span<const std::span<const float>> stacks,
+                          std::span<const double> angles, std::span<float> intercept,
+                          std::span<float> gradient) {
+    Fit(stacks, angles, intercept, gradient);
+}
+
+void FitInterceptGradient(std::span<const std::span<const double>> stacks,
+                          std::span<const double> angles, std::span<double> intercept,
+                          std::span<double> gradient) {
+    Fit(stacks, angles, intercept, gradient);
 }
 
 std::string TraceDifference(const std::string& a, const std::string& b, std::uint64_t trace,

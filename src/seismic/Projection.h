@@ -15,9 +15,12 @@
 
 namespace velkaro {
 
-// R(chi) of each sample, chi in degrees: each product and sum in double, rounded once to float.
+// R(chi) of each sample, chi in degrees: each product and sum in double, rounded once to the
+// samples' type.
 void ProjectSamples(std::span<const float> intercept, std::span<const float> gradient, double chi,
                     std::span<float> out);
+void ProjectSamples(std::span<const double> intercept, std::span<const double> gradient,
+                    double chi, std::span<double> out);
 
 // The intercept A and gradient B of each sample of angle stacks (two or more, as long as each
 // other), `angles` their mean incidence angles in degrees: the least-squares line through
@@ -26,6 +29,9 @@ void ProjectSamples(std::span<const float> intercept, std::span<const float> gra
 void FitInterceptGradient(std::span<const std::span<const float>> stacks,
                           std::span<const double> angles, std::span<float> intercept,
                           std::span<float> gradient);
+void FitInterceptGradient(std::span<const std::span<const double>> stacks,
+                          std::span<const double> angles, std::span<double> intercept,
+                          std::span<double> gradient);
 
 // What differs between two volumes that a projection needs to be the same, in words naming both
 // files: the number of traces, the samples per trace, the sample interval, or the inline and

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <random>
 #include <tuple>
 #include <utility>
 
@@ -167,25 +168,35 @@ void RemoveTemporariesAndEnd(int number) {
     raise(number);
 }
 
-// A new temporary file, named from a mkstemp pattern, known to the signal handler while it lives.
-// The signals are held off from its making to its being known, so that none comes between.
+// A new temporary file, named from a pattern ending in XXXXXX, known to the signal handler while
+// it lives. Its name is known to the handler before the file is made: a signal sent to the
+// process may be taken by any of its threads, so that holding signals off in this one does not
+// keep the handler from running between the file's making and its being known (a notebook's
+// thread that sends SIGTERM as soon as it sees the file showed it).
 class TemporaryFile {
 public:
-    explicit TemporaryFile(std::string path) : path_(std::move(path)) {
+    explicit TemporaryFile(const std::string& pattern) {
         sigset_t ending, before;
         sigemptyset(&ending);
         for (const int number : kEndingSignals) {
             sigaddset(&ending, number);
         }
         pthread_sigmask(SIG_BLOCK, &ending, &before);
-        fd_ = mkstemp(path_.data());
-        if (fd_ >= 0 && path_.size() < sizeof(TemporarySlot::path)) {
-            for (int k = 0; k < kTemporarySlots; ++k) {
-                bool free = false;
-                if (temporaries[k].taken.compare_exchange_strong(free, true)) {
-                    std::memcpy(temporaries[k].path, path_.c_str(), path_.size() + 1);
-                    temporaries[k].named.store(true, std::memory_order_release);
-                    slot_ = k;
+        std::random_device entropy;
+        static constexpr char kLetters[] =
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+            path_ = pattern;
+            for (std::size_t i = path_.size() - 6; i < path_.size(); ++i) {
+                path_[i] = kLetters[entropy() % (sizeof kLetters - 1)];
+            }
+            Know();
+            fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd_ < 0) {
+                const int error = errno;
+                Forget();
+                errno = error;
+                if (error != EEXIST) {
                     break;
                 }
             }
@@ -196,10 +207,7 @@ public:
         if (fd_ >= 0) {
             close(fd_);
         }
-        if (slot_ >= 0) {
-            temporaries[slot_].named.store(false, std::memory_order_release);
-            temporaries[slot_].taken.store(false, std::memory_order_release);
-        }
+        Forget();
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -208,6 +216,29 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
+    // Makes the name known to the signal handler, where a slot is free.
+    void Know() {
+        if (path_.size() >= sizeof(TemporarySlot::path)) {
+            return;
+        }
+        for (int k = 0; k < kTemporarySlots; ++k) {
+            bool free = false;
+            if (temporaries[k].taken.compare_exchange_strong(free, true)) {
+                std::memcpy(temporaries[k].path, path_.c_str(), path_.size() + 1);
+                temporaries[k].named.store(true, std::memory_order_release);
+                slot_ = k;
+                return;
+            }
+        }
+    }
+    void Forget() {
+        if (slot_ >= 0) {
+            temporaries[slot_].named.store(false, std::memory_order_release);
+            temporaries[slot_].taken.store(false, std::memory_order_release);
+            slot_ = -1;
+        }
+    }
+
     std::string path_;
     int fd_ = -1;
     int slot_ = -1;

@@ -403,3 +403,44 @@ def write_las(path: Path, result: Result, chi: Optional[int] = None) -> None:
         raise TypeError("write_las takes the Result of velkaro.analyse or analyse_arrays; a Log "
                         "holds no EEI to write")
     result.write_las(path, chi)
+
+
+def project(intercept: ArrayLike, gradient: ArrayLike, chi: float) -> numpy.ndarray:
+    """EEI reflectivity R(chi) = intercept cos chi + gradient sin chi (chi in degrees) of every
+    sample of two arrays of one shape, any shape: float32 in, float32 out (float64 otherwise),
+    each product and sum taken in float64. The interpreter's lock is released while it runs,
+    so that it serves dask.array.map_blocks over a volume."""
+    p, g = numpy.asarray(intercept), numpy.asarray(gradient)
+    if p.dtype == numpy.float32 and g.dtype == numpy.float32:
+        return _velkaro.project32(p, g, float(chi))
+    return _velkaro.project64(p.astype(numpy.float64, copy=False),
+                              g.astype(numpy.float64, copy=False), float(chi))
+
+
+def fit_intercept_gradient(stacks: Sequence[ArrayLike],
+                           angles: Sequence[float]) -> Tuple[numpy.ndarray, numpy.ndarray]:
+    """The intercept A and gradient B of angle stacks (two or more arrays of one shape, their
+    mean incidence angles in degrees): the least-squares line R(theta) = A + B sin^2 theta of
+    every sample, in the stacks' type (float32 if they all are, else float64). Releases the
+    interpreter's lock while it runs."""
+    arrays = [numpy.asarray(stack) for stack in stacks]
+    if len(arrays) != len(angles):
+        raise SettingsError("give one angle for each stack")
+    if arrays and all(a.dtype == numpy.float32 for a in arrays):
+        return _velkaro.fit32(arrays, [float(a) for a in angles])
+    return _velkaro.fit64([a.astype(numpy.float64, copy=False) for a in arrays],
+                          [float(a) for a in angles])
+
+
+def read_segy(path: Path, traces: Optional[slice] = None) -> Tuple[numpy.ndarray, Dict[str, Any]]:
+    """Traces of a SEG-Y file (revision 0 or 1, IBM or IEEE samples) as a float32 array of
+    [traces, samples], and its headers: "text" (the textual header as ASCII), "format" ("ibm"
+    or "ieee"), "samples", "sample_interval_us", "trace_count", and the "inlines" and
+    "crosslines" of the traces read. `traces` is a slice of trace numbers with step 1."""
+    start, stop = 0, None
+    if traces is not None:
+        if traces.step not in (None, 1) or (traces.start or 0) < 0 or \
+                (traces.stop is not None and traces.stop < 0):
+            raise SettingsError("traces must be a slice of trace numbers from 0, step 1")
+        start, stop = traces.start or 0, traces.stop
+    return _velkaro.read_segy(str(path), start, stop)
