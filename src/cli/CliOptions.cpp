@@ -152,14 +152,6 @@ std::optional<int> ChiOption(const std::string& value) {
     return chi;
 }
 
-double NumberOption(const std::string& option, const std::string& value) {
-    try {
-        return static_cast<double>(ParseSettingNumber(option, value));
-    } catch (const SettingsError& error) {
-        throw UsageError(error.what());
-    }
-}
-
 std::optional<double> DepthOption(const std::string& option, const std::string& value) {
     if (value.empty()) {
         return std::nullopt;
@@ -208,17 +200,6 @@ std::optional<NormConstants> NormOption(const std::string& value) {
         throw UsageError("--norm " + value + ": expected three numbers, VP,VS,DEN");
     }
     return NormConstants{constants[0], constants[1], constants[2]};
-}
-
-// A whole number from 0 to `most`, written in decimal digits alone.
-std::uint64_t WholeNumberOption(const std::string& option, const std::string& text,
-                                std::uint64_t most, const std::string& expected) {
-    std::uint64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || value > most) {
-        throw UsageError(option + " " + text + ": expected a whole number " + expected);
-    }
-    return value;
 }
 
 // The user's choices of curves, window, units and constants, the same for every file of the run.
@@ -322,6 +303,24 @@ void RefuseClashingOptions(const Options& options) {
 }
 
 } // namespace
+
+double NumberOption(const std::string& option, const std::string& value) {
+    try {
+        return static_cast<double>(ParseSettingNumber(option, value));
+    } catch (const SettingsError& error) {
+        throw UsageError(error.what());
+    }
+}
+
+std::uint64_t WholeNumberOption(const std::string& option, const std::string& text,
+                                std::uint64_t most, const std::string& expected) {
+    std::uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || value > most) {
+        throw UsageError(option + " " + text + ": expected a whole number " + expected);
+    }
+    return value;
+}
 
 AnalysisSettings CheckOptions(const Options& options) {
     // In this order, so that of several mistakes the same one is always reported.

@@ -4,6 +4,7 @@
 #include "welllog/DataReader.h"
 #include "welllog/Errors.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,14 @@ class UsageError : public SettingsError {
 public:
     using SettingsError::SettingsError;
 };
+
+// A number given to `option`, read as every setting is (ParseSettingNumber); UsageError in its
+// words for anything else.
+double NumberOption(const std::string& option, const std::string& value);
+// A whole number from 0 to `most`, written in decimal digits alone; UsageError ending in
+// "expected a whole number " + `expected` for anything else.
+std::uint64_t WholeNumberOption(const std::string& option, const std::string& text,
+                                std::uint64_t most, const std::string& expected);
 
 
 // Options as typed; numbers and names are checked per file or before any file is read.

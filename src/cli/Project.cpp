@@ -1,14 +1,14 @@
 #include "cli/Project.h"
 
+#include "cli/CliOptions.h"
+
 #include "seismic/Volumes.h"
 #include "welllog/Errors.h"
 #include "welllog/FileText.h"
-#include "welllog/NumberParse.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -16,20 +16,6 @@
 namespace velkaro {
 
 namespace {
-
-class UsageError : public VelkaroError {
-public:
-    using VelkaroError::VelkaroError;
-};
-
-double AngleOf(const std::string& text, const std::string& what) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value)) {
-        throw UsageError(what + " \"" + text + "\" is not a number.");
-    }
-    return value;
-}
 
 // The strongest angle of a velkaro-cli --json result of one well or zone: its finer angle where
 // the result has one, else its whole one.
@@ -61,16 +47,14 @@ double ChiFromResult(const std::string& path) {
 
 std::pair<std::uint64_t, std::uint64_t> TraceRangeOf(const std::string& text) {
     const auto colon = text.find(':');
-    const auto number = [&](const std::string& part) {
-        if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos) {
-            throw UsageError("--traces takes FROM:TO, two trace numbers counted from 0; \"" +
-                             text + "\" is not that.");
-        }
-        return std::stoull(part);
-    };
+    const std::string expected = "(FROM:TO, trace numbers counted from 0)";
     if (colon == std::string::npos) {
-        number("");
+        throw UsageError("--traces " + text + ": expected FROM:TO, two trace numbers counted "
+                         "from 0");
     }
+    const auto number = [&](const std::string& part) {
+        return WholeNumberOption("--traces", part, UINT64_MAX, expected);
+    };
     return {number(text.substr(0, colon)), number(text.substr(colon + 1))};
 }
 
@@ -127,11 +111,11 @@ int RunProject(int argc, const char* const* argv, std::ostream& out, std::ostrea
                 throw UsageError("--stack takes FILE:ANGLE; \"" + stack + "\" has no angle.");
             }
             job.Stacks.emplace_back(stack.substr(0, colon),
-                                    AngleOf(stack.substr(colon + 1), "The angle of --stack"));
+                                    NumberOption("--stack", stack.substr(colon + 1)));
         }
         std::vector<double> angles;
         for (const std::string& chi : chis) {
-            angles.push_back(AngleOf(chi, "--chi"));
+            angles.push_back(NumberOption("--chi", chi));
         }
         if (!chiFrom.empty()) {
             angles.push_back(ChiFromResult(chiFrom));

@@ -151,6 +151,19 @@ std::int64_t DoubledDeviation(std::size_t first, std::size_t last, std::size_t m
     return static_cast<std::int64_t>(first + last + 2) - static_cast<std::int64_t>(m + 1);
 }
 
+// The values where `use` is not 0, side by side.
+SampleVector UsedValues(std::span<const double> values, std::span<const double> use) {
+    SampleVector used;
+    used.reserve(static_cast<std::size_t>(
+        std::count_if(use.begin(), use.end(), [](double weight) { return weight != 0; })));
+    for (std::size_t j = 0; j < values.size(); ++j) {
+        if (use[j] != 0) {
+            used.push_back(values[j]);
+        }
+    }
+    return used;
+}
+
 bool AllFinite(std::span<const double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
@@ -162,14 +175,7 @@ SeriesRanks RankSeries(std::span<const double> values, std::span<const double> u
     SeriesRanks ranks;
     ranks.Order = std::move(buffers);
     // The values used, side by side, in the buffer the next series' values will take.
-    SampleVector used;
-    used.reserve(static_cast<std::size_t>(
-        std::count_if(use.begin(), use.end(), [](double weight) { return weight != 0; })));
-    for (std::size_t j = 0; j < values.size(); ++j) {
-        if (use[j] != 0) {
-            used.push_back(values[j]);
-        }
-    }
+    const SampleVector used = UsedValues(values, use);
     const std::size_t m = used.size();
     if (m < 2 || !AllFinite(used)) {
         return ranks;
@@ -236,13 +242,7 @@ RankCorrelation CorrelateRanks(std::span<const double> usedX, SeriesRanks& y, un
 RankCorrelation SpearmanCorrelation(std::span<const double> x, std::span<const double> y,
                                     std::span<const double> use, unsigned threads) {
     SeriesRanks ranks = RankSeries(y, use);
-    SampleVector usedX;
-    for (std::size_t j = 0; j < x.size(); ++j) {
-        if (use[j] != 0) {
-            usedX.push_back(x[j]);
-        }
-    }
-    return CorrelateRanks(usedX, ranks, threads);
+    return CorrelateRanks(UsedValues(x, use), ranks, threads);
 }
 
 } // namespace velkaro

@@ -669,8 +669,7 @@ py::tuple ReadSegy(const std::string& path, std::uint64_t from, std::optional<st
             reader.Read(from, count, headers, std::span<float>(values, count * samples));
         }
         for (std::uint64_t t = 0; t < count; ++t) {
-            const TracePlace place = PlaceOf(
-                std::span(headers).subspan(t * kSegyTraceHeaderBytes, kSegyTraceHeaderBytes));
+            const TracePlace place = PlaceOfTrace(headers, t);
             il[t] = place.Inline;
             xl[t] = place.Crossline;
         }

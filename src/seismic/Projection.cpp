@@ -84,12 +84,21 @@ void FitInterceptGradient(std::span<const std::span<const double>> stacks,
     Fit(stacks, angles, intercept, gradient);
 }
 
-std::string TraceDifference(const std::string& a, const std::string& b, std::uint64_t trace,
-                            const TracePlace& inA, const TracePlace& inB) {
-    return "\"" + a + "\" and \"" + b + "\" differ at trace " + std::to_string(trace) +
-           ": inline " + std::to_string(inA.Inline) + ", crossline " +
-           std::to_string(inA.Crossline) + " against inline " + std::to_string(inB.Inline) +
-           ", crossline " + std::to_string(inB.Crossline) + ".";
+std::optional<std::string> PlacesDifference(const std::string& a, const std::string& b,
+                                            std::uint64_t from,
+                                            std::span<const unsigned char> inA,
+                                            std::span<const unsigned char> inB) {
+    for (std::size_t t = 0; t < inA.size() / kSegyTraceHeaderBytes; ++t) {
+        const TracePlace pa = PlaceOfTrace(inA, t);
+        const TracePlace pb = PlaceOfTrace(inB, t);
+        if (!(pa == pb)) {
+            return "\"" + a + "\" and \"" + b + "\" differ at trace " + std::to_string(from + t) +
+                   ": inline " + std::to_string(pa.Inline) + ", crossline " +
+                   std::to_string(pa.Crossline) + " against inline " + std::to_string(pb.Inline) +
+                   ", crossline " + std::to_string(pb.Crossline) + ".";
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> GeometryDifference(SegyReader& a, SegyReader& b, std::uint64_t first,
@@ -121,16 +130,8 @@ std::optional<std::string> GeometryDifference(SegyReader& a, SegyReader& b, std:
         hb.resize(ha.size());
         a.ReadHeaders(from, count, ha);
         b.ReadHeaders(from, count, hb);
-        for (std::uint64_t t = 0; t < count; ++t) {
-            const auto headerOf = [t](std::vector<unsigned char>& headers) {
-                return std::span(headers).subspan(t * kSegyTraceHeaderBytes,
-                                                  kSegyTraceHeaderBytes);
-            };
-            const TracePlace pa = PlaceOf(headerOf(ha));
-            const TracePlace pb = PlaceOf(headerOf(hb));
-            if (!(pa == pb)) {
-                return TraceDifference(a.Path(), b.Path(), from + t, pa, pb);
-            }
+        if (auto difference = PlacesDifference(a.Path(), b.Path(), from, ha, hb)) {
+            return difference;
         }
     }
     return std::nullopt;

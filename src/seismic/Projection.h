@@ -41,8 +41,11 @@ std::optional<std::string> GeometryDifference(SegyReader& a, SegyReader& b,
                                               std::uint64_t first = 0,
                                               std::uint64_t last = UINT64_MAX);
 
-// The words for trace `trace` lying at different places in two volumes.
-std::string TraceDifference(const std::string& a, const std::string& b, std::uint64_t trace,
-                            const TracePlace& inA, const TracePlace& inB);
+// The words for the first trace of two blocks of trace headers side by side (of volumes `a` and
+// `b`, trace `from` on) that lies at different places in the two; none where all agree.
+std::optional<std::string> PlacesDifference(const std::string& a, const std::string& b,
+                                            std::uint64_t from,
+                                            std::span<const unsigned char> inA,
+                                            std::span<const unsigned char> inB);
 
 } // namespace velkaro

@@ -159,6 +159,10 @@ TracePlace PlaceOf(std::span<const unsigned char> traceHeader) {
     return {HeaderInt32(traceHeader, kInline), HeaderInt32(traceHeader, kCrossline)};
 }
 
+TracePlace PlaceOfTrace(std::span<const unsigned char> headers, std::size_t trace) {
+    return PlaceOf(headers.subspan(trace * kSegyTraceHeaderBytes, kSegyTraceHeaderBytes));
+}
+
 std::string SegyTextAsAscii(const SegyLayout& layout) {
     // Mostly blanks either way: EBCDIC's blank is 0x40, ASCII's 0x20.
     const auto count = [&](unsigned char blank) {
@@ -196,19 +200,22 @@ SegyReader::~SegyReader() {
     close(fd_);
 }
 
-void SegyReader::Read(std::uint64_t first, std::uint64_t count, std::span<unsigned char> headers,
-                      std::span<float> samples) {
+void SegyReader::ReadRaw(std::uint64_t first, std::uint64_t count) {
     const std::uint64_t traceBytes = layout_.TraceBytes();
-    const auto perTrace = static_cast<std::size_t>(layout_.SamplesPerTrace);
     buffer_.resize(static_cast<std::size_t>(traceBytes * count));
     if (first + count > layout_.TraceCount ||
         !ReadAt(fd_, layout_.FirstTrace + first * traceBytes, buffer_.data(), buffer_.size(),
                 path_)) {
-        throw IoError("Cannot read \"" + path_ + "\": traces " +
-                      std::to_string(first) + " to " +
-                      std::to_string(first + count - 1) +
-                      " lie beyond its end.");
+        throw IoError("Cannot read \"" + path_ + "\": traces " + std::to_string(first) + " to " +
+                      std::to_string(first + count - 1) + " lie beyond its end.");
     }
+}
+
+void SegyReader::Read(std::uint64_t first, std::uint64_t count, std::span<unsigned char> headers,
+                      std::span<float> samples) {
+    ReadRaw(first, count);
+    const std::uint64_t traceBytes = layout_.TraceBytes();
+    const auto perTrace = static_cast<std::size_t>(layout_.SamplesPerTrace);
     for (std::uint64_t t = 0; t < count; ++t) {
         const unsigned char* trace = buffer_.data() + t * traceBytes;
         if (!headers.empty()) {
@@ -231,13 +238,13 @@ void SegyReader::ReadHeaders(std::uint64_t first, std::uint64_t count,
                              std::span<unsigned char> headers) {
     const std::uint64_t traceBytes = layout_.TraceBytes();
     const std::uint64_t step = std::max<std::uint64_t>(1, (std::uint64_t{2} << 20) / traceBytes);
-    std::vector<float> samples;
     for (std::uint64_t done = 0; done < count; done += step) {
         const std::uint64_t part = std::min(step, count - done);
-        samples.resize(part * static_cast<std::uint64_t>(layout_.SamplesPerTrace));
-        Read(first + done, part, headers.subspan(done * kSegyTraceHeaderBytes,
-                                                 part * kSegyTraceHeaderBytes),
-             samples);
+        ReadRaw(first + done, part);
+        for (std::uint64_t t = 0; t < part; ++t) {
+            std::memcpy(headers.data() + (done + t) * kSegyTraceHeaderBytes,
+                        buffer_.data() + t * traceBytes, kSegyTraceHeaderBytes);
+        }
     }
 }
 

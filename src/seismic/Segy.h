@@ -60,6 +60,8 @@ struct TracePlace {
     bool operator==(const TracePlace&) const = default;
 };
 TracePlace PlaceOf(std::span<const unsigned char> traceHeader);
+// The place of trace `trace` of trace headers side by side (240 bytes each).
+TracePlace PlaceOfTrace(std::span<const unsigned char> headers, std::size_t trace);
 
 // Traces read a block at a time, samples as IEEE floats in the machine's order.
 class SegyReader {
@@ -81,6 +83,9 @@ public:
     void ReadHeaders(std::uint64_t first, std::uint64_t count, std::span<unsigned char> headers);
 
 private:
+    // The bytes of the traces into buffer_, whole; throws IoError for any beyond the end.
+    void ReadRaw(std::uint64_t first, std::uint64_t count);
+
     std::string path_;
     SegyLayout layout_;
     int fd_ = -1;

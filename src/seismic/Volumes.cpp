@@ -6,8 +6,6 @@
 #include "welllog/FileText.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -16,72 +14,26 @@
 #include <optional>
 #include <thread>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace velkaro {
 
 namespace {
-
-// An output another process laid out, written in place over its traces' range.
-class LaidOutFile {
-public:
-    LaidOutFile(const std::string& path, std::uint64_t size) : path_(path) {
-        fd_ = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        struct stat info {};
-        if (fd_ < 0 || fstat(fd_, &info) != 0) {
-            throw IoError("Cannot write \"" + path + "\": " + std::strerror(errno) +
-                          ". Lay it out first with --layout-only.");
-        }
-        if (static_cast<std::uint64_t>(info.st_size) != size) {
-            close(fd_);
-            throw SettingsError("\"" + path + "\" is " + std::to_string(info.st_size) +
-                                " bytes long where this volume takes " + std::to_string(size) +
-                                ": it was not laid out for it. Lay it out with --layout-only.");
-        }
-    }
-    ~LaidOutFile() {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-    }
-    LaidOutFile(const LaidOutFile&) = delete;
-    LaidOutFile& operator=(const LaidOutFile&) = delete;
-
-    void WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
-        const auto* bytes = static_cast<const char*>(data);
-        while (size > 0) {
-            const ssize_t written = pwrite(fd_, bytes, size, static_cast<off_t>(offset));
-            if (written <= 0) {
-                if (written < 0 && errno == EINTR) {
-                    continue;
-                }
-                throw IoError("Cannot write \"" + path_ + "\": " +
-                              std::strerror(written < 0 ? errno : ENOSPC) + ".");
-            }
-            bytes += written;
-            offset += static_cast<std::uint64_t>(written);
-            size -= static_cast<std::size_t>(written);
-        }
-    }
-    void Finish() {
-        if (fsync(fd_) != 0) {
-            throw IoError("Cannot write \"" + path_ + "\": " + std::strerror(errno) + ".");
-        }
-    }
-
-private:
-    std::string path_;
-    int fd_ = -1;
-};
 
 // An output, written whole through a new file or in place into one laid out before.
 class Output {
 public:
     Output(const std::string& path, const SegyLayout& layout, bool inPlace) {
         if (inPlace) {
-            laidOut_ = std::make_unique<LaidOutFile>(path, layout.FileBytes());
+            try {
+                laidOut_ = std::make_unique<FileInPlace>(path);
+            } catch (const IoError& error) {
+                throw IoError(std::string(error.what()) + " Lay it out first with --layout-only.");
+            }
+            if (laidOut_->Size() != layout.FileBytes()) {
+                throw SettingsError("\"" + path + "\" is " + std::to_string(laidOut_->Size()) +
+                                    " bytes long where this volume takes " +
+                                    std::to_string(layout.FileBytes()) +
+                                    ": it was not laid out for it. Lay it out with --layout-only.");
+            }
             return;
         }
         whole_ = std::make_unique<FileInTheWriting>(path);
@@ -108,7 +60,7 @@ public:
 
 private:
     std::unique_ptr<FileInTheWriting> whole_;
-    std::unique_ptr<LaidOutFile> laidOut_;
+    std::unique_ptr<FileInPlace> laidOut_;
 };
 
 // A queue of a few blocks between two stages of the stream. Finished, it hands out what it holds
@@ -208,17 +160,12 @@ void Stream(const ProjectionJob& job, std::vector<std::unique_ptr<SegyReader>>& 
                 for (std::size_t i = 0; i < inputs.size(); ++i) {
                     b.samples[i].resize(b.count * perTrace);
                     inputs[i]->Read(from, b.count, i == 0 ? b.headers : other, b.samples[i]);
-                    for (std::uint64_t t = 0; i > 0 && t < b.count; ++t) {
-                        const auto place = [t](std::vector<unsigned char>& headers) {
-                            return PlaceOf(std::span(headers).subspan(
-                                t * kSegyTraceHeaderBytes, kSegyTraceHeaderBytes));
-                        };
-                        if (!(place(b.headers) == place(other))) {
-                            throw SettingsError(TraceDifference(inputs[0]->Path(),
-                                                                inputs[i]->Path(), from + t,
-                                                                place(b.headers), place(other)) +
-                                                kOneGeometry);
-                        }
+                    const auto difference =
+                        i == 0 ? std::nullopt
+                               : PlacesDifference(inputs[0]->Path(), inputs[i]->Path(), from,
+                                                  b.headers, other);
+                    if (difference) {
+                        throw SettingsError(*difference + kOneGeometry);
                     }
                 }
                 read.Put(std::move(*block));

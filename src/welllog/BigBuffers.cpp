@@ -71,7 +71,6 @@ void* Take(std::size_t bytes) {
             char* mapping = best->mapping;
             pool.figures.KeptBytes -= best->mapped;
             pool.kept.erase(best);
-            --pool.figures.KeptBuffers;
             ++pool.figures.ReusedCount;
             return BufferOf(mapping);
         }
@@ -84,10 +83,6 @@ void* Take(std::size_t bytes) {
         throw std::bad_alloc();
     }
     static_cast<Header*>(mapping)->mapped = wanted;
-    {
-        const std::lock_guard<std::mutex> guard(pool.lock);
-        pool.figures.MadeBytes += wanted;
-    }
     return BufferOf(static_cast<char*>(mapping));
 }
 
@@ -104,7 +99,6 @@ void Give(void* buffer) noexcept {
             try {
                 pool.kept.push_back({mapping, mapped});
                 pool.figures.KeptBytes += mapped;
-                ++pool.figures.KeptBuffers;
                 return;
             } catch (const std::bad_alloc&) {
                 // no room to note it: it goes back to the system

@@ -28,9 +28,7 @@ void Give(void* buffer) noexcept;
 inline constexpr std::size_t kKeptBytes = std::size_t{256} << 20;
 
 struct Figures {
-    std::size_t KeptBuffers = 0;
     std::size_t KeptBytes = 0;   // of the buffers kept now
-    std::size_t MadeBytes = 0;   // of every buffer made fresh so far
     std::size_t ReusedCount = 0; // requests served by a kept buffer so far
 };
 Figures Now();

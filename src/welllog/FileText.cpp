@@ -257,6 +257,28 @@ std::string ShownName(const std::string& path) {
     return shown;
 }
 
+// Writes `size` bytes at `offset` of an open file, whole: a write cut short goes on from where it
+// stopped, and a write that takes nothing is a full disk.
+void WriteWholeAt(int fd, const std::string& path, std::uint64_t offset, const void* data,
+                  std::size_t size) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = pwrite(fd, bytes, size, static_cast<off_t>(offset));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            FailWrite(path, std::strerror(errno));
+        }
+        if (written == 0) {
+            FailWrite(path, std::strerror(ENOSPC));
+        }
+        bytes += written;
+        offset += static_cast<std::uint64_t>(written);
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
 constexpr const char* kNullInName = "a file name cannot hold a null character";
 
 } // namespace
@@ -311,23 +333,7 @@ FileInTheWriting::~FileInTheWriting() {
 }
 
 void FileInTheWriting::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t written = pwrite(writing_->temporary.Descriptor(), bytes, size,
-                                       static_cast<off_t>(offset));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            FailWrite(writing_->path, std::strerror(errno));
-        }
-        if (written == 0) {
-            FailWrite(writing_->path, std::strerror(ENOSPC));
-        }
-        bytes += written;
-        offset += static_cast<std::uint64_t>(written);
-        size -= static_cast<std::size_t>(written);
-    }
+    WriteWholeAt(writing_->temporary.Descriptor(), writing_->path, offset, data, size);
 }
 
 void FileInTheWriting::SetSize(std::uint64_t size) {
@@ -345,6 +351,36 @@ void FileInTheWriting::Commit() {
         FailWrite(writing_->path, std::strerror(errno));
     }
     writing_->committed = true;
+}
+
+FileInPlace::FileInPlace(const std::string& path) : path_(path) {
+    if (!CanNameFile(path)) {
+        FailWrite(ShownName(path), kNullInName);
+    }
+    fd_ = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd_ < 0 || fstat(fd_, &info) != 0) {
+        const int error = errno;
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+        FailWrite(path, std::strerror(error));
+    }
+    size_ = static_cast<std::uint64_t>(info.st_size);
+}
+
+FileInPlace::~FileInPlace() {
+    close(fd_);
+}
+
+void FileInPlace::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
+    WriteWholeAt(fd_, path_, offset, data, size);
+}
+
+void FileInPlace::Finish() {
+    if (fsync(fd_) != 0) {
+        FailWrite(path_, std::strerror(errno));
+    }
 }
 
 void WriteWholeFile(const std::string& path, std::string_view text) {

@@ -104,6 +104,28 @@ private:
     std::unique_ptr<Writing> writing_;
 };
 
+// An existing file written over in place, a piece at a time (a volume laid out beforehand that
+// several processes fill, each its own range): no temporary file, so that what is written
+// stays. Throws IoError naming the file and the reason.
+class FileInPlace {
+public:
+    explicit FileInPlace(const std::string& path);
+    ~FileInPlace();
+    FileInPlace(const FileInPlace&) = delete;
+    FileInPlace& operator=(const FileInPlace&) = delete;
+
+    std::uint64_t Size() const { return size_; }
+    // As FileInTheWriting::WriteAt.
+    void WriteAt(std::uint64_t offset, const void* data, std::size_t size);
+    // Puts what was written on disk.
+    void Finish();
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
+
 // How the temporary file of a write in progress is named, in the folder of the file it will
 // become (a hidden file, then a random part): a file so named that is not being written is
 // what a process that was killed outright left behind, and may be deleted.

@@ -163,5 +163,36 @@ TEST(ProjectCases, FourPartsMakeTheVolumeOfOneProcess) {
                           "traces (0 to 19).\n");
 }
 
+// Command lines that cannot be run are refused in words, status 2, nothing written; a trace
+// number past 64 bits once ended the program with an uncaught exception.
+TEST(ProjectCases, CommandLinesThatCannotBeRunAreRefusedInWords) {
+    TempFolder folder;
+    ASSERT_TRUE(folder.IsValid()) << folder.ErrorString();
+    const std::string out = folder.FilePath("eei.sgy");
+    const std::string usage = "\nRun with --help for usage.\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"--traces", "99999999999999999999:1"},
+         "--traces 99999999999999999999: expected a whole number (FROM:TO, trace numbers counted "
+         "from 0)"},
+        {{"--traces", "5"}, "--traces 5: expected FROM:TO, two trace numbers counted from 0"},
+        {{"--chi", "abc"}, "--chi: \"abc\" is not a number."},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--intercept", kIeee, "--gradient", kIbm, "--out", out};
+        if (c.args.front() != "--chi") {
+            args.insert(args.end(), {"--chi", "10"});
+        }
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome run = Project(args);
+        EXPECT_EQ(run.status, 2) << c.says;
+        EXPECT_EQ(run.err, "velkaro-project: " + c.says + usage);
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
 } // namespace
 } // namespace velkaro
