@@ -1,0 +1,45 @@
+#include "eei/Interfaces.h"
+
+#include <cmath>
+
+namespace velkaro {
+
+namespace {
+
+bool Valid(double v, double null) {
+    return v != null && v > 0 && std::isfinite(v);
+}
+
+} // namespace
+
+std::vector<InterfacePoint> InterfacePoints(std::span<const double> depth,
+                                            std::span<const double> vp,
+                                            std::span<const double> vs,
+                                            std::span<const double> den,
+                                            std::span<const double> color, double k, double null) {
+    std::vector<InterfacePoint> points;
+    for (std::size_t j = 0; j + 1 < depth.size(); ++j) {
+        const std::size_t below = j + 1;
+        if (!Valid(vp[j], null) || !Valid(vs[j], null) || !Valid(den[j], null) ||
+            !Valid(vp[below], null) || !Valid(vs[below], null) || !Valid(den[below], null)) {
+            continue;
+        }
+        // Each contrast over the mean of its two samples.
+        const auto contrast = [&](std::span<const double> log) {
+            return (log[below] - log[j]) / (0.5 * (log[below] + log[j]));
+        };
+        const double dVp = contrast(vp), dVs = contrast(vs), dDen = contrast(den);
+        InterfacePoint point;
+        point.Depth = 0.5 * (depth[j] + depth[below]);
+        point.Intercept = 0.5 * (dVp + dDen);
+        point.Gradient = 0.5 * dVp - 2 * k * (2 * dVs + dDen);
+        point.Color = null;
+        if (!color.empty() && color[j] != null && color[below] != null) {
+            point.Color = 0.5 * (color[j] + color[below]);
+        }
+        points.push_back(point);
+    }
+    return points;
+}
+
+} // namespace velkaro
