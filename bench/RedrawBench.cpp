@@ -33,7 +33,9 @@ int main() {
         PlotRequest request = PlotRequestFor(layout);
         request.Result = &result;
         request.HasColorLog = true;
-        LegendCache legends;
+        const InterfaceCloud interfaces = InterfaceCloudOf(result);
+        request.Interfaces = &interfaces;
+        PictureCache legends;
         std::vector<double> seconds;
         std::size_t sink = 0;
         for (int chi = -60; chi < 0; ++chi) {

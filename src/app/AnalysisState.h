@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/Plots.h"
 #include "eei/AnalysisOutcome.h"
 #include "welllog/VelocityUnits.h"
 
@@ -18,11 +19,14 @@ struct AnalysisState {
     VelocityConversion VsUnit = VelocityConversion::Unchanged;
     // The last completed analysis; empty before the first.
     AnalysisOutcome Last;
+    // The interfaces of its window, as its rotation plot shows them.
+    InterfaceCloud Interfaces;
 };
 
 // Puts a complete analysis into the state: the file's data, the window and every result.
 inline void CommitAnalysis(AnalysisState& state, AnalysisOutcome&& outcome) {
     state.Last = std::move(outcome);
+    state.Interfaces = InterfaceCloudOf(state.Last.Result);
 }
 
 } // namespace velkaro

@@ -717,13 +717,14 @@ PlotRequest TForm1::PlotRequestNow() const {
     request.Mode = XAxisMode();
     // The analysed well's own colour log, whatever the colour box of a file opened since says.
     request.HasColorLog = !State.Last.Result.ColorWin.empty();
+    request.Interfaces = &State.Interfaces;
     request.Format = RegionalFormat;
     return request;
 }
 
 void TForm1::DrawPlots() {
     PlotPictures pictures =
-        velkaro::DrawPlots(PlotRequestNow(), Form2->Scale.PlotPalette, legends_);
+        velkaro::DrawPlots(PlotRequestNow(), Form2->Scale.PlotPalette, pictures_);
     Image1->SetPicture(std::move(pictures.Crossplot));
     Image2->SetPicture(std::move(pictures.Legend));
     Image3->SetPicture(std::move(pictures.Correlation));

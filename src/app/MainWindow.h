@@ -246,7 +246,7 @@ private:
     // The colour log's whole name and the whole title; their labels may show them shortened.
     QString colorLogName_ = QStringLiteral("Label20");
     QString titleText_ = QStringLiteral("EEI vs. Target");
-    LegendCache legends_;
+    PictureCache pictures_;
 
     // Control panel.
     QWidget* Panel1 = nullptr;

@@ -69,6 +69,8 @@ public:
         page.Request.Result = &analysis;
         page.Request.Chi = chi;
         page.Request.HasColorLog = hasColorLog;
+        const InterfaceCloud interfaces = InterfaceCloudOf(analysis);
+        page.Request.Interfaces = &interfaces;
         page.Colors = DefaultColorScale().PlotPalette;
         page.Texts = PlotLabelTexts(TextsAfterScan(analysis, chi, AxisMode::Global, targetLine,
                                                    hasColorLog ? colorLine : kNoColorLog,

@@ -321,8 +321,8 @@ QImage RenderPlotArea(QSize client, const PlotAreaLayout& layout, const PlotPict
 }
 
 QImage RenderPlotArea(const PlotAreaPage& page) {
-    LegendCache legends;
-    return RenderPlotArea(page.Client, page.Layout, DrawPlots(page.Request, page.Colors, legends),
+    PictureCache pictures;
+    return RenderPlotArea(page.Client, page.Layout, DrawPlots(page.Request, page.Colors, pictures),
                           page.Texts, page.Visible);
 }
 

@@ -3,6 +3,7 @@
 #include "display/Canvas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -36,6 +37,18 @@ bool MarkerPlace(const CrossplotData& data, std::size_t i, int w, int h, int& x,
     return true;
 }
 
+// The palette colour of a colour sample: entry 256 for a null sample, else its place in the
+// colour range (entry 0 when the range has no width).
+QRgb ColorOf(const Palette& palette, double color, double null, double min, double max) {
+    int k = kNoColorEntry;
+    if (color != null) {
+        const double span = max - min;
+        k = span > 0 ? Round((color - min) * 255 / span) : 0;
+        k = std::clamp(k, 0, 255); // the palette has no entry outside the colour range
+    }
+    return ToQRgb(palette[static_cast<std::size_t>(k)]);
+}
+
 bool HasMarkers(const CrossplotData& data) {
     return HasRange(data.X.Min, data.X.Max) && HasRange(data.TargetMin, data.TargetMax);
 }
@@ -50,7 +63,6 @@ void PaintCrossplot(Surface& canvas, int w, int h, const CrossplotData& data,
         return;
     }
     const bool colored = !data.Color.empty();
-    const double colorSpan = data.ColorMax - data.ColorMin;
     // Every sample is drawn, the last one of the window included; later ones paint over.
     for (std::size_t i = 0; i < data.Eei.size(); ++i) {
         int x = 0;
@@ -58,35 +70,29 @@ void PaintCrossplot(Surface& canvas, int w, int h, const CrossplotData& data,
         if (!MarkerPlace(data, i, w, h, x, y) || (hidden != nullptr && (*hidden)[i])) {
             continue;
         }
-        int k = kNoColorEntry;
-        if (colored && data.Color[i] != data.NullValue) {
-            k = colorSpan > 0 ? Round((data.Color[i] - data.ColorMin) * 255 / colorSpan) : 0;
-            k = std::clamp(k, 0, 255); // the palette has no entry outside the colour range
-        }
-        canvas.SetBrush(ToQRgb(palette[static_cast<std::size_t>(k)]));
+        const double color = colored ? data.Color[i] : data.NullValue;
+        canvas.SetBrush(ColorOf(palette, color, data.NullValue, data.ColorMin, data.ColorMax));
         canvas.Rectangle(x - kMarkerHalf, y - kMarkerHalf, x + kMarkerHalf, y + kMarkerHalf);
     }
 }
 
-// The markers that later markers cover pixel for pixel. Markers are opaque squares on whole
-// pixels, so one covered at the raster's size stays covered at every scale: a vector picture
-// leaves them out, which keeps it small when thousands of samples crowd one spot.
-std::vector<bool> CoveredMarkers(const CrossplotData& data, int w, int h) {
-    std::vector<bool> hidden(data.Eei.size(), false);
-    if (!HasMarkers(data)) {
-        return hidden;
-    }
+// The squares that later squares cover pixel for pixel, of `count` squares `size` pixels wide
+// whose top-left corners `place(i, x, y)` gives (false: none for i). Squares are opaque and on
+// whole pixels, so one covered at the raster's size stays covered at every scale: a vector
+// picture leaves them out, which keeps it small when thousands of samples crowd one spot.
+template <typename Place>
+std::vector<bool> CoveredSquares(std::size_t count, int size, int w, int h, const Place& place) {
+    std::vector<bool> hidden(count, false);
     std::vector<bool> covered(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), false);
-    for (std::size_t i = data.Eei.size(); i-- > 0;) {
+    for (std::size_t i = count; i-- > 0;) {
         int x = 0;
         int y = 0;
-        if (!MarkerPlace(data, i, w, h, x, y)) {
+        if (!place(i, x, y)) {
             continue;
         }
         bool seen = false;
-        for (int row = std::max(y - kMarkerHalf, 0); row < std::min(y + kMarkerHalf, h); ++row) {
-            for (int col = std::max(x - kMarkerHalf, 0); col < std::min(x + kMarkerHalf, w);
-                 ++col) {
+        for (int row = std::max(y, 0); row < std::min(y + size, h); ++row) {
+            for (int col = std::max(x, 0); col < std::min(x + size, w); ++col) {
                 const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(w) +
                                        static_cast<std::size_t>(col);
                 seen = seen || !covered[at];
@@ -96,6 +102,20 @@ std::vector<bool> CoveredMarkers(const CrossplotData& data, int w, int h) {
         hidden[i] = !seen;
     }
     return hidden;
+}
+
+std::vector<bool> CoveredMarkers(const CrossplotData& data, int w, int h) {
+    if (!HasMarkers(data)) {
+        return std::vector<bool>(data.Eei.size(), false);
+    }
+    return CoveredSquares(data.Eei.size(), 2 * kMarkerHalf, w, h, [&](std::size_t i, int& x, int& y) {
+        if (!MarkerPlace(data, i, w, h, x, y)) {
+            return false;
+        }
+        x -= kMarkerHalf;
+        y -= kMarkerHalf;
+        return true;
+    });
 }
 
 template <typename Surface>
@@ -162,6 +182,105 @@ template <typename Surface> void PaintRotationPlot(Surface& canvas, int w, int h
     }
 }
 
+// The centred plane of intercept and gradient on a surface w x h: where its origin and its
+// half circle lie, and where an interface falls (the top-left corner of its 3 x 3 point).
+struct PlaneGeometry {
+    static constexpr int kPoint = 3;
+    int Ox, Cy;
+    double Radius;
+    double Scale; // pixels per unit of intercept or gradient
+
+    PlaneGeometry(int w, int h, double reach)
+        : Ox(Round(w / 2.0)), Cy(Round(h / 2.0)),
+          Radius(std::max(1.0, std::min(w / 2.0, h / 2.0) - 2)),
+          Scale(reach > 0 ? Radius / reach : 0) {}
+    void At(int degrees, double radius, int& x, int& y) const {
+        const double a = ChiRadians(degrees);
+        x = Ox + Round(radius * std::cos(a));
+        y = Cy - Round(radius * std::sin(a));
+    }
+    bool Place(const InterfacePoint& point, int& x, int& y) const {
+        const double across = point.Intercept * Scale;
+        const double up = point.Gradient * Scale;
+        // Far outside the picture (a spike's interface) it is not drawn; this also keeps the
+        // conversion to pixels in range.
+        if (!(std::fabs(across) < 1e6 && std::fabs(up) < 1e6)) {
+            return false;
+        }
+        x = Ox + Round(across) - kPoint / 2;
+        y = Cy - Round(up) - kPoint / 2;
+        return true;
+    }
+};
+
+// The plane without its angle: the frame, the axes and the points, which the slider leaves as
+// they are.
+template <typename Surface>
+void PaintInterfacePoints(Surface& canvas, int w, int h, const InterfacePlane& plane,
+                          const Palette& palette, const std::vector<bool>* hidden = nullptr) {
+    const PlaneGeometry g(w, h, plane.Reach);
+    canvas.Rectangle(0, 0, w, h);
+    canvas.SetPen(kGrey);
+    canvas.MoveTo(0, g.Cy);
+    canvas.LineTo(w, g.Cy);
+    canvas.MoveTo(g.Ox, 0);
+    canvas.LineTo(g.Ox, h);
+    // Deeper interfaces paint over shallower ones, as later samples do on the crossplot.
+    for (std::size_t i = 0; i < plane.Points.size(); ++i) {
+        int x = 0;
+        int y = 0;
+        if ((hidden != nullptr && (*hidden)[i]) || !g.Place(plane.Points[i], x, y)) {
+            continue;
+        }
+        const QRgb color = ColorOf(palette, plane.Colored ? plane.Points[i].Color : plane.NullValue,
+                                   plane.NullValue, plane.ColorMin, plane.ColorMax);
+        for (int row = y; row < y + PlaneGeometry::kPoint; ++row) {
+            canvas.FillRow(row, x, x + PlaneGeometry::kPoint, color);
+        }
+    }
+}
+
+// The angle over the points: the line of chi across the whole plane, its positive side as the
+// ray, the half circle and the arc that marks the angle.
+template <typename Surface>
+void PaintInterfaceAngle(Surface& canvas, int w, int h, int chi, const InterfacePlane& plane) {
+    const PlaneGeometry g(w, h, plane.Reach);
+    int x = 0;
+    int y = 0;
+    int back = 0;
+    int backY = 0;
+    const double across = w + h;
+    g.At(chi, across, x, y);
+    g.At(chi, -across, back, backY);
+    canvas.SetPen(kRed);
+    canvas.MoveTo(back, backY);
+    canvas.LineTo(x, y);
+    canvas.SetPen(kRed, 2);
+    canvas.MoveTo(g.Ox, g.Cy);
+    g.At(chi, g.Radius, x, y);
+    canvas.LineTo(x, y);
+    canvas.SetPen(kSilver);
+    g.At(kChiMin, g.Radius, x, y);
+    canvas.MoveTo(x, y);
+    for (int c = kChiMin; c <= kChiMax; ++c) {
+        g.At(c, g.Radius, x, y);
+        canvas.LineTo(x, y);
+    }
+    const double r2 = g.Radius / 2;
+    g.At(std::min(chi, 0), r2, x, y);
+    canvas.MoveTo(x, y);
+    for (int c = std::min(chi, 0); c <= std::max(chi, 0); ++c) {
+        g.At(c, r2, x, y);
+        canvas.LineTo(x, y);
+    }
+}
+
+std::vector<bool> CoveredPoints(const InterfacePlane& plane, int w, int h) {
+    const PlaneGeometry g(w, h, plane.Reach);
+    return CoveredSquares(plane.Points.size(), PlaneGeometry::kPoint, w, h,
+                          [&](std::size_t i, int& x, int& y) { return g.Place(plane.Points[i], x, y); });
+}
+
 template <typename Surface>
 void PaintLegend(Surface& canvas, int w, int h, const Palette& palette) {
     for (int y = 0; y < h; ++y) {
@@ -195,6 +314,22 @@ CrossplotData CrossplotDataOf(const PlotRequest& request) {
     data.ColorMin = result.ColorMin;
     data.ColorMax = result.ColorMax;
     return data;
+}
+
+// The interfaces the request's rotation plot shows, in the colours of its crossplot.
+InterfacePlane InterfacePlaneOf(const PlotRequest& request) {
+    InterfacePlane plane;
+    if (request.Interfaces == nullptr) {
+        return plane;
+    }
+    const WindowAnalysis& result = ResultOf(request);
+    plane.Points = request.Interfaces->Points;
+    plane.Reach = request.Interfaces->Reach;
+    plane.NullValue = result.WindowNullValue;
+    plane.Colored = request.HasColorLog && !result.ColorWin.empty();
+    plane.ColorMin = result.ColorMin;
+    plane.ColorMax = result.ColorMax;
+    return plane;
 }
 
 // The correlations the request's plot shows: a flat line before the first analysis.
@@ -241,6 +376,47 @@ QImage DrawRotationPlot(QSize size, int chi) {
     return image;
 }
 
+QImage DrawRotationPlot(QSize size, int chi, const InterfacePlane& plane, const Palette& palette) {
+    if (plane.Points.empty()) {
+        return DrawRotationPlot(size, chi);
+    }
+    QImage image = NewPicture(size);
+    Canvas canvas(image);
+    PaintInterfacePoints(canvas, image.width(), image.height(), plane, palette);
+    PaintInterfaceAngle(canvas, image.width(), image.height(), chi, plane);
+    return image;
+}
+
+InterfaceCloud InterfaceCloudOf(const WindowAnalysis& result) {
+    static std::atomic<std::uint64_t> made{0};
+    InterfaceCloud cloud;
+    cloud.Serial = ++made;
+    cloud.Points = InterfacePoints(result.DepthWin, result.VpWin, result.VsWin, result.DenWin,
+                                   result.ColorWin, result.K, result.WindowNullValue);
+    if (cloud.Points.empty()) {
+        return cloud;
+    }
+    std::vector<double> larger(cloud.Points.size());
+    std::transform(cloud.Points.begin(), cloud.Points.end(), larger.begin(),
+                   [](const InterfacePoint& p) {
+                       return std::max(std::fabs(p.Intercept), std::fabs(p.Gradient));
+                   });
+    // The nearest-rank 98th percentile; a plane where nearly every interface is nil (a log of
+    // blocky layers) reaches to its largest.
+    const std::size_t rank =
+        static_cast<std::size_t>(std::ceil(0.98 * static_cast<double>(larger.size()))) - 1;
+    std::nth_element(larger.begin(), larger.begin() + static_cast<std::ptrdiff_t>(rank),
+                     larger.end());
+    cloud.Reach = larger[rank];
+    if (!(cloud.Reach > 0)) {
+        cloud.Reach = *std::max_element(larger.begin(), larger.end());
+    }
+    if (!std::isfinite(cloud.Reach) || !(cloud.Reach > 0)) {
+        cloud.Reach = 1;
+    }
+    return cloud;
+}
+
 QImage DrawLegend(QSize size, const Palette& palette) {
     QImage image = NewPicture(size);
     Canvas canvas(image);
@@ -263,21 +439,44 @@ QImage PaintColorBar(const ColorScale& scale) {
     return image;
 }
 
-const QImage& LegendCache::Get(QSize size, const Palette& palette) {
-    if (legend_.isNull() || legend_.size() != size.expandedTo(QSize(1, 1)) || palette_ != palette) {
+const QImage& PictureCache::Legend(QSize size, const Palette& palette) {
+    if (legend_.isNull() || legend_.size() != size.expandedTo(QSize(1, 1)) ||
+        legendPalette_ != palette) {
         legend_ = DrawLegend(size, palette);
-        palette_ = palette;
+        legendPalette_ = palette;
     }
     return legend_;
 }
 
-PlotPictures DrawPlots(const PlotRequest& request, const Palette& palette, LegendCache& legends) {
+QImage PictureCache::Rotation(QSize size, int chi, const InterfacePlane& plane,
+                              const Palette& palette, std::uint64_t serial) {
+    if (plane.Points.empty()) {
+        return DrawRotationPlot(size, chi);
+    }
+    const PointsKey key{size.expandedTo(QSize(1, 1)), serial,         plane.Colored,
+                        plane.ColorMin,               plane.ColorMax, plane.NullValue};
+    if (points_.isNull() || !(pointsKey_ == key) || pointsPalette_ != palette) {
+        points_ = NewPicture(size);
+        Canvas canvas(points_);
+        PaintInterfacePoints(canvas, points_.width(), points_.height(), plane, palette);
+        pointsKey_ = key;
+        pointsPalette_ = palette;
+    }
+    QImage image = points_.copy();
+    Canvas canvas(image);
+    PaintInterfaceAngle(canvas, image.width(), image.height(), chi, plane);
+    return image;
+}
+
+PlotPictures DrawPlots(const PlotRequest& request, const Palette& palette, PictureCache& cache) {
     PlotPictures pictures;
     pictures.Crossplot = DrawCrossplot(request.Crossplot, CrossplotDataOf(request), palette);
-    pictures.Legend = legends.Get(request.Legend, palette);
+    pictures.Legend = cache.Legend(request.Legend, palette);
     pictures.Correlation =
         DrawCorrelationPlot(request.Correlation, ChiCorrOf(request), request.Chi);
-    pictures.Rotation = DrawRotationPlot(request.Rotation, request.Chi);
+    pictures.Rotation =
+        cache.Rotation(request.Rotation, request.Chi, InterfacePlaneOf(request), palette,
+                       request.Interfaces != nullptr ? request.Interfaces->Serial : 0);
     pictures.AxisLabels =
         AxisLabelTexts(ResultOf(request), request.Chi, request.Mode, request.Format);
     return pictures;
@@ -307,8 +506,16 @@ void PaintPlots(QPainter& painter, const PlotRequest& request, const Palette& pa
     paint(at.Correlation, request.Correlation, [&](PainterCanvas& c, int w, int h) {
         PaintCorrelationPlot(c, w, h, ChiCorrOf(request), request.Chi);
     });
-    paint(at.Rotation, request.Rotation,
-          [&](PainterCanvas& c, int w, int h) { PaintRotationPlot(c, w, h, request.Chi); });
+    const InterfacePlane plane = InterfacePlaneOf(request);
+    paint(at.Rotation, request.Rotation, [&](PainterCanvas& c, int w, int h) {
+        if (plane.Points.empty()) {
+            PaintRotationPlot(c, w, h, request.Chi);
+            return;
+        }
+        const std::vector<bool> hidden = CoveredPoints(plane, w, h);
+        PaintInterfacePoints(c, w, h, plane, palette, &hidden);
+        PaintInterfaceAngle(c, w, h, request.Chi, plane);
+    });
 }
 
 } // namespace velkaro

@@ -3,13 +3,16 @@
 #include "colorscale/ColorScale.h"
 #include "display/PlotLabels.h"
 #include "eei/ChiScan.h"
+#include "eei/Interfaces.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
 #include <QSize>
 
+#include <cstdint>
 #include <span>
+#include <vector>
 
 namespace velkaro {
 
@@ -43,9 +46,34 @@ int CorrelationLevelRow(int height, int level);
 // and a red marker at the selected chi.
 QImage DrawCorrelationPlot(QSize size, std::span<const double> chiCorr, int chi);
 
+// The well's interfaces as the rotation plot shows them, worked out once per analysis: each
+// one's intercept and gradient, and the reach of the plane, the intercept or gradient drawn at
+// the radius of its half circle. The reach is the 98th percentile of the larger of the two, so
+// that a spike of the logs does not squeeze every other interface into the origin.
+struct InterfaceCloud {
+    std::vector<InterfacePoint> Points;
+    double Reach = 0;
+    std::uint64_t Serial = 0; // tells one analysis's cloud from every other's
+};
+InterfaceCloud InterfaceCloudOf(const WindowAnalysis& result);
+
+// What the rotation plot draws of the interfaces: their points, the reach of the plane, and
+// their colours as the crossplot takes them.
+struct InterfacePlane {
+    std::span<const InterfacePoint> Points;
+    double Reach = 0;
+    double NullValue = 0;
+    bool Colored = false;
+    double ColorMin = 1, ColorMax = 0;
+};
+
 // The selected chi as a ray from the middle of the left edge, in a half circle from -90 to 90,
-// with a small arc marking the angle.
+// with a small arc marking the angle. With interfaces to show, the plane of intercept (across)
+// and gradient (upwards) is centred instead, so that interfaces of either sign of intercept are
+// seen: the points in their colours, and through them the line of chi onto which each projects
+// as R(chi) = A cos chi + B sin chi, the ray on its positive side.
 QImage DrawRotationPlot(QSize size, int chi);
+QImage DrawRotationPlot(QSize size, int chi, const InterfacePlane& plane, const Palette& palette);
 
 // The colour scale as a vertical bar, the highest relative value at the top.
 QImage DrawLegend(QSize size, const Palette& palette);
@@ -54,14 +82,29 @@ QImage DrawLegend(QSize size, const Palette& palette);
 // table entry Round(y x 255 / 298).
 QImage PaintColorBar(const ColorScale& scale);
 
-// The legend changes only with its size and the palette: it is drawn again only then.
-class LegendCache {
+// What a slider step leaves as it was, drawn again only when it changes: the legend (with its
+// size and the palette) and the rotation plot's points (with its size, the palette, the cloud
+// of interfaces and their colour range).
+class PictureCache {
 public:
-    const QImage& Get(QSize size, const Palette& palette);
+    const QImage& Legend(QSize size, const Palette& palette);
+    // The rotation plot at chi over the cached points of the cloud numbered `serial`.
+    QImage Rotation(QSize size, int chi, const InterfacePlane& plane, const Palette& palette,
+                    std::uint64_t serial);
 
 private:
     QImage legend_;
-    Palette palette_{};
+    Palette legendPalette_{};
+    struct PointsKey {
+        QSize Size;
+        std::uint64_t Serial = 0;
+        bool Colored = false;
+        double ColorMin = 0, ColorMax = 0, NullValue = 0;
+        bool operator==(const PointsKey&) const = default;
+    };
+    QImage points_;
+    PointsKey pointsKey_;
+    Palette pointsPalette_{};
 };
 
 // Everything one redraw needs: the analysis (empty before the first), the selected chi, the
@@ -71,6 +114,7 @@ struct PlotRequest {
     int Chi = kChiMin;
     AxisMode Mode = AxisMode::Global;
     bool HasColorLog = false;
+    const InterfaceCloud* Interfaces = nullptr; // none: the rotation plot shows the angle alone
     QSize Crossplot, Legend, Correlation, Rotation;
     NumberFormat Format; // of the X-axis labels
 };
@@ -81,7 +125,7 @@ struct PlotPictures {
 };
 
 // Draws the four pictures for one chi, with the X-axis labels that go with them.
-PlotPictures DrawPlots(const PlotRequest& request, const Palette& palette, LegendCache& legends);
+PlotPictures DrawPlots(const PlotRequest& request, const Palette& palette, PictureCache& cache);
 
 // The four plots of one request as lines, rectangles and fills on a painter (a page of a PDF or
 // SVG picture), each with its top-left corner at the given point in the painter's units: the

@@ -10,6 +10,11 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
 namespace velkaro {
 namespace {
 
@@ -83,6 +88,67 @@ TEST_F(PlotWindowTest, CrossplotShowsEEIAtTheSlidersAngle) {
         EXPECT_NE(crossplot.pixel(column(elsewhere[last]), row), crossplot.pixel(x, row))
             << chi << ": no marker where another angle would put it";
     }
+}
+
+// The deepest interface of the window lies on top of the others in the rotation plot: at its
+// intercept and gradient, worked out here in long double from the window's logs, and in the
+// palette colour of the mean colour log of its two samples. The reach of the plane is the 98th
+// percentile of the larger of |A| and |B|, nearest rank.
+TEST_F(PlotWindowTest, RotationPlotShowsTheWindowsInterfacesInTheirColours) {
+    AnalyseSampleWell();
+    const WindowAnalysis& w = form.State.Last.Result;
+    struct Interface {
+        long double a, b;
+        std::size_t above;
+    };
+    std::vector<Interface> interfaces;
+    std::vector<long double> larger;
+    const auto valid = [&](std::size_t j) {
+        return w.VpWin[j] > 0 && w.VsWin[j] > 0 && w.DenWin[j] > 0 &&
+               w.VpWin[j] != w.WindowNullValue;
+    };
+    for (std::size_t j = 0; j + 1 < w.VpWin.size(); ++j) {
+        if (!valid(j) || !valid(j + 1)) {
+            continue;
+        }
+        const auto contrast = [&](const TVector& log) {
+            return (static_cast<long double>(log[j + 1]) - log[j]) /
+                   ((static_cast<long double>(log[j + 1]) + log[j]) / 2);
+        };
+        const long double dVp = contrast(w.VpWin), dVs = contrast(w.VsWin),
+                          dDen = contrast(w.DenWin);
+        const long double a = (dVp + dDen) / 2;
+        const long double b = dVp / 2 - 2 * static_cast<long double>(w.K) * (2 * dVs + dDen);
+        interfaces.push_back({a, b, j});
+        larger.push_back(std::max(std::fabs(a), std::fabs(b)));
+    }
+    ASSERT_GT(interfaces.size(), 1000u);
+    std::sort(larger.begin(), larger.end());
+    const long double reach =
+        larger[static_cast<std::size_t>(std::ceil(0.98L * static_cast<long double>(larger.size()))) - 1];
+    const Interface& deepest = interfaces.back();
+    // The 120 x 159 plot: origin (60, 80), radius 58.
+    const long double scale = 58 / reach;
+    const int x = 60 + static_cast<int>(std::lround(deepest.a * scale));
+    const int y = 80 - static_cast<int>(std::lround(deepest.b * scale));
+    ASSERT_TRUE(x > 1 && x < 118 && y > 1 && y < 157) << x << ", " << y;
+    const double color =
+        (w.ColorWin[deepest.above] + w.ColorWin[deepest.above + 1]) / 2;
+    const int entry = Round((color - w.ColorMin) * 255 / (w.ColorMax - w.ColorMin));
+    const QRgb expected = ToQRgb(form.Form2->Scale.PlotPalette[static_cast<std::size_t>(entry)]);
+    // At an angle whose line keeps clear of the point, so that only the point is seen there.
+    int looked = 0;
+    for (const int chi : {-60, 0, 60}) {
+        const long double radians = chi * std::numbers::pi_v<long double> / 180;
+        const long double off = std::fabs(std::sin(radians) * (x - 60) + std::cos(radians) * (y - 80));
+        if (off < 4) {
+            continue;
+        }
+        Slider()->setValue(chi);
+        EXPECT_EQ(Picture("Image4").pixel(x, y), expected) << "chi " << chi;
+        ++looked;
+    }
+    EXPECT_GT(looked, 0);
 }
 
 TEST_F(PlotWindowTest, AxisToggleChangesOnlyTheXAxisAndComesBack) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -226,7 +227,7 @@ TEST(Crossplot, MarkersSitWhereEEIAtTheSelectedChiPutsThem) {
     palette[kNoColorEntry] = PackColor(10, 20, 30);
     const QRgb fill = qRgb(10, 20, 30);
     constexpr int kWidth = 800;
-    LegendCache legends;
+    PictureCache legends;
 
     // The X axis spans EEI over all angles (global) or at the drawn angle only (local).
     const auto axis = [&scan](int chi, AxisMode mode) {
@@ -334,6 +335,138 @@ TEST(RotationPlot, RayAxisAndHalfCircleAtTheDesignHeight) {
     EXPECT_EQ(at30.pixel(38, 70), kSilver) << "P(15, r2)";
 }
 
+// The plane of a picture 120 x 159 with reach 0.5: origin (Round(60), Round(79.5)) = (60, 80),
+// radius min(60, 79.5) - 2 = 58, so 116 pixels per unit of intercept or gradient. A point is
+// the 3 x 3 square whose top-left corner is one pixel up and left of its place.
+struct PlaneFixture {
+    std::vector<InterfacePoint> points;
+    Palette palette{};
+    InterfacePlane plane;
+
+    PlaneFixture() {
+        for (std::size_t k = 0; k < 256; ++k) {
+            palette[k] = PackColor(static_cast<std::uint8_t>(k), 0, 200);
+        }
+        palette[kNoColorEntry] = PackColor(1, 2, 3);
+        points = {
+            // 0.25 x 116 = 29 across, 0.125 x 116 = 14.5 up, which rounds to 14: place (89, 66).
+            // Colour 0.75 of the range 0..1: entry Round(191.25) = 191.
+            {1000.5, 0.25, 0.125, 0.75},
+            // -29 and -29: place (31, 109); no colour: entry 256.
+            {1001.5, -0.25, -0.25, -999.25},
+            // A spike's interface, far outside: not drawn, and nothing else disturbed.
+            {1002.5, 40, 0, 0.5},
+            {1003.5, 1e300, -1e300, 0.5},
+            // Two pixel rows higher than the first (16.2 up rounds to 16: place (89, 64)) and
+            // deeper, so it paints over the first one's top row. Colour 0.25: entry 64.
+            {1004.5, 0.25, 16.2 / 116, 0.25},
+        };
+        plane.Points = points;
+        plane.Reach = 0.5;
+        plane.NullValue = -999.25;
+        plane.Colored = true;
+        plane.ColorMin = 0;
+        plane.ColorMax = 1;
+    }
+    QRgb Entry(std::size_t k) const { return ToQRgb(palette[k]); }
+};
+
+// The same plane drawn at once and through the cache (its points drawn for another angle first).
+TEST(RotationPlot, InterfacesInACentredPlaneWithTheLineOfChi) {
+    const QSize size(120, 159);
+    PlaneFixture f;
+    PictureCache cache;
+    struct Drawer {
+        const char* name;
+        std::function<QImage(int chi)> draw;
+    };
+    const Drawer drawers[] = {
+        {"at once", [&](int chi) { return DrawRotationPlot(size, chi, f.plane, f.palette); }},
+        {"cached",
+         [&](int chi) {
+             (void)cache.Rotation(size, -chi / 2 - 7, f.plane, f.palette, 1);
+             return cache.Rotation(size, chi, f.plane, f.palette, 1);
+         }},
+    };
+    for (const Drawer& d : drawers) {
+        SCOPED_TRACE(d.name);
+        const QImage atZero = d.draw(0);
+        EXPECT_EQ(atZero.pixel(89, 66), f.Entry(191));
+        EXPECT_EQ(atZero.pixel(88, 67), f.Entry(191)) << "the point's lower-left pixel";
+        EXPECT_EQ(atZero.pixel(89, 65), f.Entry(64)) << "the deeper interface paints over";
+        EXPECT_EQ(atZero.pixel(89, 63), f.Entry(64));
+        EXPECT_EQ(atZero.pixel(89, 62), kWhite);
+        EXPECT_EQ(atZero.pixel(31, 109), f.Entry(kNoColorEntry));
+        EXPECT_EQ(atZero.pixel(119, 100), kBlack) << "frame";
+        // Chi 0: the line of chi runs along the intercept axis through the whole plane, one
+        // pixel wide behind the origin and as a ray two wide (rows 79 and 80) in front of it.
+        EXPECT_EQ(atZero.pixel(20, 80), kRed);
+        EXPECT_EQ(atZero.pixel(20, 79), kWhite);
+        EXPECT_EQ(atZero.pixel(100, 79), kRed);
+        EXPECT_EQ(atZero.pixel(60, 140), kGrey) << "the gradient axis";
+        EXPECT_EQ(atZero.pixel(61, 22), kSilver) << "the half circle near P(89, 58) = (61, 22)";
+
+        // Chi 45: the line y = 80 - (x - 60) crosses the plane's lower left too; the ray runs
+        // to P(45, 58) = (101, 39).
+        const QImage at45 = d.draw(45);
+        EXPECT_EQ(at45.pixel(40, 100), kRed);
+        EXPECT_EQ(at45.pixel(40, 101), kWhite);
+        EXPECT_EQ(at45.pixel(80, 60), kRed);
+        EXPECT_EQ(at45.pixel(20, 80), kGrey) << "the intercept axis, no longer under chi";
+        EXPECT_EQ(at45.pixel(89, 66), f.Entry(191)) << "the points stay where they are";
+    }
+
+    // The cache draws its points again when their colours or the cloud change.
+    f.plane.ColorMax = 2; // 0.75 of 0..2: entry Round(95.625) = 96
+    EXPECT_EQ(cache.Rotation(size, 0, f.plane, f.palette, 1).pixel(89, 66), f.Entry(96));
+    f.plane.Colored = false;
+    EXPECT_EQ(cache.Rotation(size, 0, f.plane, f.palette, 1).pixel(89, 66),
+              f.Entry(kNoColorEntry));
+    f.palette[kNoColorEntry] = PackColor(9, 9, 9);
+    EXPECT_EQ(cache.Rotation(size, 0, f.plane, f.palette, 1).pixel(89, 66),
+              ToQRgb(PackColor(9, 9, 9)));
+    const std::vector<InterfacePoint> other = {{1000, -0.25, -0.25, 0.5}};
+    f.plane.Points = other;
+    const QImage next = cache.Rotation(size, 0, f.plane, f.palette, 2);
+    EXPECT_EQ(next.pixel(89, 66), kWhite) << "another analysis's cloud";
+    EXPECT_EQ(next.pixel(31, 109), ToQRgb(PackColor(9, 9, 9)));
+
+    // No interfaces: the angle alone, its ray from the middle of the left edge.
+    f.plane.Points = {};
+    EXPECT_EQ(cache.Rotation(size, 0, f.plane, f.palette, 3).pixel(40, 79), kRed);
+    EXPECT_EQ(DrawRotationPlot(size, 0, f.plane, f.palette).pixel(40, 79), kRed);
+}
+
+// The plane reaches to the 98th percentile of the larger of |A| and |B|, nearest rank, so one
+// spike does not squeeze the rest; where nearly every interface is nil, to the largest.
+TEST(RotationPlot, ReachOfThePlaneStandsAboveTheSpikes) {
+    // 100 interfaces of a log that steps up by 1 % each sample with one spike of Vp: contrasts
+    // over the mean of two samples. Ranked, the 98th of the 100 values is taken.
+    WindowAnalysis result;
+    result.WindowNullValue = -999.25;
+    result.K = 0.25;
+    const std::size_t n = 101;
+    for (std::size_t j = 0; j < n; ++j) {
+        result.DepthWin.push_back(1000 + 0.5 * static_cast<double>(j));
+        result.VpWin.push_back(3000);
+        result.VsWin.push_back(1500 * std::pow(1.01, static_cast<double>(j % 2)));
+        result.DenWin.push_back(2.3);
+    }
+    result.VpWin[50] = 30000; // a spike: two interfaces far larger than the rest
+    const InterfaceCloud cloud = InterfaceCloudOf(result);
+    ASSERT_EQ(cloud.Points.size(), 100u);
+    // Away from the spike, A = 0 and |B| = 2K x 2 x (15 / 1507.5) = 0.0099502.
+    EXPECT_NEAR(cloud.Reach, 0.0099502, 1e-7);
+
+    // Blocky layers: one interface of 100 changes; its |B| = 2K x 2 x 0.01 / 1.005 = 0.0099502.
+    for (std::size_t j = 0; j < n; ++j) {
+        result.VpWin[j] = 3000;
+        result.VsWin[j] = j < 60 ? 1500 : 1515;
+    }
+    EXPECT_NEAR(InterfaceCloudOf(result).Reach, 0.0099502, 1e-7);
+    EXPECT_NE(InterfaceCloudOf(result).Serial, InterfaceCloudOf(result).Serial);
+}
+
 TEST(Legend, HighestEntryOnTopAndAFrame) {
     Palette palette{};
     for (std::size_t k = 0; k < palette.size(); ++k) {
@@ -348,12 +481,12 @@ TEST(Legend, HighestEntryOnTopAndAFrame) {
     // The bottom row would show entry 1 for this height; the frame covers it.
     EXPECT_EQ(255 - Round(259 * 255.0 / 260), 1);
 
-    LegendCache cache;
-    const qint64 first = cache.Get(QSize(40, 260), palette).cacheKey();
-    EXPECT_EQ(first, cache.Get(QSize(40, 260), palette).cacheKey())
+    PictureCache cache;
+    const qint64 first = cache.Legend(QSize(40, 260), palette).cacheKey();
+    EXPECT_EQ(first, cache.Legend(QSize(40, 260), palette).cacheKey())
         << "drawn once while size and palette stay";
     palette[255] = 0;
-    EXPECT_NE(first, cache.Get(QSize(40, 260), palette).cacheKey());
+    EXPECT_NE(first, cache.Legend(QSize(40, 260), palette).cacheKey());
 }
 
 TEST(ColorBar, PreviewShowsRelativeValueZeroOnTop) {

@@ -98,6 +98,15 @@ TEST(ProjectionCases, GeometryDifferencesAreNamed) {
     std::string interval = whole;
     interval[3216] = 0x07;
     interval[3217] = static_cast<char>(0xD0); // 2000 microseconds
+    // 49 samples per trace in the binary header and in every trace header, each trace one
+    // sample shorter: as many traces, a grid of other times.
+    std::string shorter = whole.substr(0, 3600);
+    shorter[3221] = 49;
+    for (std::size_t t = 0; t < 20; ++t) {
+        std::string header = whole.substr(3600 + t * trace, 240);
+        header[115] = 49;
+        shorter += header + whole.substr(3600 + t * trace + 240, 49 * 4);
+    }
     struct Case {
         const char* name;
         std::string bytes;
@@ -107,6 +116,7 @@ TEST(ProjectionCases, GeometryDifferencesAreNamed) {
          {Case{"moved.sgy", moved, "differ at trace 7: inline 101, crossline 23 against inline 99, "
                                    "crossline 23."},
           Case{"fewer.sgy", fewer, "differ in their number of traces: 20 and 19."},
+          Case{"shorter.sgy", shorter, "differ in their samples per trace: 50 and 49."},
           Case{"interval.sgy", interval,
                "differ in their sample interval in microseconds: 4000 and 2000."}}) {
         const std::string path = folder.FilePath(c.name);
