@@ -1,7 +1,9 @@
 """velkaro.project, velkaro.fit_intercept_gradient and velkaro.read_segy against numpy, and
 against segyio (Debian 12's python3-segyio) both ways where it is installed."""
+import json
 import os
 import subprocess
+import sys
 
 import numpy
 import pytest
@@ -101,3 +103,47 @@ def test_segyio_reads_velkaro_project_and_velkaro_reads_segyio(tmp_path):
     expected = (theirs.astype(numpy.float64) * (numpy.cos(radians) + numpy.sin(radians)))
     # IBM output: each value the nearest IBM value to the float of the projection.
     numpy.testing.assert_allclose(projected, expected, rtol=2 ** -20, atol=0)
+
+
+def test_well_to_seismic_path_of_the_readme(tmp_path):
+    """The angle from a well's JSON, the synthetic intercept and gradient of tools/, the
+    projection at that angle, and the picture of an inline: the projection is numpy's
+    P cos chi + G sin chi at the JSON's finer angle, trace by trace in the inputs' order."""
+    from wells import CLI, SAMPLE_WELL
+    result = subprocess.run([CLI, SAMPLE_WELL, "--vp", "DT", "--vs", "DTS", "--den", "RHOB",
+                             "--target", "SW", "--json", "--resamples", "0"],
+                            check=True, capture_output=True, text=True).stdout
+    (tmp_path / "well.json").write_text(result)
+    chi = json.loads(result)[0]["peak_chi_fine"]
+    volume = tmp_path / "vol"
+    tools = os.path.join(ROOT, "tools")
+    subprocess.run([sys.executable, os.path.join(tools, "synthetic-volume.py"), SAMPLE_WELL,
+                    "--json", str(tmp_path / "well.json"), "--inlines", "2", "--crosslines", "9",
+                    "--out-dir", str(volume)], check=True, capture_output=True)
+    subprocess.run([PROJECT, "--intercept", str(volume / "P.sgy"), "--gradient",
+                    str(volume / "G.sgy"), "--chi-from", str(tmp_path / "well.json"), "--out",
+                    str(volume / "eei.sgy")], check=True)
+    p, p_headers = velkaro.read_segy(str(volume / "P.sgy"))
+    g, _ = velkaro.read_segy(str(volume / "G.sgy"))
+    eei, eei_headers = velkaro.read_segy(str(volume / "eei.sgy"))
+    assert p.shape == (18, p_headers["samples"]) and p_headers["sample_interval_us"] == 2000
+    numpy.testing.assert_array_equal(eei_headers["inlines"], numpy.repeat([1, 2], 9))
+    numpy.testing.assert_array_equal(eei_headers["crosslines"], numpy.tile(numpy.arange(1, 10), 2))
+    assert numpy.abs(p).max() > 0.01 and numpy.abs(g).max() > 0.01
+    radians = numpy.radians(chi)
+    expected = p.astype(numpy.float64) * numpy.cos(radians) + g.astype(numpy.float64) * numpy.sin(radians)
+    # Each output sample is a float32 of the float64 projection: within half a unit of its last
+    # place.
+    numpy.testing.assert_allclose(eei, expected, rtol=6e-8, atol=1e-12)
+
+    pytest.importorskip("matplotlib")
+    picture = tmp_path / "inline.png"
+    subprocess.run([sys.executable, os.path.join(tools, "inline-picture.py"), str(volume / "P.sgy"),
+                    str(volume / "eei.sgy"), "--inline", "2", "--out", str(picture)],
+                   check=True, capture_output=True)
+    assert picture.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
+    refused = subprocess.run([sys.executable, os.path.join(tools, "inline-picture.py"),
+                              str(volume / "eei.sgy"), "--inline", "3", "--out",
+                              str(tmp_path / "none.png")], capture_output=True, text=True)
+    assert refused.returncode != 0 and "has no trace of inline 3" in refused.stderr
+    assert not (tmp_path / "none.png").exists()
