@@ -147,3 +147,21 @@ def test_well_to_seismic_path_of_the_readme(tmp_path):
                               str(tmp_path / "none.png")], capture_output=True, text=True)
     assert refused.returncode != 0 and "has no trace of inline 3" in refused.stderr
     assert not (tmp_path / "none.png").exists()
+
+
+def test_dask_map_blocks_of_the_readme_projects_a_volume_chunk_by_chunk():
+    """The README's dask example: velkaro.project over chunks of traces on dask's threads gives
+    numpy's projection of the whole volume."""
+    da = pytest.importorskip("dask.array")
+    p, _ = velkaro.read_segy(fixture_path("segy/ieee.sgy"))
+    g, _ = velkaro.read_segy(fixture_path("segy/ibm.sgy"))
+    g = g[:, ::-1].copy()  # another volume than the intercept, of the same grid
+    chunks = (7, -1)  # 20 traces: chunks of 7, 7 and 6
+    eei = da.map_blocks(velkaro.project, da.from_array(p, chunks=chunks),
+                        da.from_array(g, chunks=chunks), 18.0,
+                        dtype=numpy.float32).compute(scheduler="threads")
+    radians = numpy.radians(18.0)
+    expected = (p.astype(numpy.float64) * numpy.cos(radians)
+                + g.astype(numpy.float64) * numpy.sin(radians)).astype(numpy.float32)
+    assert eei.dtype == numpy.float32
+    numpy.testing.assert_array_equal(eei, expected)
