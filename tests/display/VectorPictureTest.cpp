@@ -157,6 +157,45 @@ TEST_F(VectorPictureTest, PdfIsOnePageOfTheRasterSizeWithItsTextsAndThePlotsOfTh
     EXPECT_EQ(page72.pixel(69 + 391, 435 + 100), kWhite);
 }
 
+// The rotation plot's interfaces: in a PDF drawn again by another renderer, the plot is the
+// raster picture's pixel for pixel; points that later ones cover are left out of the file.
+TEST_F(VectorPictureTest, InterfacePointsAreTheRastersAndCoveredOnesLeftOut) {
+    InterfaceCloud cloud = InterfaceCloudOf(scan);
+    ASSERT_GT(cloud.Points.size(), 300u) << "400 samples, a few of them without a log";
+    page.Request.Interfaces = &cloud;
+    SavePlotArea(page, InFolder("points.pdf"));
+    SavePlotArea(page, InFolder("points.png"));
+    const QImage page72 = RenderPdf(InFolder("points.pdf"));
+    const QImage raster = QImage(InFolder("points.png")).convertToFormat(QImage::Format_RGB32);
+    const QRect rotation = page.Layout.Image4;
+    EXPECT_EQ(page72.copy(rotation), raster.copy(rotation));
+
+    // Two rocks in turn: every interface is one of two, sand over shale or shale over sand, so
+    // 399 of them show as many points as 2 do.
+    const auto alternating = [this, &cloud](std::size_t samples, const char* name) {
+        for (auto* log : {&well.depth, &well.vp, &well.vs, &well.den, &well.target, &well.color}) {
+            log->resize(samples);
+        }
+        for (std::size_t i = 0; i < samples; ++i) {
+            const bool sand = i % 2 == 1;
+            well.vp[i] = sand ? 3500.0 : 3000.0;
+            well.vs[i] = sand ? 1800.0 : 1500.0;
+            well.den[i] = sand ? 2.5 : 2.3;
+            well.target[i] = sand ? 0.7 : 0.3;
+            well.color[i] = sand ? 10 : 20;
+        }
+        SetUp();
+        cloud = InterfaceCloudOf(scan);
+        page.Request.Interfaces = &cloud;
+        SavePlotArea(page, InFolder(name));
+        return ReadSvg(InFolder(name));
+    };
+    const SvgFile crowded = alternating(400, "crowded.svg");
+    const SvgFile three = alternating(3, "three.svg");
+    ASSERT_TRUE(crowded.Valid && three.Valid);
+    EXPECT_EQ(crowded.Shapes, three.Shapes);
+}
+
 TEST_F(VectorPictureTest, MarkersThatLaterOnesCoverAreLeftOut) {
     // Two rocks in turn, 200 samples each: the crossplot shows one marker on each spot, the last
     // of each rock, and the means, K and the correlations are those of the two samples alone.
