@@ -102,6 +102,21 @@ protected:
         page.Visible.fill(true);
     }
     QString InFolder(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
+    // The well made of two rocks in turn, shale first, and its analysis.
+    void TwoRocks(std::size_t samples) {
+        for (auto* log : {&well.depth, &well.vp, &well.vs, &well.den, &well.target, &well.color}) {
+            log->resize(samples);
+        }
+        for (std::size_t i = 0; i < samples; ++i) {
+            const bool sand = i % 2 == 1;
+            well.vp[i] = sand ? 3500.0 : 3000.0;
+            well.vs[i] = sand ? 1800.0 : 1500.0;
+            well.den[i] = sand ? 2.5 : 2.3;
+            well.target[i] = sand ? 0.7 : 0.3;
+            well.color[i] = sand ? 10 : 20;
+        }
+        SetUp();
+    }
 
     // A target name with the characters a markup language must escape.
     static constexpr const char* kTarget = "SW & <frac> \"v/v\"";
@@ -173,18 +188,7 @@ TEST_F(VectorPictureTest, InterfacePointsAreTheRastersAndCoveredOnesLeftOut) {
     // Two rocks in turn: every interface is one of two, sand over shale or shale over sand, so
     // 399 of them show as many points as 2 do.
     const auto alternating = [this, &cloud](std::size_t samples, const char* name) {
-        for (auto* log : {&well.depth, &well.vp, &well.vs, &well.den, &well.target, &well.color}) {
-            log->resize(samples);
-        }
-        for (std::size_t i = 0; i < samples; ++i) {
-            const bool sand = i % 2 == 1;
-            well.vp[i] = sand ? 3500.0 : 3000.0;
-            well.vs[i] = sand ? 1800.0 : 1500.0;
-            well.den[i] = sand ? 2.5 : 2.3;
-            well.target[i] = sand ? 0.7 : 0.3;
-            well.color[i] = sand ? 10 : 20;
-        }
-        SetUp();
+        TwoRocks(samples);
         cloud = InterfaceCloudOf(scan);
         page.Request.Interfaces = &cloud;
         SavePlotArea(page, InFolder(name));
@@ -199,23 +203,9 @@ TEST_F(VectorPictureTest, InterfacePointsAreTheRastersAndCoveredOnesLeftOut) {
 TEST_F(VectorPictureTest, MarkersThatLaterOnesCoverAreLeftOut) {
     // Two rocks in turn, 200 samples each: the crossplot shows one marker on each spot, the last
     // of each rock, and the means, K and the correlations are those of the two samples alone.
-    const auto twoRocks = [this](std::size_t samples) {
-        for (auto* log : {&well.depth, &well.vp, &well.vs, &well.den, &well.target, &well.color}) {
-            log->resize(samples);
-        }
-        for (std::size_t i = 0; i < samples; ++i) {
-            const bool sand = i % 2 == 1;
-            well.vp[i] = sand ? 3500.0 : 3000.0;
-            well.vs[i] = sand ? 1800.0 : 1500.0;
-            well.den[i] = sand ? 2.5 : 2.3;
-            well.target[i] = sand ? 0.7 : 0.3;
-            well.color[i] = sand ? 10 : 20;
-        }
-        SetUp();
-    };
-    twoRocks(400);
+    TwoRocks(400);
     SavePlotArea(page, InFolder("crowded.svg"));
-    twoRocks(2);
+    TwoRocks(2);
     SavePlotArea(page, InFolder("two.svg"));
     const SvgFile crowded = ReadSvg(InFolder("crowded.svg"));
     const SvgFile two = ReadSvg(InFolder("two.svg"));
