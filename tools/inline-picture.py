@@ -61,7 +61,12 @@ def main():
     # The picture takes its name only when whole.
     root, extension = os.path.splitext(args.out)
     partial = root + ".part" + extension
-    figure.savefig(partial, dpi=args.dpi)
+    try:
+        figure.savefig(partial, dpi=args.dpi, format=extension[1:].lower() or "png")
+    except BaseException:
+        if os.path.exists(partial):
+            os.remove(partial)
+        raise
     os.replace(partial, args.out)
 
 

@@ -27,27 +27,41 @@ INTERVAL_S = 0.002
 RICKER_HZ = 30.0
 
 
+def unit_of(log, name):
+    """The header unit of a curve found by its name, whatever its case (as log.curve finds it)."""
+    names = [n.upper() for n in log.names]
+    return log.units[names.index(name.upper())].upper().replace(" ", "")
+
+
 def velocity(log, name):
+    """A velocity log in m/s: a slowness in us/ft or us/m inverted, ft/s and km/s scaled."""
     values = log.curve(name).astype(numpy.float64)
-    unit = log.units[log.names.index(name)].upper().replace(" ", "")
+    unit = unit_of(log, name)
     if unit in ("US/F", "US/FT", "USEC/FT"):
         return 304800.0 / values
     if unit in ("US/M", "USEC/M"):
         return 1.0e6 / values
+    if unit in ("FT/S", "F/S"):
+        return 0.3048 * values
+    if unit == "KM/S":
+        return 1000.0 * values
     return values
 
 
 def logs_in_time(args, result):
     log = velkaro.read_log(args.well)
     depth = log.data[:, 0]
+    window = numpy.array([result["top_depth"], result["bottom_depth"]])
+    keep = (depth >= window[0]) & (depth <= window[1])
+    # Depths in feet make times from metres per second through metres.
+    to_metres = 0.3048 if log.units[0].upper().replace(" ", "") in ("F", "FT", "FEET") else 1.0
     vp, vs = velocity(log, args.vp), velocity(log, args.vs)
     den = log.curve(args.den).astype(numpy.float64)
-    keep = (depth >= result["top_depth"]) & (depth <= result["bottom_depth"])
     keep &= numpy.isfinite(vp) & numpy.isfinite(vs) & numpy.isfinite(den)
     keep &= (vp > 0) & (vs > 0) & (den > 0)
     depth, vp, vs, den = depth[keep], vp[keep], vs[keep], den[keep]
     # Two-way time down the well, from the interval velocity of each step.
-    steps = numpy.diff(depth, prepend=depth[0])
+    steps = numpy.diff(depth, prepend=depth[0]) * to_metres
     time = numpy.cumsum(2 * steps / vp)
     return time, numpy.log(vp), numpy.log(vs), numpy.log(den)
 
@@ -114,9 +128,11 @@ def main():
     os.makedirs(args.out_dir, exist_ok=True)
     names = {"P": "AVO intercept", "G": "AVO gradient"}
     paths = {key: os.path.join(args.out_dir, key + ".sgy") for key in names}
-    # Each volume takes its name only when whole.
-    files = {key: open(path + ".part", "wb") for key, path in paths.items()}
+    # Each volume takes its name only when both are whole.
+    files = {}
     try:
+        for key, path in paths.items():
+            files[key] = open(path + ".part", "wb")
         for key, out in files.items():
             out.write(text_header([
                 f"SYNTHETIC {names[key].upper()} OF THE WELL {os.path.basename(args.well)}",
@@ -153,13 +169,14 @@ def main():
                     trace += rng.normal(0, 0.002, samples)
                     files[key].write(trace_header(number, inline, crossline, samples))
                     files[key].write(trace.astype(">f4").tobytes())
+        for out in files.values():
+            out.close()
     except BaseException:
         for key, out in files.items():
             out.close()
             os.remove(paths[key] + ".part")
         raise
-    for key, out in files.items():
-        out.close()
+    for key in files:
         os.replace(paths[key] + ".part", paths[key])
     print(f"{args.out_dir}/P.sgy and {args.out_dir}/G.sgy: {number} traces of {samples} samples")
 

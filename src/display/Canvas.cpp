@@ -270,7 +270,13 @@ void PainterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void PainterCanvas::FillRow(int y, int x1, int x2, QRgb color) {
-    FillClipped(QRect(x1, y, x2 - x1, 1), color);
+    FillRect(x1, y, x2, y + 1, color);
+}
+
+void PainterCanvas::FillRect(int x1, int y1, int x2, int y2, QRgb color) {
+    // A line drawn before goes onto the page before the fill, as it did onto the raster.
+    DrawPolyline();
+    FillClipped(QRect(x1, y1, x2 - x1, y2 - y1), color);
 }
 
 } // namespace velkaro

@@ -62,6 +62,12 @@ public:
     }
     // Paints columns x1..x2-1 of row y.
     void FillRow(int y, int x1, int x2, QRgb color) { FillSpan(y, x1, x2, color); }
+    // Paints columns x1..x2-1 of rows y1..y2-1, with no outline.
+    void FillRect(int x1, int y1, int x2, int y2, QRgb color) {
+        for (int y = y1; y < y2; ++y) {
+            FillSpan(y, x1, x2, color);
+        }
+    }
 
 private:
     QRgb* Row(int y) {
@@ -108,6 +114,7 @@ public:
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
     void FillRow(int y, int x1, int x2, QRgb color);
+    void FillRect(int x1, int y1, int x2, int y2, QRgb color);
 
 private:
     QPointF PenCentre(int x, int y) const;

@@ -43,8 +43,10 @@ QRgb ColorOf(const Palette& palette, double color, double null, double min, doub
     int k = kNoColorEntry;
     if (color != null) {
         const double span = max - min;
-        k = span > 0 ? Round((color - min) * 255 / span) : 0;
-        k = std::clamp(k, 0, 255); // the palette has no entry outside the colour range
+        const double at = span > 0 ? (color - min) * 255 / span : 0;
+        // The palette has no entry outside the colour range; what is no number at all takes
+        // the lowest.
+        k = at >= 255 ? 255 : at > 0 ? Round(at) : 0;
     }
     return ToQRgb(palette[static_cast<std::size_t>(k)]);
 }
@@ -234,9 +236,7 @@ void PaintInterfacePoints(Surface& canvas, int w, int h, const InterfacePlane& p
         }
         const QRgb color = ColorOf(palette, plane.Colored ? plane.Points[i].Color : plane.NullValue,
                                    plane.NullValue, plane.ColorMin, plane.ColorMax);
-        for (int row = y; row < y + PlaneGeometry::kPoint; ++row) {
-            canvas.FillRow(row, x, x + PlaneGeometry::kPoint, color);
-        }
+        canvas.FillRect(x, y, x + PlaneGeometry::kPoint, y + PlaneGeometry::kPoint, color);
     }
 }
 
@@ -391,8 +391,11 @@ InterfaceCloud InterfaceCloudOf(const WindowAnalysis& result) {
     static std::atomic<std::uint64_t> made{0};
     InterfaceCloud cloud;
     cloud.Serial = ++made;
+    const bool colored = result.ColorWin.size() == result.DepthWin.size();
     cloud.Points = InterfacePoints(result.DepthWin, result.VpWin, result.VsWin, result.DenWin,
-                                   result.ColorWin, result.K, result.WindowNullValue);
+                                   colored ? std::span<const double>(result.ColorWin)
+                                           : std::span<const double>(),
+                                   result.K, result.WindowNullValue);
     if (cloud.Points.empty()) {
         return cloud;
     }

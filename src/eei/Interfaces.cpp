@@ -1,5 +1,6 @@
 #include "eei/Interfaces.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velkaro {
@@ -18,7 +19,12 @@ std::vector<InterfacePoint> InterfacePoints(std::span<const double> depth,
                                             std::span<const double> den,
                                             std::span<const double> color, double k, double null) {
     std::vector<InterfacePoint> points;
-    for (std::size_t j = 0; j + 1 < depth.size(); ++j) {
+    // Logs of another length than the depths': the interfaces of the samples all of them have.
+    const std::size_t n = std::min({depth.size(), vp.size(), vs.size(), den.size()});
+    if (color.size() < n) {
+        color = {};
+    }
+    for (std::size_t j = 0; j + 1 < n; ++j) {
         const std::size_t below = j + 1;
         if (!Valid(vp[j], null) || !Valid(vs[j], null) || !Valid(den[j], null) ||
             !Valid(vp[below], null) || !Valid(vs[below], null) || !Valid(den[below], null)) {

@@ -136,7 +136,11 @@ TEST_F(PlotWindowTest, RotationPlotShowsTheWindowsInterfacesInTheirColours) {
         (w.ColorWin[deepest.above] + w.ColorWin[deepest.above + 1]) / 2;
     const int entry = Round((color - w.ColorMin) * 255 / (w.ColorMax - w.ColorMin));
     const QRgb expected = ToQRgb(form.Form2->Scale.PlotPalette[static_cast<std::size_t>(entry)]);
-    // At an angle whose line keeps clear of the point, so that only the point is seen there.
+    // At an angle whose line keeps clear of the point, so that only the point is seen there;
+    // the half circle (radius 58) and the arc of the angle (29) are drawn over the points too.
+    const long double fromOrigin = std::hypot(static_cast<long double>(x - 60), y - 80);
+    ASSERT_TRUE(x < 58 || (std::fabs(fromOrigin - 58) > 3 && std::fabs(fromOrigin - 29) > 3))
+        << "the deepest interface lies under the circles: " << x << ", " << y;
     int looked = 0;
     for (const int chi : {-60, 0, 60}) {
         const long double radians = chi * std::numbers::pi_v<long double> / 180;

@@ -416,7 +416,13 @@ TEST(RotationPlot, InterfacesInACentredPlaneWithTheLineOfChi) {
         EXPECT_EQ(at45.pixel(89, 66), f.Entry(191)) << "the points stay where they are";
     }
 
-    // The cache draws its points again when their colours or the cloud change.
+    // The points are drawn once per cloud: other points under the same serial are not looked
+    // at again.
+    const std::vector<InterfacePoint> moved = {{1000, -0.25, -0.25, 0.5}};
+    InterfacePlane same = f.plane;
+    same.Points = moved;
+    EXPECT_EQ(cache.Rotation(size, 0, same, f.palette, 1).pixel(89, 66), f.Entry(191));
+    // It draws them again when their colours or the cloud change.
     f.plane.ColorMax = 2; // 0.75 of 0..2: entry Round(95.625) = 96
     EXPECT_EQ(cache.Rotation(size, 0, f.plane, f.palette, 1).pixel(89, 66), f.Entry(96));
     f.plane.Colored = false;
@@ -440,8 +446,9 @@ TEST(RotationPlot, InterfacesInACentredPlaneWithTheLineOfChi) {
 // The plane reaches to the 98th percentile of the larger of |A| and |B|, nearest rank, so one
 // spike does not squeeze the rest; where nearly every interface is nil, to the largest.
 TEST(RotationPlot, ReachOfThePlaneStandsAboveTheSpikes) {
-    // 100 interfaces of a log that steps up by 1 % each sample with one spike of Vp: contrasts
-    // over the mean of two samples. Ranked, the 98th of the 100 values is taken.
+    // 100 interfaces of a Vs log that goes up and down by 1 % from sample to sample, with one
+    // spike of Vp: contrasts over the mean of two samples. Ranked, the 98th of the 100 values is
+    // taken.
     WindowAnalysis result;
     result.WindowNullValue = -999.25;
     result.K = 0.25;

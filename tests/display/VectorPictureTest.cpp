@@ -75,6 +75,16 @@ TEST(VectorCanvas, CoversThePixelsTheRasterPaintsAndNothingOutsideItsSurface) {
          kRed,
          {"..........", "..........", "....##....", "....##....", "....##....", "....##....",
           "..........", "..........", ".........."}},
+        {"a fill after a line goes over it, as on the raster",
+         [](PainterCanvas& c) {
+             c.SetPen(kBlack);
+             c.MoveTo(0, 2);
+             c.LineTo(6, 2);
+             c.FillRect(2, 1, 4, 3, kBlue);
+         },
+         kBlue,
+         {"..........", "..........", "..........", "....##....", "..??##??..", "..........",
+          "..........", "..........", ".........."}},
         {"a row fill is cut at the surface",
          [](PainterCanvas& c) { c.FillRow(4, -3, 20, kBlue); },
          kBlue,

@@ -49,6 +49,15 @@ TEST(InterfacePointCases, ThreeLayersWorkedByHand) {
     EXPECT_EQ(InterfacePoints(depth, vp, holed, den, {}, 0.25, kNull).size(), 3u);
     holed[2] = -1;
     EXPECT_EQ(InterfacePoints(depth, vp, holed, den, {}, 0.25, kNull).size(), 3u);
+    // Logs shorter than the depths give the interfaces they have; a colour log shorter than
+    // the others gives no colour.
+    const std::vector<double> shortVp(vp.begin(), vp.begin() + 3);
+    EXPECT_EQ(InterfacePoints(depth, shortVp, vs, den, color, 0.25, kNull).size(), 2u);
+    const std::vector<double> shortColor(color.begin(), color.begin() + 4);
+    const std::vector<InterfacePoint> uncoloured =
+        InterfacePoints(depth, vp, vs, den, shortColor, 0.25, kNull);
+    ASSERT_EQ(uncoloured.size(), 5u);
+    EXPECT_EQ(uncoloured[1].Color, kNull);
 }
 
 // For small contrasts the projection of an interface onto chi is half the change of ln EEI(chi)
