@@ -70,11 +70,11 @@ int RunProject(int argc, const char* const* argv, std::ostream& out, std::ostrea
     CLI::App app("EEI reflectivity volumes: R(chi) = P cos chi + G sin chi of an intercept P and a "
                  "gradient G, sample by sample, in SEG-Y.",
                  "velkaro-project");
-    std::string intercept, gradient, chiFrom, traces, writeIntercept, writeGradient;
+    ProjectionJob job;
+    std::string chiFrom, traces;
     std::vector<std::string> stacks, chis, outs;
-    bool layoutOnly = false;
-    app.add_option("--intercept", intercept, "intercept volume (SEG-Y)");
-    app.add_option("--gradient", gradient, "gradient volume (SEG-Y)");
+    app.add_option("--intercept", job.Intercept, "intercept volume (SEG-Y)");
+    app.add_option("--gradient", job.Gradient, "gradient volume (SEG-Y)");
     app.add_option("--stack", stacks,
                    "FILE:ANGLE, an angle stack and its mean incidence angle in degrees "
                    "(repeatable, two or more instead of --intercept and --gradient)");
@@ -82,14 +82,14 @@ int RunProject(int argc, const char* const* argv, std::ostream& out, std::ostrea
     app.add_option("--chi-from", chiFrom,
                    "the strongest angle of a velkaro-cli --json result of one well or zone");
     app.add_option("--out", outs, "the volume of each angle (repeatable)");
-    app.add_option("--write-intercept", writeIntercept, "with --stack: write the fitted intercept");
-    app.add_option("--write-gradient", writeGradient, "with --stack: write the fitted gradient");
+    app.add_option("--write-intercept", job.WriteIntercept,
+                   "with --stack: write the fitted intercept");
+    app.add_option("--write-gradient", job.WriteGradient, "with --stack: write the fitted gradient");
     app.add_option("--traces", traces,
                    "FROM:TO, only these traces (counted from 0), into outputs laid out before "
                    "by --layout-only: several processes fill one output");
-    app.add_flag("--layout-only", layoutOnly,
+    app.add_flag("--layout-only", job.LayoutOnly,
                  "write the outputs' headers and size them, without their traces");
-    ProjectionJob job;
     try {
         try {
             app.parse(argc, argv);
@@ -99,12 +99,11 @@ int RunProject(int argc, const char* const* argv, std::ostream& out, std::ostrea
         } catch (const CLI::ParseError& error) {
             throw UsageError(error.what());
         }
-        const bool volumes = !intercept.empty() || !gradient.empty();
-        if (volumes == !stacks.empty() || (volumes && (intercept.empty() || gradient.empty()))) {
+        const bool volumes = !job.Intercept.empty() || !job.Gradient.empty();
+        if (volumes == !stacks.empty() ||
+            (volumes && (job.Intercept.empty() || job.Gradient.empty()))) {
             throw UsageError("Give --intercept and --gradient, or two --stack or more.");
         }
-        job.Intercept = intercept;
-        job.Gradient = gradient;
         for (const std::string& stack : stacks) {
             const auto colon = stack.rfind(':');
             if (colon == std::string::npos) {
@@ -127,18 +126,16 @@ int RunProject(int argc, const char* const* argv, std::ostream& out, std::ostrea
         for (std::size_t i = 0; i < angles.size(); ++i) {
             job.Outputs.push_back({angles[i], outs[i]});
         }
-        if ((!writeIntercept.empty() || !writeGradient.empty()) && job.Stacks.empty()) {
+        const bool fitWritten = !job.WriteIntercept.empty() || !job.WriteGradient.empty();
+        if (fitWritten && job.Stacks.empty()) {
             throw UsageError("--write-intercept and --write-gradient go with --stack.");
         }
-        job.WriteIntercept = writeIntercept;
-        job.WriteGradient = writeGradient;
-        if (job.Outputs.empty() && writeIntercept.empty() && writeGradient.empty()) {
+        if (job.Outputs.empty() && !fitWritten) {
             throw UsageError("Nothing to write: give --chi (or --chi-from) and --out.");
         }
         if (!traces.empty()) {
             job.Traces = TraceRangeOf(traces);
         }
-        job.LayoutOnly = layoutOnly;
         // No output may be written over an input.
         InputFiles inputs;
         for (const std::string& path : {job.Intercept, job.Gradient}) {

@@ -142,65 +142,65 @@ void PaintCorrelationPlot(Surface& canvas, int w, int h, std::span<const double>
     canvas.LineTo(x, h);
 }
 
-template <typename Surface> void PaintRotationPlot(Surface& canvas, int w, int h, int chi) {
-    // Both radii come from the height, so the half circle stays round at any width.
-    const double r = h * 0.5;
-    const double r2 = h * 0.5 * 0.5;
-    const int cy = Round(h / 2.0);
-    const auto point = [&](int degrees, double radius, int& x, int& y) {
-        const double a = ChiRadians(degrees);
-        x = Round(radius * std::cos(a));
-        y = cy - Round(radius * std::sin(a));
-    };
-    int x = 0;
-    int y = 0;
-    canvas.Rectangle(0, 0, w, h);
-    canvas.SetPen(kRed, 2);
-    canvas.MoveTo(0, cy);
-    point(chi, r, x, y);
-    canvas.LineTo(x, y);
-    canvas.SetPen(kGrey);
-    canvas.MoveTo(0, cy);
-    canvas.LineTo(w, cy);
-    canvas.MoveTo(0, h);
-    canvas.SetPen(kSilver);
-    for (int c = kChiMin; c <= kChiMax; ++c) {
-        point(c, r, x, y);
-        canvas.LineTo(x, y);
-    }
-    canvas.MoveTo(Round(r2), cy);
-    if (chi <= 0) {
-        point(chi, r2, x, y);
-        canvas.MoveTo(x, y);
-        for (int c = chi; c <= 0; ++c) {
-            point(c, r2, x, y);
-            canvas.LineTo(x, y);
-        }
-    } else {
-        for (int c = 0; c <= chi; ++c) {
-            point(c, r2, x, y);
-            canvas.LineTo(x, y);
-        }
-    }
-}
-
-// The centred plane of intercept and gradient on a surface w x h: where its origin and its
-// half circle lie, and where an interface falls (the top-left corner of its 3 x 3 point).
-struct PlaneGeometry {
-    static constexpr int kPoint = 3;
-    int Ox, Cy;
-    double Radius;
-    double Scale; // pixels per unit of intercept or gradient
-
-    PlaneGeometry(int w, int h, double reach)
-        : Ox(Round(w / 2.0)), Cy(Round(h / 2.0)),
-          Radius(std::max(1.0, std::min(w / 2.0, h / 2.0) - 2)),
-          Scale(reach > 0 ? Radius / reach : 0) {}
+// Where the angle of a rotation plot is drawn from: the point at `degrees` and `radius` from the
+// origin (Ox, Cy), upwards for positive angles.
+struct AngleOrigin {
+    int Ox = 0, Cy = 0;
     void At(int degrees, double radius, int& x, int& y) const {
         const double a = ChiRadians(degrees);
         x = Ox + Round(radius * std::cos(a));
         y = Cy - Round(radius * std::sin(a));
     }
+};
+
+// The silver marks of the angle: the half circle of `radius` from -90 to 90, on from where the
+// pen stands, and the arc of `arc` between the horizontal axis and chi.
+template <typename Surface>
+void PaintAngleMarks(Surface& canvas, const AngleOrigin& o, double radius, double arc, int chi) {
+    int x = 0;
+    int y = 0;
+    canvas.SetPen(kSilver);
+    for (int c = kChiMin; c <= kChiMax; ++c) {
+        o.At(c, radius, x, y);
+        canvas.LineTo(x, y);
+    }
+    o.At(std::min(chi, 0), arc, x, y);
+    canvas.MoveTo(x, y);
+    for (int c = std::min(chi, 0); c <= std::max(chi, 0); ++c) {
+        o.At(c, arc, x, y);
+        canvas.LineTo(x, y);
+    }
+}
+
+template <typename Surface> void PaintRotationPlot(Surface& canvas, int w, int h, int chi) {
+    // Both radii come from the height, so the half circle stays round at any width.
+    const double r = h * 0.5;
+    const AngleOrigin o{0, Round(h / 2.0)};
+    int x = 0;
+    int y = 0;
+    canvas.Rectangle(0, 0, w, h);
+    canvas.SetPen(kRed, 2);
+    canvas.MoveTo(0, o.Cy);
+    o.At(chi, r, x, y);
+    canvas.LineTo(x, y);
+    canvas.SetPen(kGrey);
+    canvas.MoveTo(0, o.Cy);
+    canvas.LineTo(w, o.Cy);
+    canvas.MoveTo(0, h);
+    PaintAngleMarks(canvas, o, r, r * 0.5, chi);
+}
+
+// The centred plane of intercept and gradient on a surface w x h: where its origin and its
+// half circle lie, and where an interface falls (the top-left corner of its 3 x 3 point).
+struct PlaneGeometry : AngleOrigin {
+    static constexpr int kPoint = 3;
+    double Radius;
+    double Scale; // pixels per unit of intercept or gradient
+
+    PlaneGeometry(int w, int h, double reach)
+        : AngleOrigin{Round(w / 2.0), Round(h / 2.0)},
+          Radius(std::max(1.0, std::min(w / 2.0, h / 2.0) - 2)),
+          Scale(reach > 0 ? Radius / reach : 0) {}
     bool Place(const InterfacePoint& point, int& x, int& y) const {
         const double across = point.Intercept * Scale;
         const double up = point.Gradient * Scale;
@@ -259,20 +259,9 @@ void PaintInterfaceAngle(Surface& canvas, int w, int h, int chi, const Interface
     canvas.MoveTo(g.Ox, g.Cy);
     g.At(chi, g.Radius, x, y);
     canvas.LineTo(x, y);
-    canvas.SetPen(kSilver);
     g.At(kChiMin, g.Radius, x, y);
     canvas.MoveTo(x, y);
-    for (int c = kChiMin; c <= kChiMax; ++c) {
-        g.At(c, g.Radius, x, y);
-        canvas.LineTo(x, y);
-    }
-    const double r2 = g.Radius / 2;
-    g.At(std::min(chi, 0), r2, x, y);
-    canvas.MoveTo(x, y);
-    for (int c = std::min(chi, 0); c <= std::max(chi, 0); ++c) {
-        g.At(c, r2, x, y);
-        canvas.LineTo(x, y);
-    }
+    PaintAngleMarks(canvas, g, g.Radius, g.Radius / 2, chi);
 }
 
 std::vector<bool> CoveredPoints(const InterfacePlane& plane, int w, int h) {
@@ -325,6 +314,7 @@ InterfacePlane InterfacePlaneOf(const PlotRequest& request) {
     const WindowAnalysis& result = ResultOf(request);
     plane.Points = request.Interfaces->Points;
     plane.Reach = request.Interfaces->Reach;
+    plane.Serial = request.Interfaces->Serial;
     plane.NullValue = result.WindowNullValue;
     plane.Colored = request.HasColorLog && !result.ColorWin.empty();
     plane.ColorMin = result.ColorMin;
@@ -452,11 +442,11 @@ const QImage& PictureCache::Legend(QSize size, const Palette& palette) {
 }
 
 QImage PictureCache::Rotation(QSize size, int chi, const InterfacePlane& plane,
-                              const Palette& palette, std::uint64_t serial) {
+                              const Palette& palette) {
     if (plane.Points.empty()) {
         return DrawRotationPlot(size, chi);
     }
-    const PointsKey key{size.expandedTo(QSize(1, 1)), serial,         plane.Colored,
+    const PointsKey key{size.expandedTo(QSize(1, 1)), plane.Serial,   plane.Colored,
                         plane.ColorMin,               plane.ColorMax, plane.NullValue};
     if (points_.isNull() || !(pointsKey_ == key) || pointsPalette_ != palette) {
         points_ = NewPicture(size);
@@ -478,8 +468,7 @@ PlotPictures DrawPlots(const PlotRequest& request, const Palette& palette, Pictu
     pictures.Correlation =
         DrawCorrelationPlot(request.Correlation, ChiCorrOf(request), request.Chi);
     pictures.Rotation =
-        cache.Rotation(request.Rotation, request.Chi, InterfacePlaneOf(request), palette,
-                       request.Interfaces != nullptr ? request.Interfaces->Serial : 0);
+        cache.Rotation(request.Rotation, request.Chi, InterfacePlaneOf(request), palette);
     pictures.AxisLabels =
         AxisLabelTexts(ResultOf(request), request.Chi, request.Mode, request.Format);
     return pictures;

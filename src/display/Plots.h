@@ -65,6 +65,7 @@ struct InterfacePlane {
     double NullValue = 0;
     bool Colored = false;
     double ColorMin = 1, ColorMax = 0;
+    std::uint64_t Serial = 0; // the cloud's (see InterfaceCloud)
 };
 
 // The selected chi as a ray from the middle of the left edge, in a half circle from -90 to 90,
@@ -88,9 +89,8 @@ QImage PaintColorBar(const ColorScale& scale);
 class PictureCache {
 public:
     const QImage& Legend(QSize size, const Palette& palette);
-    // The rotation plot at chi over the cached points of the cloud numbered `serial`.
-    QImage Rotation(QSize size, int chi, const InterfacePlane& plane, const Palette& palette,
-                    std::uint64_t serial);
+    // The rotation plot at chi over the cached points of the plane's cloud.
+    QImage Rotation(QSize size, int chi, const InterfacePlane& plane, const Palette& palette);
 
 private:
     QImage legend_;

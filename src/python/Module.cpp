@@ -601,13 +601,17 @@ py::array_t<double> EEI(const Column& vp, const Column& vs, const Column& den, c
     return out;
 }
 
+// Whether two arrays have one shape.
+bool SameShape(const py::array& a, const py::array& b) {
+    return a.ndim() == b.ndim() && std::equal(a.shape(), a.shape() + a.ndim(), b.shape());
+}
+
 // R(chi) of every sample of two arrays of one shape and type (float32 or float64), in that type.
 template <typename T>
 py::array_t<T> ProjectArrays(const py::array_t<T, py::array::c_style | py::array::forcecast>& p,
                              const py::array_t<T, py::array::c_style | py::array::forcecast>& g,
                              double chi) {
-    if (p.ndim() != g.ndim() ||
-        !std::equal(p.shape(), p.shape() + p.ndim(), g.shape())) {
+    if (!SameShape(p, g)) {
         throw SettingsError("intercept and gradient must have one shape");
     }
     py::array_t<T> out(std::vector<py::ssize_t>(p.shape(), p.shape() + p.ndim()));
@@ -628,8 +632,7 @@ py::tuple FitArrays(const std::vector<py::array_t<T, py::array::c_style | py::ar
     }
     const auto& first = stacks.front();
     for (const auto& stack : stacks) {
-        if (stack.ndim() != first.ndim() ||
-            !std::equal(stack.shape(), stack.shape() + stack.ndim(), first.shape())) {
+        if (!SameShape(stack, first)) {
             throw SettingsError("the angle stacks must have one shape");
         }
     }

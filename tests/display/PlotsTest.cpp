@@ -367,6 +367,7 @@ struct PlaneFixture {
         plane.Colored = true;
         plane.ColorMin = 0;
         plane.ColorMax = 1;
+        plane.Serial = 1;
     }
     QRgb Entry(std::size_t k) const { return ToQRgb(palette[k]); }
 };
@@ -384,8 +385,8 @@ TEST(RotationPlot, InterfacesInACentredPlaneWithTheLineOfChi) {
         {"at once", [&](int chi) { return DrawRotationPlot(size, chi, f.plane, f.palette); }},
         {"cached",
          [&](int chi) {
-             (void)cache.Rotation(size, -chi / 2 - 7, f.plane, f.palette, 1);
-             return cache.Rotation(size, chi, f.plane, f.palette, 1);
+             (void)cache.Rotation(size, -chi / 2 - 7, f.plane, f.palette);
+             return cache.Rotation(size, chi, f.plane, f.palette);
          }},
     };
     for (const Drawer& d : drawers) {
@@ -421,25 +422,26 @@ TEST(RotationPlot, InterfacesInACentredPlaneWithTheLineOfChi) {
     const std::vector<InterfacePoint> moved = {{1000, -0.25, -0.25, 0.5}};
     InterfacePlane same = f.plane;
     same.Points = moved;
-    EXPECT_EQ(cache.Rotation(size, 0, same, f.palette, 1).pixel(89, 66), f.Entry(191));
+    EXPECT_EQ(cache.Rotation(size, 0, same, f.palette).pixel(89, 66), f.Entry(191));
     // It draws them again when their colours or the cloud change.
     f.plane.ColorMax = 2; // 0.75 of 0..2: entry Round(95.625) = 96
-    EXPECT_EQ(cache.Rotation(size, 0, f.plane, f.palette, 1).pixel(89, 66), f.Entry(96));
+    EXPECT_EQ(cache.Rotation(size, 0, f.plane, f.palette).pixel(89, 66), f.Entry(96));
     f.plane.Colored = false;
-    EXPECT_EQ(cache.Rotation(size, 0, f.plane, f.palette, 1).pixel(89, 66),
+    EXPECT_EQ(cache.Rotation(size, 0, f.plane, f.palette).pixel(89, 66),
               f.Entry(kNoColorEntry));
     f.palette[kNoColorEntry] = PackColor(9, 9, 9);
-    EXPECT_EQ(cache.Rotation(size, 0, f.plane, f.palette, 1).pixel(89, 66),
+    EXPECT_EQ(cache.Rotation(size, 0, f.plane, f.palette).pixel(89, 66),
               ToQRgb(PackColor(9, 9, 9)));
-    const std::vector<InterfacePoint> other = {{1000, -0.25, -0.25, 0.5}};
-    f.plane.Points = other;
-    const QImage next = cache.Rotation(size, 0, f.plane, f.palette, 2);
+    f.plane.Points = moved;
+    f.plane.Serial = 2;
+    const QImage next = cache.Rotation(size, 0, f.plane, f.palette);
     EXPECT_EQ(next.pixel(89, 66), kWhite) << "another analysis's cloud";
     EXPECT_EQ(next.pixel(31, 109), ToQRgb(PackColor(9, 9, 9)));
 
     // No interfaces: the angle alone, its ray from the middle of the left edge.
     f.plane.Points = {};
-    EXPECT_EQ(cache.Rotation(size, 0, f.plane, f.palette, 3).pixel(40, 79), kRed);
+    f.plane.Serial = 3;
+    EXPECT_EQ(cache.Rotation(size, 0, f.plane, f.palette).pixel(40, 79), kRed);
     EXPECT_EQ(DrawRotationPlot(size, 0, f.plane, f.palette).pixel(40, 79), kRed);
 }
 
