@@ -105,7 +105,7 @@ double BootstrapMedianSeconds(const velkaro::BlockSumTable& t, int rounds, doubl
     for (int round = 0; round < rounds; ++round) {
         const auto start = std::chrono::steady_clock::now();
         const velkaro::PeakIntervals intervals =
-            velkaro::BootstrapPeak(t, 0.0, 1000, velkaro::kDefaultBootstrapSeed, 1);
+            velkaro::BootstrapPeak(t, 0.0, 1.0, 1000, velkaro::kDefaultBootstrapSeed, 1);
         const auto end = std::chrono::steady_clock::now();
         sink += intervals.ChiHigh;
         seconds.push_back(std::chrono::duration<double>(end - start).count());

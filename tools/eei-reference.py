@@ -2,7 +2,8 @@
 """Reference figures of an EEI analysis, for checking the program against.
 
 Usage: tools/eei-reference.py FILE.las VP VS DEN TARGET [COLOR] [--top T] [--bottom B]
-       [--slowness] [--auto-units] [--ranges] [--chi C ...] [--fine] [--spearman]
+       [--slowness] [--auto-units] [--ranges] [--velocity-ratio] [--chi C ...] [--fine]
+       [--spearman]
 
 Reads an unwrapped LAS 2.0 file on its own (no code of the program), cuts the window
 (Top at or above, Bottom below as the window edits do for a window spanning the whole log),
@@ -28,6 +29,8 @@ twice, as a depth in feet and again in other units). The unit of a curve is the 
 --ranges      samples outside the physical range of their quantity (bounds included, in the unit
               the curve has after any conversion; see RANGES) are set aside as if null, for that
               curve only, before the means are taken; one line per curve tells how many.
+--velocity-ratio  after the ranges, where both velocities are in m/s and Vs/Vp is sqrt(3)/2 or
+              more (a bulk modulus of 0 or below), both velocities of that depth are set aside.
 --fine        the angle of strongest correlation on a 0.05-degree grid, found by trying every
               multiple of 0.05 degrees within one degree of the strongest whole angle (on round
               the ends: within a degree of +90 lie 89.05 to 90 and -89.95 to -89.05).
@@ -135,6 +138,7 @@ def main():
     ap.add_argument("--slowness", action="store_true")
     ap.add_argument("--auto-units", action="store_true")
     ap.add_argument("--ranges", action="store_true")
+    ap.add_argument("--velocity-ratio", action="store_true")
     ap.add_argument("--chi", type=int, action="append", default=[])
     ap.add_argument("--fine", action="store_true")
     ap.add_argument("--spearman", action="store_true")
@@ -194,6 +198,14 @@ def main():
     target = [None if r[col[3]] == null else r[col[3]] for r in rows]
     target = set_aside_by_range(target, "target", unit_in_force(3), 3)
     color = [None if r[col[4]] == null else r[col[4]] for r in rows] if len(col) > 4 else []
+
+    if a.velocity_ratio and unit_in_force(0, True) == "M/S" and unit_in_force(1, True) == "M/S":
+        impossible = [p is not None and s is not None and s / p >= math.sqrt(3) / 2
+                      for p, s in zip(vp, vs)]
+        if any(impossible):
+            print(f"velocity ratio: {sum(impossible)} samples at or above sqrt(3)/2 set aside")
+        vp = [None if bad else p for p, bad in zip(vp, impossible)]
+        vs = [None if bad else s for s, bad in zip(vs, impossible)]
 
     def mean(xs):
         xs = [x for x in xs if x is not None]

@@ -936,19 +936,26 @@ void TForm1::ShowReport() {
         Memo1->appendPlainText(analysedZone_);
     }
     // An estimated Vs changes what the answer means: said before the answer itself.
-    if (State.Last.Result.VsFrom.Estimated()) {
-        Memo1->appendPlainText(QStringLiteral("Vs: ") +
-                               ShownText(VsSourceText(State.Last.Result.VsFrom)));
+    const WindowAnalysis& result = State.Last.Result;
+    if (result.VsFrom.Estimated()) {
+        Memo1->appendPlainText(QStringLiteral("Vs: ") + ShownText(VsSourceText(result.VsFrom)));
     }
-    for (const std::string& line : AnswerReport(State.Last.Result, RegionalFormat)) {
+    // So do the warnings (a file cut short, a split bootstrap, Spearman far from r): they come
+    // before the answer, where they are read, not after the constants below the fold.
+    for (const std::string& note : result.Notes) {
+        Memo1->appendPlainText(QStringLiteral("Warning: ") + ShownText(note));
+    }
+    for (const std::string& line : AnswerReport(result, RegionalFormat)) {
         Memo1->appendPlainText(QString::fromStdString(line));
     }
-    for (const std::string& line : ParametersReport(State.Last.Result, RegionalFormat)) {
+    std::vector<std::string> parameters = ParametersReport(result, RegionalFormat);
+    parameters.resize(parameters.size() - result.Notes.size()); // the notes are said above
+    for (const std::string& line : parameters) {
         Memo1->appendPlainText(QString::fromStdString(line));
     }
     Memo1->moveCursor(QTextCursor::Start);
     QStringList notes;
-    for (const std::string& note : State.Last.Result.Notes) {
+    for (const std::string& note : result.Notes) {
         notes << ShownText(note);
     }
     LabelNote->setText(notes.join(QLatin1Char('\n')));

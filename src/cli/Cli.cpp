@@ -7,6 +7,7 @@
 #include "welllog/Errors.h"
 #include "welllog/NumberText.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -115,7 +116,11 @@ void RowWriter::WriteProblems(const WellReport& well) {
             err_ << progress_.Clear() << where << ": " << well.Error << "\n";
         }
     }
-    anyFailed_ = anyFailed_ || !well.Error.empty();
+    // A further target the well lacks fails its own row only, but the run has then not given
+    // every answer asked for.
+    const bool targetFailed = std::any_of(well.Targets.begin(), well.Targets.end(),
+                                          [](const TargetReport& t) { return !t.Error.empty(); });
+    anyFailed_ = anyFailed_ || !well.Error.empty() || targetFailed;
 }
 
 void RowWriter::WriteResults(const WellReport& well) {

@@ -1,5 +1,6 @@
 #include "eei/Analysis.h"
 
+#include "eei/ChiCircle.h"
 #include "eei/EEIKernel.h"
 #include "eei/Vectors.h"
 #include "welllog/Errors.h"
@@ -198,6 +199,19 @@ bool IsSaturation(const CurveItem& curve) {
            AsciiUpper(curve.Description).find("SATURATION") != std::string::npos;
 }
 
+// Refuses velocities analysed in two units (Vp in ft/s beside Vs in m/s): K, the mean of
+// (Vs/Vp)^2, and every EEI exponent that rests on it would be off by the square of the units'
+// ratio, with nothing in the answer to show it.
+void RequireOneVelocityUnit(const UnitInForce& vp, const UnitInForce& vs) {
+    const std::optional<double> vpKm = KmPerSecondPerUnit(vp.Unit);
+    const std::optional<double> vsKm = KmPerSecondPerUnit(vs.Unit);
+    if (vpKm && vsKm && *vpKm != *vsKm) {
+        throw AnalysisError("Vp is analysed in " + vp.Unit + " and Vs in " + vs.Unit +
+                            ": K, the mean of (Vs/Vp)^2, needs both in one unit. Choose the "
+                            "same conversion for Vp and Vs.");
+    }
+}
+
 // Vs from Vp as the settings ask: the estimate takes the part of Vs, as a curve of its own
 // after the file's, where the well has no measured Vs; beside a measured one it is made to be
 // compared with it, and one that cannot be made is said in a note.
@@ -221,7 +235,23 @@ void TakeVsEstimate(const OpenedLogFile& file, const VsFromVp& from, bool measur
             if (estimate.Shale < 0) {
                 throw AnalysisError("No curve is chosen for the shale volume of the Vs estimate.");
             }
-            estimate.ShaleName = file.CurveLines[static_cast<std::size_t>(estimate.Shale)].Mnemonic;
+            const CurveItem& shale = file.CurveLines[static_cast<std::size_t>(estimate.Shale)];
+            estimate.ShaleName = shale.Mnemonic;
+            switch (ShareUnitOf(shale.Unit)) {
+            case ShareUnit::NotAShare:
+                throw AnalysisError("The shale volume of the Vs estimate, " + shale.Mnemonic +
+                                    ", is in " + shale.Unit +
+                                    ": the mix weighs by a fraction of shale, 0 to 1. Make a "
+                                    "shale volume from it first and mix by that.");
+            case ShareUnit::Percent:
+                estimate.ShalePerUnit = 0.01;
+                request.Notes.push_back("The shale volume " + shale.Mnemonic + " is in " +
+                                        shale.Unit +
+                                        ": the mix takes it as a fraction, divided by 100.");
+                break;
+            case ShareUnit::Fraction:
+                break;
+            }
         } catch (const AnalysisError& missing) {
             refusal = missing.what();
         }
@@ -247,6 +277,48 @@ void TakeVsEstimate(const OpenedLogFile& file, const VsFromVp& from, bool measur
     // The estimate is in the unit of Vp after its conversion, and is taken as it is.
     request.VsUnit = {VelocityConversion::Unchanged, UnitSource::Chosen, request.VpUnit.Unit};
     request.VsEstimate = estimate;
+}
+
+// An estimate is a brine-rock relation: in oil or gas it follows Vp down where the true Vs does
+// not, which biases exactly the correlation with a saturation. Said for every saturation among
+// the targets, further ones included.
+void AddBrineNotes(const OpenedLogFile& file, AnalysisRequest& request) {
+    if (!request.VsIsEstimated()) {
+        return;
+    }
+    std::vector<int> targets = {request.Target};
+    targets.insert(targets.end(), request.AlsoTargets.begin(), request.AlsoTargets.end());
+    for (const int target : targets) {
+        if (target < 0 || !IsSaturation(file.CurveLines[static_cast<std::size_t>(target)])) {
+            continue;
+        }
+        request.Notes.push_back(
+            file.CurveLines[static_cast<std::size_t>(target)].Mnemonic +
+            ": Vs is estimated from Vp by a relation for brine-saturated rock: where the rock "
+            "holds oil or gas the estimate is biased, and so is its correlation with a "
+            "saturation.");
+    }
+}
+
+// A Vs mixed by the shale volume that is also a target puts the target into EEI itself: the
+// correlation is then partly the target with itself, and reads stronger than the rock gives.
+void AddCircularMixNote(AnalysisRequest& request) {
+    if (!request.VsIsEstimated() || request.VsEstimate->Shale < 0) {
+        return;
+    }
+    const int shale = request.VsEstimate->Shale;
+    std::vector<int> targets = {request.Target};
+    targets.insert(targets.end(), request.AlsoTargets.begin(), request.AlsoTargets.end());
+    for (const int target : targets) {
+        if (target == shale) {
+            request.Notes.push_back(
+                "Vs is estimated by a mix weighed by " + request.VsEstimate->ShaleName +
+                ", which is also a target: EEI then carries the target itself, and its "
+                "correlation with " + request.VsEstimate->ShaleName +
+                " is partly circular. Use a measured Vs or another relation to judge it.");
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -278,15 +350,13 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisSet
         request.VsUnit = ResolveConversion(
             choices.VsUnit, file.CurveLines[static_cast<std::size_t>(request.Vs)].Unit);
     }
+    if (measuredVs) {
+        RequireOneVelocityUnit(request.VpUnit, request.VsUnit);
+    }
     if (choices.VsFrom) {
         TakeVsEstimate(file, *choices.VsFrom, measuredVs.has_value(), request);
     }
-    if (request.VsIsEstimated() && IsSaturation(file.CurveLines[static_cast<std::size_t>(request.Target)])) {
-        request.Notes.push_back(
-            "Vs is estimated from Vp by a relation for brine-saturated rock: where the rock "
-            "holds oil or gas the estimate is biased, and so is its correlation with a "
-            "saturation.");
-    }
+
     // A further target the well lacks fails alone: a field where some wells have no VSH still
     // gives their SW.
     for (const CurveChoice& target : choices.AlsoTargets) {
@@ -298,6 +368,8 @@ AnalysisRequest MakeAnalysisRequest(const OpenedLogFile& file, const AnalysisSet
             request.AlsoTargetMissing.emplace_back(missing.what());
         }
     }
+    AddBrineNotes(file, request);
+    AddCircularMixNote(request);
     if (choices.RangeCheck) {
         request.VpRange = PhysicalRangeOf(Quantity::Vp, request.VpUnit.Unit);
         request.VsRange = PhysicalRangeOf(Quantity::Vs, request.VsUnit.Unit);
@@ -347,6 +419,8 @@ struct WindowedData {
     ScanInput::OwnedLogs owned;
     // The Vs estimate against the measured Vs over the window, where both were asked for.
     std::optional<VsComparison> vsCheck;
+    // The mean shale volume of the window, as a fraction, for a mix (0 for the others).
+    double meanShale = 0;
 };
 
 // Moves the window of a curve that nothing else needs out of the curves, to the front of its
@@ -470,7 +544,36 @@ double EstimatedVsAt(const EstimatedVsRequest& estimate, const AnalysisRequest& 
         return request.NullValue;
     }
     const double vpKmPerS = ConvertVelocity(request.VpUnit.Code, vp) * estimate.KmPerSecond;
-    return EstimateVs(estimate.Relation, vpKmPerS, shale) / estimate.KmPerSecond;
+    return EstimateVs(estimate.Relation, vpKmPerS, shale * estimate.ShalePerUnit) /
+           estimate.KmPerSecond;
+}
+
+// Why the shale curve of a mix cannot be taken as a fraction of shale, or nothing where it can:
+// a curve whose valid samples (as fractions, after any percent) lie mostly above 1 is no
+// fraction, whatever its header says (a gamma ray in API chosen by mistake, a volume in % with
+// no unit). A mix clamps every such sample to pure shale, and its answer would be gc-shale's
+// under the mix's name.
+std::optional<std::string> ShaleNotAFraction(const AnalysisRequest& request,
+                                             const LogData& data) {
+    if (!request.VsEstimate || request.VsEstimate->Shale < 0) {
+        return std::nullopt;
+    }
+    const EstimatedVsRequest& estimate = *request.VsEstimate;
+    const SampleVector& shale = data.Curves.at(static_cast<std::size_t>(estimate.Shale));
+    std::int32_t valid = 0, aboveOne = 0;
+    for (const double v : shale) {
+        if (v != request.NullValue && std::isfinite(v)) {
+            ++valid;
+            aboveOne += v * estimate.ShalePerUnit > 1 ? 1 : 0;
+        }
+    }
+    if (2 * aboveOne <= valid) {
+        return std::nullopt;
+    }
+    return "The shale volume of the Vs estimate, " + estimate.ShaleName + ", is above 1 in " +
+           IntegerText(aboveOne) + " of " + CountText(valid, "sample") +
+           ": the mix weighs by a fraction of shale, 0 to 1. Choose a shale volume in V/V, or "
+           "give the curve its unit (%) in the header.";
 }
 
 // The estimated Vs as a curve after the file's, sample by sample from the curves read.
@@ -561,6 +664,13 @@ AnalysisOutcome ReadRequestedData(std::string_view bytes, const AnalysisRequest&
     if (std::optional<std::string> note = DataEndNote(outcome.Data, request)) {
         outcome.ReadNotes.push_back(std::move(*note));
     }
+    if (const std::optional<std::string> refusal = ShaleNotAFraction(request, outcome.Data)) {
+        if (request.VsIsEstimated()) {
+            throw AnalysisError(*refusal);
+        }
+        outcome.ReadNotes.push_back("The Vs estimate was not checked against the measured Vs. " +
+                                    *refusal);
+    }
     AppendEstimatedVs(outcome.Data, request);
     return outcome;
 }
@@ -603,6 +713,8 @@ void SetScanChoices(const AnalysisRequest& request, Progress* progress, ScanInpu
     input.VsRange = request.VsRange;
     input.DenRange = request.DenRange;
     input.TargetRange = request.TargetRange;
+    input.VelocitiesKnown =
+        KmPerSecondPerUnit(request.VpUnit.Unit) && KmPerSecondPerUnit(request.VsUnit.Unit);
     input.TargetName = request.CurveLines[static_cast<std::size_t>(request.Target)].Mnemonic;
     for (std::size_t t = 0; t < request.AlsoTargets.size(); ++t) {
         const int target = request.AlsoTargets[t];
@@ -638,9 +750,23 @@ void CutWindow(WindowedData& windowed, const AnalysisRequest& request, double to
     if (request.Color >= 0) {
         input.Color = curve(request.Color);
     }
-    windowed.vsCheck = CheckVsEstimate(
-        request, input.Vp, input.Vs,
-        ShaleColumn(request) >= 0 ? curve(ShaleColumn(request)) : std::span<const double>());
+    if (ShaleColumn(request) >= 0) {
+        long double sum = 0;
+        std::size_t valid = 0;
+        for (const double v : curve(ShaleColumn(request))) {
+            if (v != request.NullValue && std::isfinite(v)) {
+                sum += v;
+                ++valid;
+            }
+        }
+        windowed.meanShale =
+            valid > 0 ? static_cast<double>(sum / valid) * request.VsEstimate->ShalePerUnit : 0.0;
+    }
+    if (!ShaleNotAFraction(request, outcome.Data)) {
+        windowed.vsCheck = CheckVsEstimate(
+            request, input.Vp, input.Vs,
+            ShaleColumn(request) >= 0 ? curve(ShaleColumn(request)) : std::span<const double>());
+    }
     if (takeCurves && !request.Settings.KeepAllCurves) {
         TakeSinglyUsedCurves(request, windowed);
     }
@@ -684,6 +810,67 @@ void AddRankWarning(const std::string& targetName, const PeakEstimate& peak,
                     "elastic logs for spikes.");
 }
 
+// The note for a target whose resamples peak on two branches of r(chi): the interval of the
+// angle then spans both, and the reader should know that it is the angle, not the sign of r,
+// that is in doubt.
+void AddBranchWarning(const std::string& targetName, const PeakEstimate& peak,
+                      const NumberFormat& format, std::vector<std::string>& notes) {
+    if (!peak.SplitsBranches()) {
+        return;
+    }
+    notes.push_back(targetName + ": " +
+                    IntegerText(static_cast<std::int32_t>(std::lround(peak.OtherBranchShare * 100))) +
+                    " % of resamples peak near chi " + FixedText(peak.OtherBranchChi, 1, format) +
+                    ", r " + FixedText(peak.OtherBranchCorr, 3, format) +
+                    ", on another branch than chi " + FixedText(peak.FineChi, 1, format) +
+                    ": the strongest angle is ambiguous between the two.");
+}
+
+// Two angles closer than this on the half circle are one answer as far as the density angle of
+// an estimate is concerned: the bootstrap's intervals are commonly wider.
+constexpr double kNearDensityAngle = 5.0;
+
+// Where Vs is estimated from Vp, the angle at which EEI carries no Vp, said once; and for each
+// target whose strongest angle lies near it, that its answer rests on density alone.
+void AddDensityAngleNotes(const AnalysisRequest& request, const WindowedData& windowed,
+                          WindowAnalysis& result) {
+    if (!request.VsIsEstimated()) {
+        return;
+    }
+    const EstimatedVsRequest& estimate = *request.VsEstimate;
+    const double elasticity = VsElasticity(
+        estimate.Relation, result.WindowMeans.Vp * estimate.KmPerSecond, windowed.meanShale);
+    if (!std::isfinite(elasticity)) {
+        return;
+    }
+    const double angle = DensityAngle(result.K, elasticity);
+    result.VsFrom.DensityAngle = angle;
+    const NumberFormat& format = request.Settings.Scan.MessageFormat;
+    result.Notes.push_back(
+        "With Vs estimated from Vp (d ln Vs / d ln Vp " + FixedText(elasticity, 2, format) +
+        " at the mean Vp), EEI at chi " + FixedText(angle, 1, format) +
+        " carries no Vp: it is a density log there.");
+    const auto warnNear = [&](const std::string& name, const PeakEstimate& peak) {
+        const double chi = std::isfinite(peak.FineChi) ? peak.FineChi : peak.Chi;
+        if (std::fabs(NearAngle(chi, angle).Chi - angle) <= kNearDensityAngle) {
+            result.Notes.push_back(name + ": the strongest angle, chi " + FixedText(chi, 1, format) +
+                                   ", lies within " + GeneralText(kNearDensityAngle, 3, format) +
+                                   " degrees of chi " + FixedText(angle, 1, format) +
+                                   ", where EEI under the Vs estimate carries no Vp: the answer "
+                                   "rests on density alone.");
+        }
+    };
+    warnNear(windowed.input.TargetName, result.Peak);
+    for (std::size_t t = 0, found = 0; t < result.AlsoTargetCorr.size(); ++t) {
+        if (request.AlsoTargets[t] >= 0) {
+            const std::string& name = windowed.input.AlsoTargetNames.at(found++);
+            if (result.AlsoTargetCorr[t].Error.empty()) {
+                warnNear(name, result.AlsoTargetCorr[t].Peak);
+            }
+        }
+    }
+}
+
 // The scan of a window read, into its outcome; the outcome's data stay in place whatever the
 // scan throws.
 void ScanInPlace(WindowedData& windowed, const AnalysisRequest& request) {
@@ -701,12 +888,15 @@ void ScanInPlace(WindowedData& windowed, const AnalysisRequest& request) {
     TakeInMissingAlsoTargets(request, result);
     const NumberFormat& format = request.Settings.Scan.MessageFormat;
     AddRankWarning(windowed.input.TargetName, result.Peak, format, result.Notes);
+    AddBranchWarning(windowed.input.TargetName, result.Peak, format, result.Notes);
     for (std::size_t t = 0, found = 0; t < result.AlsoTargetCorr.size(); ++t) {
         if (request.AlsoTargets[t] >= 0) {
-            AddRankWarning(windowed.input.AlsoTargetNames.at(found++),
-                           result.AlsoTargetCorr[t].Peak, format, result.Notes);
+            const std::string& name = windowed.input.AlsoTargetNames.at(found++);
+            AddRankWarning(name, result.AlsoTargetCorr[t].Peak, format, result.Notes);
+            AddBranchWarning(name, result.AlsoTargetCorr[t].Peak, format, result.Notes);
         }
     }
+    AddDensityAngleNotes(request, windowed, result);
 }
 
 AnalysisOutcome ScanWindow(WindowedData&& windowed, const AnalysisRequest& request) {
@@ -858,6 +1048,10 @@ void RequireMemoryFor(std::string_view text, int curveCount, std::uint64_t freeB
 std::string SetAsideText(const SetAsideSamples& samples, const NumberFormat& format) {
     const std::string first =
         " set aside (first at " + GeneralText(samples.FirstDepth, kEditableDigits, format) + ")";
+    if (samples.VelocityRatio) {
+        return samples.Log + ": " + CountText(samples.Count, "sample") +
+               " at or above 0.866 (no rock has a bulk modulus of 0 or below), Vp and Vs" + first;
+    }
     if (samples.Outside) {
         const PhysicalRange& range = *samples.Outside;
         return samples.Log + ": " + CountText(samples.Count, "sample") + " outside " +

@@ -27,6 +27,7 @@ struct EstimatedVsRequest {
     VsRelation Relation = VsRelation::Mudrock;
     int Shale = -1;
     std::string ShaleName;
+    double ShalePerUnit = 1.0; // the fraction in one unit of the shale curve (0.01 for %)
     double KmPerSecond = 0.001;
 };
 

@@ -224,20 +224,43 @@ double Percentile(std::vector<double>& values, double p) {
     return low + (position - static_cast<double>(below)) * (high - low);
 }
 
-PeakIntervals IntervalsOf(std::span<const ResamplePeak> peaks, double centre) {
+PeakIntervals IntervalsOf(std::span<const ResamplePeak> peaks, double centre, double centreCorr) {
     if (peaks.empty()) {
-        return {kNaN, kNaN, kNaN, kNaN};
+        return {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
     }
-    std::vector<double> chi, corr;
+    const double sign = centreCorr < 0 ? -1.0 : 1.0;
+    std::vector<double> chi, strength, otherChi, otherCorr;
     chi.reserve(peaks.size());
-    corr.reserve(peaks.size());
+    strength.reserve(peaks.size());
     for (const ResamplePeak& peak : peaks) {
         const AngleNear near = NearAngle(peak.Chi, centre);
+        const double corr = near.Turned ? -peak.Corr : peak.Corr;
         chi.push_back(near.Chi);
-        corr.push_back(near.Turned ? -peak.Corr : peak.Corr);
+        strength.push_back(std::fabs(corr));
+        if (std::fabs(near.Chi - centre) > kBranchDegrees || corr * sign < 0) {
+            otherChi.push_back(near.Chi);
+            otherCorr.push_back(corr);
+        }
     }
-    return {OnChiRange(Percentile(chi, 0.05)), OnChiRange(Percentile(chi, 0.95)),
-            Percentile(corr, 0.05), Percentile(corr, 0.95)};
+    PeakIntervals intervals;
+    intervals.ChiLow = OnChiRange(Percentile(chi, 0.05));
+    intervals.ChiHigh = OnChiRange(Percentile(chi, 0.95));
+    const double weakest = Percentile(strength, 0.05), strongest = Percentile(strength, 0.95);
+    intervals.CorrLow = sign > 0 ? weakest : -strongest;
+    intervals.CorrHigh = sign > 0 ? strongest : -weakest;
+    intervals.OtherBranchShare =
+        static_cast<double>(otherChi.size()) / static_cast<double>(peaks.size());
+    if (otherChi.empty()) {
+        intervals.OtherBranchChi = intervals.OtherBranchCorr = kNaN;
+    } else {
+        // The median of the other branch's lines beside the centre; where it lies beyond an
+        // end, the line is written within -90 to +90 and r there has the other sign.
+        const double median = Percentile(otherChi, 0.5);
+        const double medianCorr = Percentile(otherCorr, 0.5);
+        intervals.OtherBranchChi = OnChiRange(median);
+        intervals.OtherBranchCorr = median != intervals.OtherBranchChi ? -medianCorr : medianCorr;
+    }
+    return intervals;
 }
 
 ResampledPeaks::ResampledPeaks(const BlockSumTable& sums, int resamples, std::uint64_t seed)
@@ -289,18 +312,18 @@ void ResampledPeaks::Draw() {
     }
 }
 
-PeakIntervals ResampledPeaks::Intervals(double centre) const {
+PeakIntervals ResampledPeaks::Intervals(double centre, double centreCorr) const {
     std::vector<ResamplePeak> peaks;
     std::copy_if(peaks_.begin(), peaks_.end(), std::back_inserter(peaks),
                  [](const ResamplePeak& peak) { return !std::isnan(peak.Chi) && !std::isnan(peak.Corr); });
-    return IntervalsOf(peaks, centre);
+    return IntervalsOf(peaks, centre, centreCorr);
 }
 
-PeakIntervals BootstrapPeak(const BlockSumTable& t, double centre, int resamples,
-                            std::uint64_t seed, unsigned threads) {
+PeakIntervals BootstrapPeak(const BlockSumTable& t, double centre, double centreCorr,
+                            int resamples, std::uint64_t seed, unsigned threads) {
     ResampledPeaks peaks(t, resamples, seed);
     RunWorkers(std::max(1u, threads), [&](unsigned) { peaks.Draw(); });
-    return peaks.Intervals(centre);
+    return peaks.Intervals(centre, centreCorr);
 }
 
 } // namespace velkaro

@@ -64,12 +64,20 @@ struct BlockSumTable {
 // (EEIKernel.h): their last digits, and so the last digits of the intervals, depend on the set in
 // use. The angles are lines (ChiCircle.h): a resample's peak at either end has the other end's
 // neighbour as its own, and the intervals are taken about `centre` (IntervalsOf).
+// Beside the intervals, the resamples that peak on another branch of r(chi) than the estimate:
+// more than kBranchDegrees away from it on the circle, or with r of the other sign there. Their
+// share of the resamples with a peak, and where there are any, their median angle (within -90
+// to +90) and their median r at it.
 struct PeakIntervals {
     double ChiLow = 0, ChiHigh = 0;
     double CorrLow = 0, CorrHigh = 0;
+    double OtherBranchShare = 0;
+    double OtherBranchChi = 0, OtherBranchCorr = 0;
 };
-PeakIntervals BootstrapPeak(const BlockSumTable& sums, double centre, int resamples,
-                            std::uint64_t seed, unsigned threads);
+// How far from the estimate a resample's peak lies on another branch, in degrees.
+constexpr double kBranchDegrees = 20.0;
+PeakIntervals BootstrapPeak(const BlockSumTable& sums, double centre, double centreCorr,
+                            int resamples, std::uint64_t seed, unsigned threads);
 
 // One resample's strongest angle and r there.
 struct ResamplePeak {
@@ -86,8 +94,8 @@ public:
     // Draws and correlates groups of resamples not yet taken until none is left; any number of
     // threads may call it at once.
     void Draw();
-    // The intervals about `centre`, once every Draw has returned.
-    PeakIntervals Intervals(double centre) const;
+    // The intervals about `centre`, where r is `centreCorr`, once every Draw has returned.
+    PeakIntervals Intervals(double centre, double centreCorr) const;
 
 private:
     const BlockSumTable& sums_;
@@ -96,12 +104,15 @@ private:
     std::vector<ResamplePeak> peaks_;
 };
 
-// The 90 % intervals of resamples' peaks about the whole sample's strongest angle, `centre`:
-// each peak is taken as the angle of its line within 90 degrees of the centre, its r's sign
-// turned where that took half a turn (NearAngle), so that the resamples compare with the
-// estimate; the interval's ends, the 5th and 95th percentiles, are then put back within -90 to
-// +90, and an interval across the ends has ChiLow > ChiHigh. NaN for every end without peaks.
-PeakIntervals IntervalsOf(std::span<const ResamplePeak> peaks, double centre);
+// The 90 % intervals of resamples' peaks about the whole sample's strongest angle, `centre`,
+// where r is `centreCorr`: each peak is taken as the angle of its line within 90 degrees of the
+// centre, its r's sign turned where that took half a turn (NearAngle), so that the resamples
+// compare with the estimate; the interval's ends, the 5th and 95th percentiles, are then put
+// back within -90 to +90, and an interval across the ends has ChiLow > ChiHigh. The interval of
+// r is that of the strength |r| of each resample's peak, with the sign of centreCorr: resamples
+// that peak on a branch of the other sign make the angle uncertain, not the sign of r, and are
+// told apart as the other branch. NaN for every figure without peaks.
+PeakIntervals IntervalsOf(std::span<const ResamplePeak> peaks, double centre, double centreCorr);
 
 // Percentile p (0 to 1) of values (not empty): between the neighbours in order at position
 // p (n - 1), by linear interpolation. The values are left in another order.

@@ -174,6 +174,66 @@ std::vector<SetAsideSamples> SetAsideImpossibleSamples(WindowAnalysis& w, const 
     return setAside;
 }
 
+// Step 2b: a pair of velocities with Vs/Vp at or above sqrt(3)/2 would give the rock a bulk
+// modulus of 0 or below: one of the two is a spike or a cycle skip, and neither is trusted, so
+// both become null there, as any sample outside its physical range does (and, like those, are
+// kept when the ranges are not checked). When most pairs have Vs above Vp, the logs are not
+// spiky but swapped (a Vp curve chosen for Vs and the other way round), and the analysis is
+// refused. Neither applies unless both logs are known to be velocities: a slowness analysed as
+// it is has its ratio turned round.
+constexpr double kSwappedRatioBelow = 4.0;
+
+void SetAsideImpossibleVelocityRatios(WindowAnalysis& w, const ScanInput& in) {
+    if (!in.VelocitiesKnown) {
+        return;
+    }
+    const bool setAside = in.VpRange && in.VsRange;
+    const double null = w.WindowNullValue;
+    SetAsideSamples ratio{"Vs/Vp", 0, 0, 0.0, std::nullopt, true};
+    std::int32_t pairs = 0, vsAboveVp = 0;
+    for (std::size_t j = 0; j < w.VpWin.size(); ++j) {
+        const double vp = w.VpWin[j], vs = w.VsWin[j];
+        if (vp == null || vs == null) {
+            continue;
+        }
+        ++pairs;
+        vsAboveVp += vs >= vp ? 1 : 0;
+        if (vs >= kMaxVelocityRatio * vp) {
+            Count(ratio, vs / vp, w.DepthWin[j]);
+        }
+    }
+    if (2 * vsAboveVp > pairs) {
+        // Swapped logs give a Vs of 1.4 to 3 times Vp; many times Vp is a slowness taken as a
+        // velocity or a unit off by its scale, which the units, not the curves, explain.
+        std::vector<double> ratios;
+        for (std::size_t j = 0; j < w.VpWin.size(); ++j) {
+            if (w.VpWin[j] != null && w.VsWin[j] != null) {
+                ratios.push_back(w.VsWin[j] / w.VpWin[j]);
+            }
+        }
+        const auto middle = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);
+        std::nth_element(ratios.begin(), middle, ratios.end());
+        throw AnalysisError(
+            "Vs exceeds Vp in " + IntegerText(vsAboveVp) + " of " + IntegerText(pairs) +
+            " samples: " +
+            (*middle < kSwappedRatioBelow
+                 ? std::string("are the Vp and Vs curves swapped?")
+                 : "Vs is " + GeneralText(*middle, 3) +
+                       " times Vp at the median. Check the units of Vp and Vs."));
+    }
+    if (ratio.Count == 0 || !setAside) {
+        return;
+    }
+    for (std::size_t j = 0; j < w.VpWin.size(); ++j) {
+        const double vp = w.VpWin[j], vs = w.VsWin[j];
+        if (vp != null && vs != null && vs >= kMaxVelocityRatio * vp) {
+            w.VpWin[j] = null;
+            w.VsWin[j] = null;
+        }
+    }
+    w.SetAside.push_back(std::move(ratio));
+}
+
 // The further targets' samples outside their ranges, for the report: the pairing passes them
 // over, as the target's are made null.
 void CountFurtherTargetsOutside(WindowAnalysis& w, const ScanInput& in) {
@@ -966,8 +1026,9 @@ PeakEstimate EstimatePeak(std::span<const double> chiCorr, const SampleLogs& log
     }
     stopIfAsked();
     if (bootstrapped) {
-        const PeakIntervals intervals =
-            resamples->Intervals(std::isfinite(peak.FineChi) ? peak.FineChi : peak.Chi);
+        const bool fine = std::isfinite(peak.FineChi) && std::isfinite(peak.FineCorr);
+        const PeakIntervals intervals = resamples->Intervals(fine ? peak.FineChi : peak.Chi,
+                                                             fine ? peak.FineCorr : peak.Corr);
         peak.Resamples = in.Settings.Resamples;
         peak.BlockLength = static_cast<std::int32_t>(bootstrap->blocks.Length);
         peak.Blocks = static_cast<std::int32_t>(bootstrap->blocks.Count);
@@ -975,6 +1036,9 @@ PeakEstimate EstimatePeak(std::span<const double> chiCorr, const SampleLogs& log
         peak.ChiHigh = intervals.ChiHigh;
         peak.CorrLow = intervals.CorrLow;
         peak.CorrHigh = intervals.CorrHigh;
+        peak.OtherBranchShare = intervals.OtherBranchShare;
+        peak.OtherBranchChi = intervals.OtherBranchChi;
+        peak.OtherBranchCorr = intervals.OtherBranchCorr;
     }
     return peak;
 }
@@ -1055,6 +1119,7 @@ WindowAnalysis MeasureWindow(const ScanInput& in) {
     const unsigned threads = ThreadsFor(in);
     WindowAnalysis w = CutAndConvert(in, threads);
     w.SetAside = SetAsideImpossibleSamples(w, in, threads);
+    SetAsideImpossibleVelocityRatios(w, in);
     RunSideBySide(
         threads, [&] { TakeRange(w.TargetWin, w.WindowNullValue, w.TargetMin, w.TargetMax); },
         [&] { TakeRange(w.ColorWin, w.WindowNullValue, w.ColorMin, w.ColorMax); });

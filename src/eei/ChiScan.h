@@ -84,7 +84,14 @@ struct SetAsideSamples {
     double FirstDepth = 0.0;    // depth of the first of them
     // The range the samples lay outside of; empty for samples of 0 or below or not finite.
     std::optional<PhysicalRange> Outside;
+    // Depths where Vs/Vp reaches kMaxVelocityRatio, at which both velocities are set aside
+    // (Log is then "Vs/Vp").
+    bool VelocityRatio = false;
 };
+
+// The ratio Vs/Vp no rock reaches: at sqrt(3)/2 the bulk modulus rho (Vp^2 - 4/3 Vs^2) is 0,
+// and above it negative.
+constexpr double kMaxVelocityRatio = 0.86602540378443864676;
 
 // The strongest correlation of EEI with the target, positive or negative, and how far to trust
 // it. Figures that were not computed are NaN.
@@ -113,6 +120,13 @@ struct PeakEstimate {
     double ChiLow = kNone, ChiHigh = kNone;
     double CorrLow = kNone, CorrHigh = kNone;
     bool ChiIntervalWraps() const { return ChiLow > ChiHigh; }
+    // The resamples that peak on another branch of r(chi) (Bootstrap.h): their share, and their
+    // median angle and r, NaN where none does.
+    double OtherBranchShare = kNone;
+    double OtherBranchChi = kNone, OtherBranchCorr = kNone;
+    // Whether enough resamples peak on another branch that the angle is ambiguous between two.
+    bool SplitsBranches() const { return OtherBranchShare >= kSplitShare; }
+    static constexpr double kSplitShare = 0.05;
 };
 
 // The angle of the largest |r| on a grid of 0.05 degrees within a degree of the strongest whole
@@ -244,6 +258,11 @@ struct ScanInput {
     // not checked. AlsoTargetRanges is empty or has one entry per further target.
     std::optional<PhysicalRange> VpRange, VsRange, DenRange, TargetRange;
     std::vector<std::optional<PhysicalRange>> AlsoTargetRanges;
+    // Whether Vp and Vs are known to be velocities (in m/s, ft/s or km/s as analysed), and not
+    // slownesses or logs of unknown unit: only then is Vs above Vp impossible, and the scan
+    // refuses logs that look swapped. Pairs of Vs/Vp at or above kMaxVelocityRatio are set aside
+    // where, besides, both velocities have their physical ranges checked.
+    bool VelocitiesKnown = false;
     // The targets' curve names, for what is reported of them.
     std::string TargetName = "Target";
     std::vector<std::string> AlsoTargetNames;

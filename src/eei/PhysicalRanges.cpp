@@ -40,6 +40,14 @@ const std::array kRanges = {
 
 } // namespace
 
+ShareUnit ShareUnitOf(std::string_view unit) {
+    const std::optional<PhysicalRange> range = PhysicalRangeOf(Quantity::Target, unit);
+    if (!range || range->High <= 1.5) {
+        return ShareUnit::Fraction;
+    }
+    return range->High <= 150 ? ShareUnit::Percent : ShareUnit::NotAShare;
+}
+
 std::optional<PhysicalRange> PhysicalRangeOf(Quantity quantity, std::string_view unit) {
     const std::string_view trimmed = TrimBlanks(unit);
     const std::string key = AsciiUpper(trimmed);

@@ -24,4 +24,11 @@ struct PhysicalRange {
 // the one in force after any conversion.
 std::optional<PhysicalRange> PhysicalRangeOf(Quantity quantity, std::string_view unit);
 
+// How a log of a share of the rock (a shale or clay volume) is written by its unit: as a
+// fraction (V/V, FRAC, DEC and the like, and any unit the table does not know, blank included),
+// in percent (%, PU, P.U., PERCENT), or in the unit of another quantity (API, GAPI: a gamma ray,
+// not yet a volume).
+enum class ShareUnit { Fraction, Percent, NotAShare };
+ShareUnit ShareUnitOf(std::string_view unit);
+
 } // namespace velkaro

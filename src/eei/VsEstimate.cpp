@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 namespace velkaro {
 
@@ -116,6 +118,27 @@ double EstimateVs(VsRelation relation, double vpKmPerS, double shaleVolume) {
     const double arithmetic = sand * vsSand + shale * vsShale;
     const double slowness = (sand > 0 ? sand / vsSand : 0.0) + (shale > 0 ? shale / vsShale : 0.0);
     return 0.5 * (arithmetic + 1.0 / slowness);
+}
+
+double VsElasticity(VsRelation relation, double vpKmPerS, double shaleVolume) {
+    // A step of a thousandth of Vp: the relations are polynomials of low degree, smooth far
+    // beyond it, and the difference keeps ten digits.
+    const double h = 1e-3 * vpKmPerS;
+    const double below = EstimateVs(relation, vpKmPerS - h, shaleVolume);
+    const double at = EstimateVs(relation, vpKmPerS, shaleVolume);
+    const double above = EstimateVs(relation, vpKmPerS + h, shaleVolume);
+    if (!(below > 0 && at > 0 && above > 0)) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return (above - below) / (2 * h) * vpKmPerS / at;
+}
+
+double DensityAngle(double k, double vsElasticity) {
+    constexpr double kDegrees = 180.0 / 3.14159265358979323846;
+    // atan2 keeps 8 K g = 1 (no Vp at chi 90) and turns the line within -90 to +90.
+    const double slope = 8 * k * vsElasticity - 1;
+    const double chi = std::atan2(1.0, slope) * kDegrees; // 0 to 180
+    return chi > 90 ? chi - 180 : chi;
 }
 
 std::string VsSourceCode(const VsSource& source) {

@@ -51,6 +51,16 @@ bool IsShaleVolumeMnemonic(std::string_view mnemonic);
 // estimate at or below 0, whose harmonic mean has no meaning.
 double EstimateVs(VsRelation relation, double vpKmPerS, double shaleVolume = 0.0);
 
+// How Vs follows Vp under a relation: d ln Vs / d ln Vp at a Vp in km/s (and shale volume, for
+// the mix), by a central difference; NaN where the relation gives no Vs above 0 there.
+double VsElasticity(VsRelation relation, double vpKmPerS, double shaleVolume = 0.0);
+
+// The angle at which EEI carries no Vp where Vs is a function of Vp: with ln Vs following ln Vp
+// at the slope g, ln EEI moves with ln Vp by p + q g = cos chi + sin chi - 8 K g sin chi
+// (Whitcombe et al., 2002, exponents), which is 0 where tan chi = 1 / (8 K g - 1). EEI there is
+// a density log: an answer near it rests on density alone. Degrees, within -90 to +90.
+double DensityAngle(double k, double vsElasticity);
+
 // The estimate against a measured Vs over the samples where both are: Pearson's r, the mean of
 // estimate less measured (in the unit of Vp after its conversion) and the samples compared.
 struct VsComparison {
@@ -69,6 +79,9 @@ struct VsSource {
     std::string Shale;
     std::optional<VsRelation> CheckedRelation;
     std::optional<VsComparison> Check;
+    // For an estimate analysed: the angle at which EEI carries no Vp under it (DensityAngle), at
+    // the window's mean Vp and shale volume.
+    std::optional<double> DensityAngle;
     bool Estimated() const { return Relation.has_value(); }
     bool operator==(const VsSource&) const = default;
 };

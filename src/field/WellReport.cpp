@@ -38,10 +38,14 @@ constexpr const char* kTableColumns[] = {"file",
                                          "peak_corr_low",
                                          "peak_corr_high",
                                          "peak_spearman",
+                                         "other_branch_share",
+                                         "other_branch_chi",
+                                         "other_branch_corr",
                                          "set_aside",
-                                         "error"};
+                                         "error",
+                                         "warnings"};
 // The columns of the strongest angle's finer figures and intervals.
-constexpr std::size_t kPeakColumns = 8;
+constexpr std::size_t kPeakColumns = 11;
 // The figures of a row between its target and its Vs source: the samples to K.
 constexpr std::size_t kColumnsBeforeVsSource = 8;
 static_assert(std::string_view(kTableColumns[2 + kColumnsBeforeVsSource]) == "vs_source");
@@ -68,6 +72,15 @@ std::string VsSourceCell(const VsSource& source) {
 // zone.
 bool KnownForFailedRow(const VsSource& source) {
     return !source.Curve.empty();
+}
+
+// The well's warnings in one field, in their order, each whole.
+std::string WarningsCell(const WellReport& well) {
+    std::string joined;
+    for (const std::string& warning : well.Warnings) {
+        joined += (joined.empty() ? "" : kWarningSeparator) + warning;
+    }
+    return joined;
 }
 
 void AddEmpty(std::vector<TableCell>& row, std::size_t count) {
@@ -103,6 +116,9 @@ void AddPeakCells(std::vector<TableCell>& row, const PeakEstimate& p) {
         row.push_back(intervals ? MaybeNumber(value) : TableCell());
     }
     row.push_back(MaybeNumber(p.Spearman));
+    for (const double value : {p.OtherBranchShare, p.OtherBranchChi, p.OtherBranchCorr}) {
+        row.push_back(intervals ? MaybeNumber(value) : TableCell());
+    }
 }
 
 // The error field of a target's row: the well's own (a file that could not be written), then the
@@ -127,7 +143,7 @@ std::vector<TableCell> TargetRow(const WellReport& well, const TargetReport& tar
         AddEmpty(row, kColumnsBeforeVsSource);
         row.push_back(KnownForFailedRow(well.VsFrom) ? TableCell(VsSourceCode(well.VsFrom))
                                                      : TableCell());
-        AddEmpty(row, std::size(kTableColumns) - 4 - kColumnsBeforeVsSource + poolColumns);
+        AddEmpty(row, std::size(kTableColumns) - 5 - kColumnsBeforeVsSource + poolColumns);
         row.emplace_back(well.Error);
         return row;
     }
@@ -189,6 +205,12 @@ void AddPeakEstimate(Record::Fields& object, const PeakEstimate& peak) {
                             ? Record(Record::List{Number(peak.CorrLow), Number(peak.CorrHigh)})
                             : Record());
     object.emplace_back("peak_spearman", Number(peak.Spearman));
+    object.emplace_back("other_branch",
+                        intervals ? Record(Record::Fields{{"share", Number(peak.OtherBranchShare)},
+                                                          {"chi", Number(peak.OtherBranchChi)},
+                                                          {"corr", Number(peak.OtherBranchCorr)},
+                                                          {"splits", peak.SplitsBranches()}})
+                                  : Record());
     object.emplace_back("bootstrap", Record::Fields{{"resamples", peak.Resamples},
                                                     {"block_length", peak.BlockLength},
                                                     {"blocks", peak.Blocks}});
@@ -254,7 +276,9 @@ Record SetAsideRecord(const std::vector<SetAsideSamples>& setAside) {
                                 {"count", samples.Count},
                                 {"not_finite", samples.NotFinite},
                                 {"first_depth", Number(samples.FirstDepth)},
-                                {"reason", samples.Outside ? "outside range" : "impossible"}};
+                                {"reason", samples.VelocityRatio ? "velocity ratio"
+                                                           : samples.Outside ? "outside range"
+                                                                             : "impossible"}};
         if (samples.Outside) {
             entry.emplace_back("range", Record::Fields{{"low", Number(samples.Outside->Low)},
                                                        {"high", Number(samples.Outside->High)},
@@ -285,7 +309,7 @@ std::vector<std::string> TableColumns(CsvColumns columns) {
         names.insert(names.begin() + 1, std::begin(kZoneColumns), std::end(kZoneColumns));
     }
     if (columns.Pool) {
-        names.insert(names.end() - 1, std::begin(kPoolColumns), std::end(kPoolColumns));
+        names.insert(names.end() - 2, std::begin(kPoolColumns), std::end(kPoolColumns));
     }
     return names;
 }
@@ -295,8 +319,12 @@ std::vector<std::vector<TableCell>> TableRows(const WellReport& well, CsvColumns
         well.SetAside.begin(), well.SetAside.end(), std::int64_t{0},
         [](std::int64_t sum, const SetAsideSamples& samples) { return sum + samples.Count; });
     std::vector<std::vector<TableCell>> rows;
+    // Every row carries the well's warnings whole: a table read a row at a time, or filtered to
+    // one target, still says what its figures rest on.
+    const TableCell warnings = well.Warnings.empty() ? TableCell() : TableCell(WarningsCell(well));
     for (const TargetReport& target : well.Targets) {
         rows.push_back(TargetRow(well, target, setAside, columns));
+        rows.back().push_back(warnings);
     }
     return rows;
 }
@@ -358,6 +386,9 @@ Record RecordOf(const WellReport& well) {
     object.emplace_back("vs_unit", UnitRecord(well.VsUnit));
     object.emplace_back("vs_source", VsSourceCell(well.VsFrom));
     object.emplace_back("vs_estimated", well.VsFrom.Estimated());
+    if (well.VsFrom.DensityAngle) {
+        object.emplace_back("vs_density_angle", Number(*well.VsFrom.DensityAngle));
+    }
     if (well.VsFrom.CheckedRelation && well.VsFrom.Check) {
         const VsComparison& check = *well.VsFrom.Check;
         object.emplace_back(

@@ -96,6 +96,8 @@ struct CsvColumns {
 using TableCell = std::variant<std::monostate, std::int64_t, double, std::string, bool>;
 
 std::vector<std::string> TableColumns(CsvColumns columns = {});
+// What joins a row's warnings in its one "warnings" field.
+constexpr const char* kWarningSeparator = " | ";
 // The rows of a well: one per target, each as long as TableColumns.
 std::vector<std::vector<TableCell>> TableRows(const WellReport& well, CsvColumns columns = {});
 

@@ -38,9 +38,13 @@ protected:
 // --spearman); the intervals, which no reference gives, in their form and holding the angle.
 TEST_F(AnswerInWindowTest, MemoStatesTheAnswerWithoutSliderWork) {
     AnalyseSampleWell();
-    const QStringList lines = MemoLines();
-    ASSERT_GE(lines.size(), 9);
+    QStringList lines = MemoLines();
+    ASSERT_GE(lines.size(), 10);
     EXPECT_EQ(lines[0], QStringLiteral("Well: sample-well.las"));
+    // SW is 1 in every shale: the warning of the ties comes first, where it is read.
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Warning: SW: Pearson's r at chi 18 is 0.683")))
+        << lines[1].toStdString();
+    lines.removeAt(1);
     EXPECT_EQ(lines[1], QStringLiteral("Strongest: chi 18 (finer 18.15), r 0.683"));
     const QRegularExpressionMatch bounds =
         QRegularExpression(
@@ -174,7 +178,8 @@ TEST_F(AnswerInWindowTest, RangeSwitchSetsSpikesAsideOrKeepsThem) {
     ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
     EXPECT_FALSE(MemoLines().join(QLatin1Char('\n')).contains(QStringLiteral("set aside")));
     EXPECT_TRUE(MemoLines().contains(QStringLiteral(
-        "Physical ranges are not checked: spikes and junk values outside them count as data.")));
+        "Warning: Physical ranges are not checked: spikes and junk values outside them count as "
+        "data.")));
     EXPECT_EQ(form.State.Last.Result.TargetMin, -4631.0577);
 }
 

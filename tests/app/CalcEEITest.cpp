@@ -108,12 +108,12 @@ TEST_F(CalcEEITest, AnalysisFillsStateReportAndLabels) {
     for (const auto& [n, text] : labels) {
         EXPECT_EQ(PlotLabel(n)->text(), text) << n;
     }
-    // The curves' US/F headers chose the conversions.
-    EXPECT_TRUE(Report().startsWith(QStringLiteral(
+    // The curves' US/F headers chose the conversions; the warnings stand above the answer, not
+    // below the constants.
+    EXPECT_EQ(Report(), QStringLiteral(
         "EEI parameters:\navg Vp:\t3313\navg Vs:\t1769\navg Den:\t2.322\n"
         "Units: Vp us/ft \u2192 m/s (from the header), Vs us/ft \u2192 m/s (from the "
-        "header)\n")))
-        << Report().toStdString();
+        "header)"));
 }
 
 TEST_F(CalcEEITest, ImpossibleSamplesAreSetAsideAndReported) {

@@ -152,11 +152,9 @@ TEST_F(DialogTest, SampleWellWithSlownessesConvertedThroughTheDialogs) {
     Click("SpeedButton5");
     Calc();
     ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();
-    EXPECT_TRUE(
-        Report().startsWith(QStringLiteral("EEI parameters:\navg Vp:\t3313\navg Vs:\t1769\n"
-                                           "avg Den:\t2.322\n"
-                                           "Units: Vp us/ft \u2192 m/s, Vs us/ft \u2192 m/s\n")))
-        << Report().toStdString();
+    EXPECT_EQ(Report(), QStringLiteral("EEI parameters:\navg Vp:\t3313\navg Vs:\t1769\n"
+                                       "avg Den:\t2.322\n"
+                                       "Units: Vp us/ft \u2192 m/s, Vs us/ft \u2192 m/s"));
     EXPECT_NEAR(form.State.Last.Result.ChiCorr[ChiIndex(18)], 0.6826754103133237, 1e-12);
     EXPECT_NEAR(form.State.Last.Result.ChiCorr[ChiIndex(-90)], -0.4924563569048312, 1e-12);
     // Nothing to warn about but the ties of SW, which is 1 in every shale.
@@ -176,9 +174,13 @@ TEST_F(DialogTest, SlownessAnalysedAsVelocityIsFlagged) {
     const QString note =
         QStringLiteral("The Vs curve DTS is in US/F, which reads as a slowness, and no unit "
                        "conversion is set: the analysis takes its values as velocities.");
-    EXPECT_TRUE(Report().contains(
-        QStringLiteral("Units: Vp us/ft \u2192 m/s, Vs no conversion (US/F)\n") + note))
+    EXPECT_TRUE(Report().endsWith(QStringLiteral("Units: Vp us/ft \u2192 m/s, Vs no conversion (US/F)")))
         << Report().toStdString();
+    // The note is read before the answer, as a warning.
+    const QString memo = Control<QPlainTextEdit>("Memo1")->toPlainText();
+    EXPECT_LT(memo.indexOf(QStringLiteral("Warning: ") + note), memo.indexOf(QStringLiteral("Strongest:")))
+        << memo.toStdString();
+    EXPECT_GE(memo.indexOf(QStringLiteral("Warning: ") + note), 0) << memo.toStdString();
     auto* label = Control<QLabel>("LabelNote");
     EXPECT_FALSE(label->isHidden());
     EXPECT_TRUE(label->text().startsWith(note)) << label->text().toStdString();

@@ -99,7 +99,7 @@ TEST_F(EstimatedVsTest, EstimateFromConvertedVpTakesThePartOfVs) {
                 << c.entry << " at " << depth;
         }
         // Whose answer and how its Vs was made, before the answer itself.
-        const QStringList memo = MemoLines();
+        const QStringList memo = WithoutWarnings(MemoLines());
         ASSERT_GE(memo.size(), 3);
         EXPECT_EQ(memo[0], QStringLiteral("Well: sample-well.las"));
         EXPECT_EQ(memo[1], c.memoLine);

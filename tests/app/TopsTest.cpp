@@ -310,7 +310,7 @@ TEST_F(TopsTest, ZoneAnalysisIsThatOfItsWindowAndTheReportNamesTheZone) {
     ASSERT_FALSE(Zones()->isHidden());
     ASSERT_EQ(Zones()->currentIndex(), 0);
     EXPECT_EQ(form.State.Last.Result.Peak.Chi, 18);
-    EXPECT_TRUE(MemoLines()[1].startsWith(QStringLiteral("Strongest: chi 18")))
+    EXPECT_TRUE(WithoutWarnings(MemoLines())[1].startsWith(QStringLiteral("Strongest: chi 18")))
         << "the whole well names no zone";
 
     Zones()->setCurrentIndex(2);
@@ -321,7 +321,7 @@ TEST_F(TopsTest, ZoneAnalysisIsThatOfItsWindowAndTheReportNamesTheZone) {
     EXPECT_EQ(zone.Window.BottomIndex, 2624);
     EXPECT_EQ(zone.Result.Peak.Chi, 15);
     EXPECT_NEAR(zone.Result.ChiCorr[15 + 90], 0.8555755333213192, 1e-9);
-    const QStringList memo = MemoLines();
+    const QStringList memo = WithoutWarnings(MemoLines());
     ASSERT_GE(memo.size(), 3);
     EXPECT_EQ(memo[0], QStringLiteral("Well: sample-well.las"));
     EXPECT_EQ(memo[1], QStringLiteral("Zone: Sand A (well SAMPLE-1, tops file tops.csv)"));
@@ -355,7 +355,9 @@ TEST_F(TopsTest, ZoneAnalysisIsThatOfItsWindowAndTheReportNamesTheZone) {
     const QStringList typedMemo = typed.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))
                                       ->toPlainText()
                                       .split(QLatin1Char('\n'));
-    EXPECT_EQ(typedMemo.mid(1), memo.mid(2)) << "the same report, without the zone";
+    const QStringList zoneMemo =
+        form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_EQ(typedMemo.mid(1), zoneMemo.mid(2)) << "the same report, without the zone";
 
     // A failed analysis leaves the report naming the zone that was analysed.
     Zones()->setCurrentIndex(1);

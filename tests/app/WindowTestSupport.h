@@ -19,6 +19,18 @@
 #include <gtest/gtest.h>
 
 // A failed comparison of texts shows the texts.
+// The report's lines without its warnings ("Warning: ..."), which stand before the answer: what
+// the answer's lines are, whatever a well warns of.
+inline QStringList WithoutWarnings(const QStringList& lines) {
+    QStringList kept;
+    for (const QString& line : lines) {
+        if (!line.startsWith(QStringLiteral("Warning: "))) {
+            kept << line;
+        }
+    }
+    return kept;
+}
+
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }

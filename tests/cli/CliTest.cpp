@@ -551,10 +551,12 @@ TEST(CliRealWells, RegressionDropoutsAreSetAsideNotFatal) {
         << text.out;
 }
 
-// The whole Volve well by default: the sonic logs' US/F headers have them converted, and nine
-// impossible porosities (down to -4,631) are set aside. Pearson's r, the finer angle and
-// Spearman's correlation as a separate evaluation gives them with the same samples left out
-// (tools/eei-reference.py --auto-units --ranges --fine --spearman), and without the ranges.
+// The whole Volve well by default: the sonic logs' US/F headers have them converted, nine
+// impossible porosities (down to -4,631) are set aside, and so is the depth 10926 ft where a
+// shear slowness of 74.4 us/ft beside a DT of 82.2 (a Vs 1.1 times Vp) gives no rock. Pearson's
+// r, the finer angle and Spearman's correlation as a separate evaluation gives them with the
+// same samples left out (tools/eei-reference.py --auto-units --ranges --velocity-ratio --fine
+// --spearman), and without the ranges.
 TEST(CliRealWells, ImpossiblePorositiesAreSetAsideByTheirRange) {
     SKIP_WITHOUT_SHARED_WELLS();
     const std::vector<std::string> args = {SharedWellPath("15_9-F-4_INPUT.las"),
@@ -573,7 +575,7 @@ TEST(CliRealWells, ImpossiblePorositiesAreSetAsideByTheirRange) {
         double corr, fineChi, fineCorr, spearman;
     };
     for (const Case& c :
-         {Case{true, -35, -0.8168210924877737, -35.1, -0.8168212384315817, -0.8789911960752841},
+         {Case{true, -42, -0.8193364117668188, -42.3, -0.819337406459478, -0.8788764569543678},
           Case{false, -36, -0.4981248363470766, -36.45, -0.49812705948605546,
                -0.8792423931219202}}) {
         SCOPED_TRACE(c.rangeCheck ? "ranges checked" : "no range check");
@@ -603,10 +605,20 @@ TEST(CliRealWells, ImpossiblePorositiesAreSetAsideByTheirRange) {
         EXPECT_EQ(vpUnit.at("unit").get<std::string>(), "m/s");
         const Json& setAside = well.at("set_aside");
         const Json& warnings = well.at("warnings");
-        const bool warned = !warnings.empty() &&
-                            warnings.back().get<std::string>().starts_with("NPHI: Pearson's r at chi");
+        std::string rankWarning;
+        for (const Json& warning : warnings) {
+            if (warning.get<std::string>().starts_with("NPHI: Pearson's r at chi")) {
+                rankWarning = warning.get<std::string>();
+            }
+        }
+        const bool warned = !rankWarning.empty();
         if (c.rangeCheck) {
-            ASSERT_EQ(setAside.size(), 3u);
+            ASSERT_EQ(setAside.size(), 4u);
+            EXPECT_EQ(setAside.at(3), (Json{{"log", "Vs/Vp"},
+                                            {"count", 1},
+                                            {"not_finite", 0},
+                                            {"first_depth", 10926.0},
+                                            {"reason", "velocity ratio"}}));
             EXPECT_EQ(setAside.at(2), (Json{{"log", "NPHI"},
                                             {"count", 9},
                                             {"not_finite", 0},
@@ -619,7 +631,7 @@ TEST(CliRealWells, ImpossiblePorositiesAreSetAsideByTheirRange) {
         } else {
             EXPECT_EQ(setAside.size(), 2u);
             EXPECT_TRUE(warned);
-            EXPECT_EQ(warnings.back().get<std::string>(),
+            EXPECT_EQ(rankWarning,
                       "NPHI: Pearson's r at chi -36 is -0.498, Spearman's rank correlation -0.879: "
                       "a few extreme samples may rule the correlation. Check the target and the "
                       "elastic logs for spikes.");

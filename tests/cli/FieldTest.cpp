@@ -244,17 +244,29 @@ TEST_F(FieldTest, CsvHasOneRowPerWellAndTarget) {
                                         "peak_corr_low",
                                         "peak_corr_high",
                                         "peak_spearman",
+                                        "other_branch_share",
+                                        "other_branch_chi",
+                                        "other_branch_corr",
                                         "set_aside",
-                                        "error"}));
+                                        "error",
+                                        "warnings"}));
     for (const auto& row : rows) {
-        EXPECT_EQ(row.size(), 27u) << run.out;
+        EXPECT_EQ(row.size(), 31u) << run.out;
     }
+    // Every row of a well carries its warnings whole, those of opening the file among them; a
+    // well that could not be read has none to give.
+    const std::string noStep = "The well section (~W) of the file declares no STRT, STOP, STEP: "
+                               "Top and Bottom show the first and last depth of the data; the "
+                               "depth step is taken as 0.";
+    EXPECT_EQ(rows[1][30], noStep);
+    EXPECT_EQ(rows[2][30], noStep);
+    EXPECT_EQ(rows[3][30], "");
     // Well A with SW: figures worked out by hand beside the well (CliRun.h); all four samples
     // have every log, and all four are correlated.
     EXPECT_EQ(std::vector<std::string>(rows[1].begin(), rows[1].begin() + 10),
               (std::vector<std::string>{WellA(), "SW", "4", "4", "1000", "1001.5", "3050", "1750",
                                         "2.175", "0.25"}));
-    EXPECT_EQ(rows[1][26], "");
+    EXPECT_EQ(rows[1][29], "");
     EXPECT_EQ(rows[1][10], "measured: VS");
     // Four samples are too few to resample: no intervals, but the finer angle and Spearman's.
     EXPECT_NE(rows[1][17], "");
@@ -267,12 +279,12 @@ TEST_F(FieldTest, CsvHasOneRowPerWellAndTarget) {
     EXPECT_EQ(rows[2][3], "");
     EXPECT_EQ(rows[2][6], "3050");
     EXPECT_EQ(rows[2][11], "");
-    EXPECT_EQ(rows[2][26], "The target log does not vary over the window (every valid sample is "
+    EXPECT_EQ(rows[2][29], "The target log does not vary over the window (every valid sample is "
                            "1): there is nothing to correlate with.");
     // The missing well: its name quoted for the comma, one row per target, the error in each.
     for (const std::size_t r : {3u, 4u}) {
         EXPECT_EQ(rows[r][0], missing);
-        EXPECT_NE(rows[r][26].find("No such file or directory"), std::string::npos);
+        EXPECT_NE(rows[r][29].find("No such file or directory"), std::string::npos);
         EXPECT_EQ(rows[r][2], "");
     }
     EXPECT_NE(run.out.find("\"" + missing + "\""), std::string::npos);
@@ -355,8 +367,8 @@ TEST_F(FieldTest, AWellsFiguresSurviveAFileItCouldNotWrite) {
               (std::vector<std::string>{WellA(), "SW", "4", "4", "1000", "1001.5", "3050", "1750",
                                         "2.175", "0.25"}));
     EXPECT_NE(rows[1][11], "") << "the strongest angle stands too";
-    EXPECT_NE(rows[1][26].find("a.eei.las"), std::string::npos) << rows[1][26];
-    EXPECT_EQ(rows[2][26], "") << "well B is written";
+    EXPECT_NE(rows[1][29].find("a.eei.las"), std::string::npos) << rows[1][29];
+    EXPECT_EQ(rows[2][29], "") << "well B is written";
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(folder) / "b.eei.las"));
 
     const auto json = RunWith(Curves(files, {"--json", "--k", "0.25", "--las-dir", folder}));

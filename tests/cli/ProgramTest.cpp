@@ -218,16 +218,12 @@ TEST(Program, ResultsThatCannotBeWrittenFailTheRun) {
     const std::string written = ReadWholeFile(rows);
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(written.back(), '\n');
-    std::istringstream lines(written);
-    std::string line;
-    std::vector<std::size_t> commas;
-    while (std::getline(lines, line)) {
-        commas.push_back(static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')));
-    }
-    EXPECT_GE(commas.size(), 2) << written;
-    EXPECT_LT(commas.size(), 21) << written;
-    for (std::size_t k = 1; k < commas.size(); ++k) {
-        EXPECT_EQ(commas[k], commas[0]) << "row " << k << " is whole";
+    // Fields, not commas: a row's warnings are one quoted field that may hold commas.
+    const std::vector<std::vector<std::string>> table = CsvRows(written);
+    EXPECT_GE(table.size(), 2) << written;
+    EXPECT_LT(table.size(), 21) << written;
+    for (std::size_t k = 1; k < table.size(); ++k) {
+        EXPECT_EQ(table[k].size(), table[0].size()) << "row " << k << " is whole";
     }
 }
 

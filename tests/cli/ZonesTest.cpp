@@ -285,9 +285,10 @@ TEST_F(ZonesTest, ChosenZonesOnlyAndAWellLackingOneFailsInItsOwnRow) {
     ASSERT_EQ(rows.size(), 3u) << run.out;
     EXPECT_EQ(rows[0].rfind("file,well,zone,target,samples,", 0), 0u) << rows[0];
     EXPECT_EQ(rows[1].rfind(kSampleWell + ",SAMPLE-1,Sand,SW,", 0), 0u) << rows[1];
-    EXPECT_EQ(rows[1].back(), ',') << "no error";
-    EXPECT_EQ(rows[2], second + ",SAMPLE-2,Sand,SW," + std::string(24, ',') + "The tops file " +
-                           tops + " gives the well SAMPLE-2 no zone Sand.");
+    const auto cells = CsvRows(run.out);
+    EXPECT_EQ(cells[1].at(cells[0].size() - 2), "") << "no error";
+    EXPECT_EQ(rows[2], second + ",SAMPLE-2,Sand,SW," + std::string(27, ',') + "The tops file " +
+                           tops + " gives the well SAMPLE-2 no zone Sand.,");
 }
 
 TEST_F(ZonesTest, AMissingFurtherTargetFailsItsOwnRowOnly) {
@@ -300,17 +301,22 @@ TEST_F(ZonesTest, AMissingFurtherTargetFailsItsOwnRowOnly) {
         rows.push_back(line);
     }
     ASSERT_EQ(rows.size(), 5u) << run.out << run.err;
+    // A row that failed, though the others stand, fails the run.
+    EXPECT_EQ(run.status, 1);
+    const auto cells = CsvRows(run.out);
+    const std::size_t error = cells[0].size() - 2;
+    ASSERT_EQ(cells[0][error], "error");
     EXPECT_EQ(rows[1].rfind(WellA() + ",SW,4,4,1000,1001.5,3050,1750,2.175,", 0), 0u) << rows[1];
-    EXPECT_EQ(rows[1].back(), ',');
+    EXPECT_EQ(cells[1][error], "");
     EXPECT_EQ(rows[2].rfind(WellA() + ",VSH,4,,1000,1001.5,3050,", 0), 0u) << rows[2];
     EXPECT_NE(rows[2].find(",0,\"The file has no curve named \"\"VSH\"\" for the further target "
                            "log (its curves: DEPT, VP, VS, RHOB, SW, FLAT).\""),
               std::string::npos)
         << rows[2];
     EXPECT_EQ(rows[3].rfind(kSampleWell + ",SW,", 0), 0u);
-    EXPECT_EQ(rows[3].back(), ',');
+    EXPECT_EQ(cells[3][error], "");
     EXPECT_EQ(rows[4].rfind(kSampleWell + ",VSH,", 0), 0u);
-    EXPECT_EQ(rows[4].back(), ',');
+    EXPECT_EQ(cells[4][error], "");
 }
 
 TEST_F(ZonesTest, ZoneFilesAreNamedByWellAndZoneInsideTheirFolders) {
@@ -416,7 +422,7 @@ TEST_F(ZonesTest, PooledRowsOnlyForZonesTheWellsHave) {
                                   "SAMPLE-9,Chalk,100\n");
     const CliRun run = RunWith(Args({kSampleWell}, {"--tops", tops, "--pool", "--also-target",
                                                     "NOPE", "--resamples", "0", "--json"}));
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, 1) << "a further target without figures is an answer not given";
     const Json rows = ParseJson(run.out);
     ASSERT_EQ(rows.size(), 2u) << run.out;
     EXPECT_EQ(rows[1].at("file"), "(pooled)");

@@ -34,7 +34,7 @@ TEST(ResampleIntervalCases, PercentilesOfPeaksTakenAboutTheEstimate) {
     struct Case {
         const char* name;
         std::vector<ResamplePeak> peaks;
-        double centre;
+        double centre, centreCorr;
         PeakIntervals expected;
     };
     const auto plain = [] {
@@ -56,25 +56,79 @@ TEST(ResampleIntervalCases, PercentilesOfPeaksTakenAboutTheEstimate) {
         return peaks;
     }();
     const std::vector<Case> cases = {
-        {"plain", plain, 10.0, {1.0, 19.0, 0.11, 0.29}},
+        {"plain", plain, 10.0, 0.2, {1.0, 19.0, 0.11, 0.29}},
         // 81 and 99, the line of -81: an interval from 81 up through +-90 to -81.
-        {"across the ends", acrossTheEnds, 88.0, {81.0, -81.0, 0.51, 0.69}},
+        {"across the ends", acrossTheEnds, 88.0, 0.6, {81.0, -81.0, 0.51, 0.69}},
         // The same peaks about an estimate written at the other end, -90, the line of 90: the
         // interval is the same, and r has the sign it has at -90.
-        {"centre written as -90", acrossTheEnds, -90.0, {81.0, -81.0, -0.69, -0.51}},
+        {"centre written as -90", acrossTheEnds, -90.0, -0.6, {81.0, -81.0, -0.69, -0.51}},
         // +90 and -90 are one line: peaks at both ends are one angle, and their r one sign.
-        {"both ends", {{90, 0.8}, {-90, -0.8}, {90, 0.8}, {-90, -0.8}, {90, 0.8}}, 90.0,
+        {"both ends", {{90, 0.8}, {-90, -0.8}, {90, 0.8}, {-90, -0.8}, {90, 0.8}}, 90.0, 0.8,
          {90.0, 90.0, 0.8, 0.8}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const PeakIntervals got = IntervalsOf(c.peaks, c.centre);
+        const PeakIntervals got = IntervalsOf(c.peaks, c.centre, c.centreCorr);
         EXPECT_NEAR(got.ChiLow, c.expected.ChiLow, 1e-12);
         EXPECT_NEAR(got.ChiHigh, c.expected.ChiHigh, 1e-12);
         EXPECT_NEAR(got.CorrLow, c.expected.CorrLow, 1e-12);
         EXPECT_NEAR(got.CorrHigh, c.expected.CorrHigh, 1e-12);
     }
-    EXPECT_TRUE(std::isnan(IntervalsOf({}, 0.0).ChiLow));
+    EXPECT_TRUE(std::isnan(IntervalsOf({}, 0.0, 0.5).ChiLow));
+}
+
+// Resamples that peak on another branch of r(chi), worked by hand. Eighteen peaks sit near the
+// estimate and two elsewhere: the share is 2 of 20, their median angle and r the middle of the
+// two; the interval of r is the 5th and 95th percentile of |r| over all twenty (position 0.95
+// and 18.05 of the sorted strengths), with the estimate's sign, so it never crosses zero.
+TEST(ResampleIntervalCases, ResamplesOnAnotherBranchAreToldApart) {
+    struct Case {
+        const char* name;
+        std::vector<ResamplePeak> others;
+        double centre, centreCorr;
+        double share, chi, corr;     // the other branch
+        double corrLow, corrHigh;    // the interval of r
+    };
+    const auto withNearOnes = [](double centre, double r, std::vector<ResamplePeak> others) {
+        std::vector<ResamplePeak> peaks;
+        for (int i = 0; i < 18; ++i) {
+            peaks.push_back({centre + (i % 3) - 1, r}); // 17 ... 19 degrees from each other
+        }
+        peaks.insert(peaks.end(), others.begin(), others.end());
+        return peaks;
+    };
+    const std::vector<Case> cases = {
+        // 40 and 50 degrees away, r of the other sign: strengths 0.4, 0.5, then eighteen 0.6.
+        {"far and of the other sign", {{50, -0.4}, {60, -0.5}}, 10.0, 0.6, 0.1, 55.0, -0.45,
+         0.4 + 0.95 * 0.1, 0.6},
+        // The same with the estimate negative: the interval is mirrored, and the other branch
+        // (positive now) is still told apart by its sign and distance.
+        {"negative estimate", {{50, 0.4}, {60, 0.5}}, 10.0, -0.6, 0.1, 55.0, 0.45, -0.6,
+         -(0.4 + 0.95 * 0.1)},
+        // Near in angle but of the other sign: another branch all the same.
+        {"other sign alone", {{12, -0.4}, {8, -0.5}}, 10.0, 0.6, 0.1, 10.0, -0.45,
+         0.4 + 0.95 * 0.1, 0.6},
+        // Across the ends: -60 is the line of 120, 32 degrees beyond an estimate at 88, its r
+        // turned beside it; written back within the range, it is -60 with its own r.
+        {"across the ends", {{-60, 0.5}, {-60, 0.5}}, 88.0, 0.7, 0.1, -60.0, 0.5,
+         0.5 + 0.95 * 0.0, 0.7},
+        // A single resample of nineteen away: told apart, its share 1/19.
+        {"one far peak", {{60, 0.6}}, 10.0, 0.6, 1.0 / 19, 60.0, 0.6, 0.6, 0.6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<ResamplePeak> peaks = withNearOnes(c.centre, c.centreCorr, c.others);
+        const PeakIntervals got = IntervalsOf(peaks, c.centre, c.centreCorr);
+        EXPECT_NEAR(got.OtherBranchShare, c.share, 1e-12);
+        EXPECT_NEAR(got.OtherBranchChi, c.chi, 1e-12);
+        EXPECT_NEAR(got.OtherBranchCorr, c.corr, 1e-12);
+        EXPECT_NEAR(got.CorrLow, c.corrLow, 1e-12);
+        EXPECT_NEAR(got.CorrHigh, c.corrHigh, 1e-12);
+        EXPECT_GE(got.CorrLow * got.CorrHigh, 0.0) << "the interval of r crosses 0";
+    }
+    const PeakIntervals none = IntervalsOf(std::vector<ResamplePeak>(5, {10, 0.5}), 10.0, 0.5);
+    EXPECT_EQ(none.OtherBranchShare, 0.0);
+    EXPECT_TRUE(std::isnan(none.OtherBranchChi));
 }
 
 // The arc of a field's strongest angles, worked by hand. +89 and -89 lie 2 degrees apart across

@@ -444,7 +444,7 @@ TEST_P(BootstrapOnEveryPath, IntervalsAgreeWithThePortableSet) {
         const BlockSumTable table = OnePeakTable(blocks, kPeak, static_cast<unsigned>(blocks));
         const auto intervalsOn = [&](KernelPath path) {
             const KernelPathChoice choice(path);
-            return BootstrapPeak(table, peakChi, 1000, kDefaultBootstrapSeed, 2);
+            return BootstrapPeak(table, peakChi, 1.0, 1000, kDefaultBootstrapSeed, 2);
         };
         const PeakIntervals portable = intervalsOn(KernelPath::Portable);
         const PeakIntervals here = intervalsOn(GetParam());

@@ -92,6 +92,13 @@ TEST(PhysicalRangeCases, SamplesOutsideCountAsNullsAndBoundsAreKept) {
         values[20] = c.high;
         values[30] = c.belowLow;
         values[40] = c.aboveHigh;
+        // A bound of one velocity beside the other of this well would make a Vs/Vp no rock has
+        // (a Vp of 300 m/s beside a Vs of 1,500): the other velocity there is one rock can have.
+        if (c.column == 0) {
+            columns[1].values[10] = c.low / 2;
+        } else if (c.column == 1) {
+            columns[0].values[20] = c.high * 1.25;
+        }
         const std::string withSpikes = LasText(well.depth, columns);
         values[30] = values[40] = kNull;
         const std::string withNulls = LasText(well.depth, columns);
