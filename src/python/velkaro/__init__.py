@@ -19,6 +19,7 @@ lock: wells analysed in threads are analysed side by side.
 """
 import copy
 import numbers
+import os
 from os import PathLike
 from typing import Any, Dict, List, Mapping, Optional, Sequence, Tuple, Union
 
@@ -40,7 +41,13 @@ __all__ = ["Error", "FileFormatError", "AnalysisError", "SettingsError", "Log", 
 # A curve: a name (a LAS mnemonic or an export column name, any case), a column number, or a
 # list of names tried in order in each well (DTC in one well, DT in another).
 Curve = Union[str, int, Sequence[str]]
-Path = Union[str, PathLike]
+Path = Union[str, bytes, PathLike]
+
+
+def _path(path: Path) -> str:
+    """A file name as the system takes it: a str, bytes (decoded as os.fsdecode does) or a
+    path-like object (pathlib.Path)."""
+    return os.fsdecode(path)
 
 
 class _Required:
@@ -144,7 +151,7 @@ class Log:
 def read_log(path: Path, format: Optional[str] = None) -> Log:
     """Reads a LAS (1.2, 2.0, single-data-set 3.0) or OpendTect export file; `format` "las" or
     "export" (any case) overrides its extension."""
-    return Log(*_velkaro.read_log(str(path), format))
+    return Log(*_velkaro.read_log(_path(path), format))
 
 
 def _series(values) -> numpy.ndarray:
@@ -241,7 +248,7 @@ class Result:
     def write_las(self, path: Path, chi: Optional[int] = None) -> None:
         """Writes what `velkaro-cli --las` writes: the window's curves with EEI at `chi` (the
         selected angle when not given). A path that is the analysed file is refused."""
-        self._analysis.write_las(str(path), chi)
+        self._analysis.write_las(_path(path), chi)
 
     def __repr__(self):
         return (f"<velkaro.Result {self.file}: {self.target} strongest at chi {self.peak_chi}, "
@@ -275,7 +282,7 @@ def analyse(path: Path, vp: Curve, vs: Optional[Curve] = None, den: Curve = _REQ
     _require_curves("analyse", vs, vs_from, den=den, target=target)
     settings = _settings(vp, vs, den, target, color, also_targets, top, bottom, vp_unit, vs_unit,
                          k, norms, range_check, resamples, seed, chi, vs_from)
-    return Result(_velkaro.analyse(str(path), format, settings))
+    return Result(_velkaro.analyse(_path(path), format, settings))
 
 
 def analyse_arrays(depth: ArrayLike, vp: ArrayLike, vs: Optional[ArrayLike] = None,
@@ -341,7 +348,7 @@ def _column(values: List[Any]) -> numpy.ndarray:
     return numpy.array(values, dtype=object)
 
 
-def analyse_field(paths: Sequence[Path], vp: Curve, vs: Optional[Curve] = None,
+def analyse_field(paths: Union[Path, Sequence[Path]], vp: Curve, vs: Optional[Curve] = None,
                   den: Curve = _REQUIRED, target: Curve = _REQUIRED,
                   color: Optional[Curve] = None, top: Optional[float] = None,
                   bottom: Optional[float] = None, vp_unit: str = "auto", vs_unit: str = "auto",
@@ -353,9 +360,10 @@ def analyse_field(paths: Sequence[Path], vp: Curve, vs: Optional[Curve] = None,
                   norm_from_wells: bool = False, tops_unit: Optional[str] = None,
                   vs_from: Optional[str] = None
                   ) -> "Union[pandas.DataFrame, Dict[str, numpy.ndarray]]":
-    """Every well of a field, as `velkaro-cli --csv` analyses them: a row per well (with `tops`,
-    a CSV file of formation tops, a row per well and zone; `zones` keeps only those) and target,
-    with the same columns, in the same order, holding the same values. `pool` adds each zone's
+    """Every well of a field, as `velkaro-cli --csv` analyses them (`paths` a list of files, or
+    one file as a str, bytes or pathlib.Path): a row per well (with `tops`, a CSV file of
+    formation tops, a row per well and zone; `zones` keeps only those) and target, with the
+    same columns, in the same order, holding the same values. `pool` adds each zone's
     samples of all the wells analysed as one well; `tops_unit` ("M" or "FT", as
     `velkaro-cli --tops-unit`) gives the unit of every top, as a unit column of the tops file
     may, and tops in another unit than a well's depths are converted; `norm_from_wells`
@@ -366,12 +374,15 @@ def analyse_field(paths: Sequence[Path], vp: Curve, vs: Optional[Curve] = None,
     Returns a pandas DataFrame, or without pandas a dict of numpy arrays (column name -> array);
     the wells are analysed in parallel, one per core."""
     _require_curves("analyse_field", vs, vs_from, den=den, target=target)
+    # One path is one well, never a list of its letters.
+    if isinstance(paths, (str, bytes, PathLike)):
+        paths = [paths]
     if isinstance(zones, str):
         zones = [zones]
     settings = _settings(vp, vs, den, target, color, also_targets, top, bottom, vp_unit, vs_unit,
                          k, norms, range_check, resamples, seed, chi, vs_from)
-    names, rows = _velkaro.analyse_field([str(p) for p in paths], format, settings,
-                                         None if tops is None else str(tops), list(zones or []),
+    names, rows = _velkaro.analyse_field([_path(p) for p in paths], format, settings,
+                                         None if tops is None else _path(tops), list(zones or []),
                                          bool(pool), bool(norm_from_wells), tops_unit)
     table = {name: _column([row[i] for row in rows]) for i, name in enumerate(names)}
     try:
@@ -443,4 +454,4 @@ def read_segy(path: Path, traces: Optional[slice] = None) -> Tuple[numpy.ndarray
                 (traces.stop is not None and traces.stop < 0):
             raise SettingsError("traces must be a slice of trace numbers from 0, step 1")
         start, stop = traces.start or 0, traces.stop
-    return _velkaro.read_segy(str(path), start, stop)
+    return _velkaro.read_segy(_path(path), start, stop)
