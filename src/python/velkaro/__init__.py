@@ -44,6 +44,21 @@ Curve = Union[str, int, Sequence[str]]
 Path = Union[str, bytes, PathLike]
 
 
+def _absent_as_nan(values: ArrayLike) -> numpy.ndarray:
+    """An array as numpy holds it, with the masked samples of a numpy masked array made NaN: a
+    masked sample is absent, as NaN is, and the value under the mask (a spike, a null marker)
+    is never read. float32 stays float32; anything else masked becomes float64."""
+    if isinstance(values, numpy.ma.MaskedArray):
+        kind = numpy.float32 if values.dtype == numpy.float32 else numpy.float64
+        return numpy.ma.filled(values.astype(kind), numpy.nan)
+    return numpy.asarray(values)
+
+
+def _samples(values: ArrayLike) -> numpy.ndarray:
+    """A log as the core reads it: contiguous float64, NaN where a sample is absent or masked."""
+    return numpy.ascontiguousarray(_absent_as_nan(values), dtype=numpy.float64)
+
+
 def _path(path: Path) -> str:
     """A file name as the system takes it: a str, bytes (decoded as os.fsdecode does) or a
     path-like object (pathlib.Path)."""
@@ -297,11 +312,12 @@ def analyse_arrays(depth: ArrayLike, vp: ArrayLike, vs: Optional[ArrayLike] = No
                    resamples: int = 1000, seed: Optional[int] = None,
                    chi: Optional[int] = None, vs_from: Optional[str] = None,
                    curves: Optional[Mapping[str, ArrayLike]] = None) -> Result:
-    """The same analysis of arrays (NaN where a value is absent), as if they were the curves of
-    a LAS file. `names` and `units` map the parts ("depth", "vp", "vs", "den", "target",
-    "color") to the mnemonics and units that file would give them (default: DEPT, VP, VS, DEN,
-    TARGET, COLOR, no units): the units decide conversions ("auto") and physical ranges as a
-    file's header units do, and the names are those the result gives. `also_targets` is a list
+    """The same analysis of arrays (NaN, or masked in a numpy masked array, where a value is
+    absent), as if they were the curves of a LAS file. `names` and `units` map the parts
+    ("depth", "vp", "vs", "den", "target", "color") to the mnemonics and units that file would
+    give them (default: DEPT, VP, VS, DEN, TARGET, COLOR, no units): the units decide
+    conversions ("auto") and physical ranges as a file's header units do, and the names are
+    those the result gives. `also_targets` is a list
     of arrays or a dict of name -> array; `curves`, a dict of name -> array, gives further curves
     that file would hold, analysed as none of the logs (their units by name in `units` too).
     `vs_from` estimates Vs from Vp as `analyse` does, `vs` then optional; Vp's unit must be m/s,
@@ -323,7 +339,7 @@ def analyse_arrays(depth: ArrayLike, vp: ArrayLike, vs: Optional[ArrayLike] = No
              for part, default, array in parts]
     named += [(name, units.get(name, ""), array)
               for name, array in further + list((curves or {}).items())]
-    columns = [numpy.ascontiguousarray(array, dtype=numpy.float64) for _, _, array in named]
+    columns = [_samples(array) for _, _, array in named]
     mnemonics = [str(name) for name, _, _ in named]
     unit_list = [str(unit) for _, unit, _ in named]
     roles = {part: column for column, (part, _, _) in enumerate(parts) if part != "depth"}
@@ -396,14 +412,12 @@ def eei(vp: ArrayLike, vs: ArrayLike, den: ArrayLike, chi: Union[float, ArrayLik
         norms: Optional[Tuple[float, float, float]] = None,
         k: Optional[float] = None) -> numpy.ndarray:
     """EEI (Whitcombe et al., 2002) of every sample, at `chi` degrees: a number gives one log,
-    an array of angles one row per angle. Vp, Vs and density as the arrays give them (NaN, 0 or
-    below: NaN). norms (vp0, vs0, den0) and k default to the logs' means over their valid
-    samples and the mean of (Vs/Vp)^2, as an analysis of these logs would take them; given, they
-    must be positive numbers (k: 0 or more)."""
-    angles = numpy.atleast_1d(numpy.asarray(chi, dtype=numpy.float64))
-    rows = _velkaro.eei(numpy.ascontiguousarray(vp, dtype=numpy.float64),
-                        numpy.ascontiguousarray(vs, dtype=numpy.float64),
-                        numpy.ascontiguousarray(den, dtype=numpy.float64), angles, norms, k)
+    an array of angles one row per angle. Vp, Vs and density as the arrays give them (NaN,
+    masked, 0 or below: NaN). norms (vp0, vs0, den0) and k default to the logs' means over
+    their valid samples and the mean of (Vs/Vp)^2, as an analysis of these logs would take
+    them; given, they must be positive numbers (k: 0 or more)."""
+    angles = numpy.atleast_1d(_samples(chi))
+    rows = _velkaro.eei(_samples(vp), _samples(vs), _samples(den), angles, norms, k)
     return rows[0] if numpy.ndim(chi) == 0 else rows
 
 
@@ -418,10 +432,10 @@ def write_las(path: Path, result: Result, chi: Optional[int] = None) -> None:
 
 def project(intercept: ArrayLike, gradient: ArrayLike, chi: float) -> numpy.ndarray:
     """EEI reflectivity R(chi) = intercept cos chi + gradient sin chi (chi in degrees) of every
-    sample of two arrays of one shape, any shape: float32 in, float32 out (float64 otherwise),
-    each product and sum taken in float64. The interpreter's lock is released while it runs,
-    so that it serves dask.array.map_blocks over a volume."""
-    p, g = numpy.asarray(intercept), numpy.asarray(gradient)
+    sample of two arrays of one shape, any shape (a masked sample as NaN): float32 in, float32
+    out (float64 otherwise), each product and sum taken in float64. The interpreter's lock is
+    released while it runs, so that it serves dask.array.map_blocks over a volume."""
+    p, g = _absent_as_nan(intercept), _absent_as_nan(gradient)
     if p.dtype == numpy.float32 and g.dtype == numpy.float32:
         return _velkaro.project32(p, g, float(chi))
     return _velkaro.project64(p.astype(numpy.float64, copy=False),
@@ -431,10 +445,10 @@ def project(intercept: ArrayLike, gradient: ArrayLike, chi: float) -> numpy.ndar
 def fit_intercept_gradient(stacks: Sequence[ArrayLike],
                            angles: Sequence[float]) -> Tuple[numpy.ndarray, numpy.ndarray]:
     """The intercept A and gradient B of angle stacks (two or more arrays of one shape, their
-    mean incidence angles in degrees): the least-squares line R(theta) = A + B sin^2 theta of
-    every sample, in the stacks' type (float32 if they all are, else float64). Releases the
-    interpreter's lock while it runs."""
-    arrays = [numpy.asarray(stack) for stack in stacks]
+    mean incidence angles in degrees; a masked sample as NaN): the least-squares line
+    R(theta) = A + B sin^2 theta of every sample, in the stacks' type (float32 if they all are,
+    else float64). Releases the interpreter's lock while it runs."""
+    arrays = [_absent_as_nan(stack) for stack in stacks]
     if len(arrays) != len(angles):
         raise SettingsError("give one angle for each stack")
     if arrays and all(a.dtype == numpy.float32 for a in arrays):
