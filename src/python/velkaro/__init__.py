@@ -43,6 +43,11 @@ __all__ = ["Error", "FileFormatError", "AnalysisError", "SettingsError", "Log", 
 Curve = Union[str, int, Sequence[str]]
 Path = Union[str, bytes, PathLike]
 
+# The parts of an analysis that arrays are given for, and the curve names a LAS file of those
+# arrays would give them when nothing else names them.
+_PARTS = {"depth": "DEPT", "vp": "VP", "vs": "VS", "den": "DEN", "target": "TARGET",
+          "color": "COLOR"}
+
 
 def _absent_as_nan(values: ArrayLike) -> numpy.ndarray:
     """An array as numpy holds it, with the masked samples of a numpy masked array made NaN: a
@@ -300,6 +305,68 @@ def analyse(path: Path, vp: Curve, vs: Optional[Curve] = None, den: Curve = _REQ
     return Result(_velkaro.analyse(_path(path), format, settings))
 
 
+def _own_name(array: Any) -> Optional[str]:
+    """The curve name an array comes with: a pandas Series' (or Index's) own name, a frame's
+    column name; None for an array without one."""
+    name = getattr(array, "name", None)
+    return name if isinstance(name, str) and name else None
+
+
+def _keys_said(keys: Sequence[Any], of_one: str, of_many: str) -> str:
+    """Keys of a dict as a refusal names them: "'DT' is not a part", "'DT', 'GR' are not
+    parts"."""
+    return ", ".join(repr(key) for key in keys) + " " + (of_one if len(keys) == 1 else of_many)
+
+
+def _part_names(names: Optional[Mapping[str, str]]) -> Dict[str, str]:
+    """`names` of analyse_arrays, refused where a key is no part: a curve's name given as a key
+    (names={"DT": ...}) would otherwise be passed over, and the array left with its default."""
+    names = dict(names or {})
+    unknown = [key for key in names if key not in _PARTS]
+    if unknown:
+        raise SettingsError(
+            f"names: {_keys_said(unknown, 'is not a part', 'are not parts')} (the parts: "
+            f"{', '.join(_PARTS)}); map each part to its curve's name, as names={{'vp': 'DT'}}")
+    return names
+
+
+def _units_of(units: Optional[Mapping[str, str]],
+              arrays: List[Tuple[Optional[str], str]]) -> List[str]:
+    """The header unit of each array, (its part or None, its curve name), as the docstring of
+    analyse_arrays states the rule: by curve name, else by part, else none; a frame's own units
+    (df.attrs["units"]) taken by curve name, its other curves left aside."""
+    units = dict(units or {})
+    curve_names = {name for _, name in arrays}
+    by_part = {key for key in units if key in _PARTS and key not in curve_names}
+    by_name = [key for key in units if key in curve_names]
+    unknown = [key for key in units if key not in _PARTS and key not in curve_names]
+    frame = bool(unknown) and bool(by_name) and not by_part
+    if unknown and not frame:
+        raise SettingsError(
+            f"units: {_keys_said(unknown, 'names', 'name')} no part and no array given (the "
+            f"parts: {', '.join(_PARTS)}; the arrays' names: "
+            f"{', '.join(name for _, name in arrays)}); key each unit by part or by the array's "
+            f"curve name. A frame's units (df.attrs['units']) are taken by curve name: give its "
+            f"columns as they are (pandas Series, named), or name the arrays with names=")
+    found = []
+    for part, name in arrays:
+        by_its_name = units.get(name)
+        by_its_part = units.get(part) if part in by_part else None
+        array = f"the {part} array {name}" if part else f"the array {name}"
+        if by_its_name is not None and by_its_part is not None:
+            raise SettingsError(
+                f"units: {array} is given a unit twice, by its part ({by_its_part!r}) and by its "
+                f"name ({by_its_name!r}); give it once")
+        if frame and by_its_name is None:
+            raise SettingsError(
+                f"units is a frame's, keyed by curve name (it holds curves no array goes by), but "
+                f"has no unit for {array}: give the frame's column itself (a named pandas "
+                f"Series), name the array's curve with names=, or add the unit of {name}")
+        unit = by_its_name if by_its_name is not None else by_its_part
+        found.append("" if unit is None else str(unit))
+    return found
+
+
 def analyse_arrays(depth: ArrayLike, vp: ArrayLike, vs: Optional[ArrayLike] = None,
                    den: ArrayLike = _REQUIRED, target: ArrayLike = _REQUIRED,
                    color: Optional[ArrayLike] = None,
@@ -313,36 +380,48 @@ def analyse_arrays(depth: ArrayLike, vp: ArrayLike, vs: Optional[ArrayLike] = No
                    chi: Optional[int] = None, vs_from: Optional[str] = None,
                    curves: Optional[Mapping[str, ArrayLike]] = None) -> Result:
     """The same analysis of arrays (NaN, or masked in a numpy masked array, where a value is
-    absent), as if they were the curves of a LAS file. `names` and `units` map the parts
-    ("depth", "vp", "vs", "den", "target", "color") to the mnemonics and units that file would
-    give them (default: DEPT, VP, VS, DEN, TARGET, COLOR, no units): the units decide
-    conversions ("auto") and physical ranges as a file's header units do, and the names are
-    those the result gives. `also_targets` is a list
-    of arrays or a dict of name -> array; `curves`, a dict of name -> array, gives further curves
-    that file would hold, analysed as none of the logs (their units by name in `units` too).
+    absent), as if they were the curves of a LAS file. `also_targets` is a list of arrays or a
+    dict of name -> array; `curves`, a dict of name -> array, gives further curves that file
+    would hold, analysed as none of the logs.
+
+    Each array goes by a curve name, the one the result gives: a part's ("depth", "vp", "vs",
+    "den", "target", "color") is its name in `names` (part -> name; any other key is refused),
+    else the name of a pandas Series or Index given (a frame's column), else DEPT, VP, VS, DEN,
+    TARGET or COLOR; a further target's is its key (in a list: a Series' name, else TARGET_1,
+    TARGET_2 ...), and one of `curves`' its key. `units` gives the header units that decide
+    conversions ("auto") and physical ranges as a file's do, each array none by default. Its
+    keys are the arrays' curve names or parts: a key an array goes by is that array's name, any
+    other must be a part (a part left out, color without a colour log, takes none). Keys that
+    are neither are refused, but for a frame's own units (`df.attrs["units"]` of
+    `Log.to_pandas()`, by curve name): a dict that names at least one array given and holds no
+    part is one, its other curves are left aside, and every array must find its unit there
+    (give the frame's columns as they are, or name the arrays by `names`). An array given a
+    unit twice, by its part and by its name, is refused.
     `vs_from` estimates Vs from Vp as `analyse` does, `vs` then optional; Vp's unit must be m/s,
     ft/s or km/s after conversion, and "gc-mix:VSH" takes the shale volume from the array named
-    VSH (any case) among those given, as it would the file's curve: a part so named in `names`, a
-    further target or one of `curves`."""
+    VSH (any case) among those given, as it would the file's curve: a part so named, a further
+    target or one of `curves`."""
     _require_curves("analyse_arrays", vs, vs_from, den=den, target=target)
-    names = dict(names or {})
-    units = dict(units or {})
+    names = _part_names(names)
     # Vs and the colour log are the parts that may be left out.
-    parts = [("depth", "DEPT", depth), ("vp", "VP", vp), ("vs", "VS", vs), ("den", "DEN", den),
-             ("target", "TARGET", target), ("color", "COLOR", color)]
-    parts = [part for part in parts if part[2] is not None or part[0] not in ("vs", "color")]
+    parts = [("depth", depth), ("vp", vp), ("vs", vs), ("den", den), ("target", target),
+             ("color", color)]
+    parts = [(part, array) for part, array in parts
+             if array is not None or part not in ("vs", "color")]
     if isinstance(also_targets, Mapping):
-        further = list(also_targets.items())
+        further = [(str(name), array) for name, array in also_targets.items()]
     else:
-        further = [(f"TARGET_{i + 1}", array) for i, array in enumerate(also_targets)]
-    named = [(names.get(part, default), units.get(part, ""), array)
-             for part, default, array in parts]
-    named += [(name, units.get(name, ""), array)
-              for name, array in further + list((curves or {}).items())]
+        further = [(_own_name(array) or f"TARGET_{i + 1}", array)
+                   for i, array in enumerate(also_targets)]
+    # (part or None, curve name, array): a part's name from `names`, else the array's own.
+    named = [(part, str(names[part]) if part in names else _own_name(array) or _PARTS[part],
+              array) for part, array in parts]
+    named += [(None, name, array)
+              for name, array in further + [(str(n), a) for n, a in (curves or {}).items()]]
     columns = [_samples(array) for _, _, array in named]
-    mnemonics = [str(name) for name, _, _ in named]
-    unit_list = [str(unit) for _, unit, _ in named]
-    roles = {part: column for column, (part, _, _) in enumerate(parts) if part != "depth"}
+    mnemonics = [name for _, name, _ in named]
+    unit_list = _units_of(units, [(part, name) for part, name, _ in named])
+    roles = {part: column for column, (part, _) in enumerate(parts) if part != "depth"}
     also = list(range(len(parts), len(parts) + len(further)))
     settings = dict(top=top, bottom=bottom, vp_unit=vp_unit, vs_unit=vs_unit, k=k, norms=norms,
                     range_check=range_check, resamples=resamples, seed=seed, chi=chi,
