@@ -67,6 +67,12 @@ bool IsInteger(const py::handle& value) {
            py::isinstance(value, py::module_::import("numpy").attr("integer"));
 }
 
+// A dict or any other mapping: iterated, it gives its keys alone, and its values would be passed
+// over without a word.
+bool IsMapping(const py::handle& value) {
+    return py::isinstance(value, py::module_::import("collections.abc").attr("Mapping"));
+}
+
 // An IsInteger value as Python's int, of any size.
 py::int_ WholeNumber(const py::handle& value) {
     PyObject* number = PyNumber_Index(value.ptr());
@@ -143,6 +149,10 @@ VelocityConversion ConversionOf(const char* keyword, const py::handle& value) {
 std::optional<NormConstants> NormsOf(const py::handle& value) {
     if (value.is_none()) {
         return std::nullopt;
+    }
+    if (IsMapping(value)) {
+        // result.constants is a dict: its keys are no constants.
+        Refuse("norms", value, "expected three numbers, (vp0, vs0, den0), not a dict");
     }
     std::vector<double> constants;
     std::vector<py::object> given;
@@ -244,7 +254,12 @@ AnalysisSettings SettingsOf(const py::dict& given) {
         } else if (name == "color") {
             settings.Color = value.is_none() ? CurveChoice() : CurveOf("color", value);
         } else if (name == "also_targets") {
-            // One text is one further target, never a list of its letters.
+            // One text is one further target, never a list of its letters; a dict of arrays
+            // by name is analyse_arrays' own, and a file's further targets are its curves.
+            if (IsMapping(value)) {
+                Refuse("also_targets", value,
+                       "expected a curve's name, a column number or a list of them, not a dict");
+            }
             if (py::isinstance<py::str>(value) || IsInteger(value)) {
                 settings.AlsoTargets.push_back(CurveOf("also_targets", value));
             } else {

@@ -61,6 +61,13 @@ KEYWORD_REFUSALS = [
     (dict(target=""), "target='': expected a curve's name, not an empty text"),
     (dict(target=3.5), "target=3.5: expected a curve's name, a column number or a list of names"),
     (dict(format="csv"), "format='csv': expected \"las\" or \"export\""),
+    # Iterated, a dict gives its keys alone: the arrays or constants under them would be lost.
+    (dict(also_targets={"GR": None}),
+     "also_targets={'GR': None}: expected a curve's name, a column number or a list of them, "
+     "not a dict"),
+    (dict(norms={"vp": 3000.0, "vs": 1500.0, "den": 2.3}),
+     "norms={'vp': 3000.0, 'vs': 1500.0, 'den': 2.3}: expected three numbers, (vp0, vs0, den0), "
+     "not a dict"),
 ]
 
 

@@ -158,6 +158,8 @@ def test_analyse_field_refuses_by_keyword(tmp_path):
         velkaro.analyse_field([SAMPLE_WELL], **SAMPLE_CURVES, tops=tops, zones="Middle")
     with pytest.raises(velkaro.SettingsError, match="^pool=True: zones come from formation tops"):
         velkaro.analyse_field([SAMPLE_WELL], **SAMPLE_CURVES, pool=True)
+    with pytest.raises(velkaro.SettingsError, match=r"^also_targets=\{'GR': 1\}: .*not a dict$"):
+        velkaro.analyse_field([SAMPLE_WELL], **SAMPLE_CURVES, also_targets={"GR": 1})
 
 
 FEET_WELL = fixture_path("depth_in_feet.las")
