@@ -67,6 +67,12 @@ bool IsInteger(const py::handle& value) {
            py::isinstance(value, py::module_::import("numpy").attr("integer"));
 }
 
+// A dict or any other mapping: iterated, it gives its keys alone, and its values would be passed
+// over without a word.
+bool IsMapping(const py::handle& value) {
+    return py::isinstance(value, py::module_::import("collections.abc").attr("Mapping"));
+}
+
 // An IsInteger value as Python's int, of any size.
 py::int_ WholeNumber(const py::handle& value) {
     PyObject* number = PyNumber_Index(value.ptr());
@@ -143,6 +149,10 @@ VelocityConversion ConversionOf(const char* keyword, const py::handle& value) {
 std::optional<NormConstants> NormsOf(const py::handle& value) {
     if (value.is_none()) {
         return std::nullopt;
+    }
+    if (IsMapping(value)) {
+        // result.constants is a dict: its keys are no constants.
+        Refuse("norms", value, "expected three numbers, (vp0, vs0, den0), not a dict");
     }
     std::vector<double> constants;
     std::vector<py::object> given;
@@ -244,7 +254,12 @@ AnalysisSettings SettingsOf(const py::dict& given) {
         } else if (name == "color") {
             settings.Color = value.is_none() ? CurveChoice() : CurveOf("color", value);
         } else if (name == "also_targets") {
-            // One text is one further target, never a list of its letters.
+            // One text is one further target, never a list of its letters; a dict of arrays
+            // by name is analyse_arrays' own, and a file's further targets are its curves.
+            if (IsMapping(value)) {
+                Refuse("also_targets", value,
+                       "expected a curve's name, a column number or a list of them, not a dict");
+            }
             if (py::isinstance<py::str>(value) || IsInteger(value)) {
                 settings.AlsoTargets.push_back(CurveOf("also_targets", value));
             } else {
@@ -652,6 +667,49 @@ py::tuple FitArrays(const std::vector<py::array_t<T, py::array::c_style | py::ar
     return py::make_tuple(intercept, gradient);
 }
 
+// A message of the core as Python shows it. pybind11 makes Python text of a message as UTF-8
+// and, where a refusal quotes a file's bytes that are not (a Latin-1 é of older logging
+// software), loses the whole message; those bytes are shown escaped instead, "\xe9", as
+// Python's "backslashreplace" shows them, and the rest of the message as it stands.
+std::string ShownText(const std::string& message) {
+    const py::object text = py::reinterpret_steal<py::object>(PyUnicode_DecodeUTF8(
+        message.data(), static_cast<py::ssize_t>(message.size()), "backslashreplace"));
+    if (!text) {
+        throw py::error_already_set();
+    }
+    return text.cast<std::string>();
+}
+
+// A core error whose message is not UTF-8, thrown again of the same kind with its message as
+// ShownText gives it, for the translators of its kind; any other error thrown again as it is.
+// (A translator that throws hands what it throws to the translators registered before it.)
+void RethrowShown(std::exception_ptr raised) {
+    try {
+        if (raised) {
+            std::rethrow_exception(raised);
+        }
+    } catch (const VelkaroError& error) {
+        const std::string shown = ShownText(error.what());
+        if (shown == error.what()) {
+            throw;
+        }
+        // The kinds Python tells apart, the most particular first.
+        if (const auto* format = dynamic_cast<const FileFormatError*>(&error)) {
+            throw FileFormatError(format->LineNumber(), ShownText(format->Detail()));
+        }
+        if (dynamic_cast<const AnalysisError*>(&error) != nullptr) {
+            throw AnalysisError(shown);
+        }
+        if (dynamic_cast<const SettingsError*>(&error) != nullptr) {
+            throw SettingsError(shown);
+        }
+        if (dynamic_cast<const IoError*>(&error) != nullptr) {
+            throw IoError(shown);
+        }
+        throw VelkaroError(shown);
+    }
+}
+
 // Traces from..to-1 of a SEG-Y file as float32 [traces, samples], with its headers' figures.
 py::tuple ReadSegy(const std::string& path, std::uint64_t from, std::optional<std::uint64_t> to) {
     SegyReader reader(path);
@@ -714,6 +772,8 @@ PYBIND11_MODULE(_velkaro, m) {
             PyErr_SetString(PyExc_OSError, failure.what());
         }
     });
+    // Registered last, so tried first: every message reaches the translators above as UTF-8.
+    py::register_exception_translator(&RethrowShown);
     py::class_<Analysis>(m, "Analysis")
         .def("report", &Analysis::Report)
         .def("write_las", &Analysis::WriteLas, py::arg("path"), py::arg("chi") = py::none());

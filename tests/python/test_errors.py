@@ -61,6 +61,13 @@ KEYWORD_REFUSALS = [
     (dict(target=""), "target='': expected a curve's name, not an empty text"),
     (dict(target=3.5), "target=3.5: expected a curve's name, a column number or a list of names"),
     (dict(format="csv"), "format='csv': expected \"las\" or \"export\""),
+    # Iterated, a dict gives its keys alone: the arrays or constants under them would be lost.
+    (dict(also_targets={"GR": None}),
+     "also_targets={'GR': None}: expected a curve's name, a column number or a list of them, "
+     "not a dict"),
+    (dict(norms={"vp": 3000.0, "vs": 1500.0, "den": 2.3}),
+     "norms={'vp': 3000.0, 'vs': 1500.0, 'den': 2.3}: expected three numbers, (vp0, vs0, den0), "
+     "not a dict"),
 ]
 
 
@@ -196,3 +203,24 @@ LOG = numpy.array([3000.0, 3100.0, 3200.0, 3300.0])
         "unknown format", "curve by name"])
 def test_malformed_requests_are_refused(call, words):
     refusal(velkaro.Error, call, words)
+
+
+# A tiny well whose second DT sample is written 8\xe9.0, the "\xe9" of Latin-1 (no UTF-8): the
+# reader refuses the value on line 14, quoting it.
+LATIN1_VALUE = (b"~VERSION INFORMATION\n VERS. 2.0 :\n WRAP. NO :\n"
+                b"~WELL INFORMATION\n STRT.M 1000.0 :\n STOP.M 1001.0 :\n STEP.M 0.5 :\n"
+                b" NULL. -999.25 :\n"
+                b"~CURVE INFORMATION\n DEPT.M :\n DT.US/F :\n"
+                b"~A\n1000.0 80.0\n1000.5 8\xe9.0\n1001.0 82.0\n")
+
+
+@pytest.mark.parametrize("call", [
+    lambda path: velkaro.read_log(path),
+    lambda path: velkaro.analyse(path, vp="DT", vs="DT", den="DT", target="DT"),
+], ids=["read_log", "analyse"])
+def test_a_refusal_quoting_bytes_that_are_not_utf8_keeps_its_message(tmp_path, call):
+    """The message was lost whole (an empty FileFormatError) where it quoted the byte: the byte
+    is shown escaped, the rest as written."""
+    path = tmp_path / "latin1_value.las"
+    path.write_bytes(LATIN1_VALUE)
+    refusal(velkaro.FileFormatError, lambda: call(path), 'Line 14: "8\\xe9.0" is an invalid float')

@@ -6,6 +6,7 @@ import inspect
 import io
 import math
 import os
+import pathlib
 import re
 import subprocess
 
@@ -137,6 +138,18 @@ def test_analyse_field_without_pandas_gives_numpy_columns(tmp_path, monkeypatch)
     assert numpy.isnan(table["error"][0])
 
 
+@pytest.mark.parametrize("one_path", [str, pathlib.Path, os.fsencode],
+                         ids=["str", "pathlib.Path", "bytes"])
+def test_one_path_is_one_well_not_a_list_of_its_letters(one_path):
+    """A str was walked letter by letter, each letter a "file" ("/" a folder): one path given
+    alone, in any of the forms open() takes, is the one well it names."""
+    pytest.importorskip("pandas")
+    settings = dict(SAMPLE_CURVES, resamples=0)
+    frame = velkaro.analyse_field(one_path(SAMPLE_WELL), **settings)
+    assert list(frame["file"]) == [SAMPLE_WELL]
+    assert_frame_is_csv(frame, *cli_csv([SAMPLE_WELL], settings))
+
+
 def test_analyse_field_refuses_by_keyword(tmp_path):
     tops = tops_file(str(tmp_path))
     with pytest.raises(velkaro.SettingsError, match=r"^zones=\['Middle'\]: the tops file .* "
@@ -145,6 +158,8 @@ def test_analyse_field_refuses_by_keyword(tmp_path):
         velkaro.analyse_field([SAMPLE_WELL], **SAMPLE_CURVES, tops=tops, zones="Middle")
     with pytest.raises(velkaro.SettingsError, match="^pool=True: zones come from formation tops"):
         velkaro.analyse_field([SAMPLE_WELL], **SAMPLE_CURVES, pool=True)
+    with pytest.raises(velkaro.SettingsError, match=r"^also_targets=\{'GR': 1\}: .*not a dict$"):
+        velkaro.analyse_field([SAMPLE_WELL], **SAMPLE_CURVES, also_targets={"GR": 1})
 
 
 FEET_WELL = fixture_path("depth_in_feet.las")

@@ -19,6 +19,7 @@ lock: wells analysed in threads are analysed side by side.
 """
 import copy
 import numbers
+import os
 from os import PathLike
 from typing import Any, Dict, List, Mapping, Optional, Sequence, Tuple, Union
 
@@ -40,7 +41,33 @@ __all__ = ["Error", "FileFormatError", "AnalysisError", "SettingsError", "Log", 
 # A curve: a name (a LAS mnemonic or an export column name, any case), a column number, or a
 # list of names tried in order in each well (DTC in one well, DT in another).
 Curve = Union[str, int, Sequence[str]]
-Path = Union[str, PathLike]
+Path = Union[str, bytes, PathLike]
+
+# The parts of an analysis that arrays are given for, and the curve names a LAS file of those
+# arrays would give them when nothing else names them.
+_PARTS = {"depth": "DEPT", "vp": "VP", "vs": "VS", "den": "DEN", "target": "TARGET",
+          "color": "COLOR"}
+
+
+def _absent_as_nan(values: ArrayLike) -> numpy.ndarray:
+    """An array as numpy holds it, with the masked samples of a numpy masked array made NaN: a
+    masked sample is absent, as NaN is, and the value under the mask (a spike, a null marker)
+    is never read. float32 stays float32; anything else masked becomes float64."""
+    if isinstance(values, numpy.ma.MaskedArray):
+        kind = numpy.float32 if values.dtype == numpy.float32 else numpy.float64
+        return numpy.ma.filled(values.astype(kind), numpy.nan)
+    return numpy.asarray(values)
+
+
+def _samples(values: ArrayLike) -> numpy.ndarray:
+    """A log as the core reads it: contiguous float64, NaN where a sample is absent or masked."""
+    return numpy.ascontiguousarray(_absent_as_nan(values), dtype=numpy.float64)
+
+
+def _path(path: Path) -> str:
+    """A file name as the system takes it: a str, bytes (decoded as os.fsdecode does) or a
+    path-like object (pathlib.Path)."""
+    return os.fsdecode(path)
 
 
 class _Required:
@@ -144,7 +171,7 @@ class Log:
 def read_log(path: Path, format: Optional[str] = None) -> Log:
     """Reads a LAS (1.2, 2.0, single-data-set 3.0) or OpendTect export file; `format` "las" or
     "export" (any case) overrides its extension."""
-    return Log(*_velkaro.read_log(str(path), format))
+    return Log(*_velkaro.read_log(_path(path), format))
 
 
 def _series(values) -> numpy.ndarray:
@@ -241,7 +268,7 @@ class Result:
     def write_las(self, path: Path, chi: Optional[int] = None) -> None:
         """Writes what `velkaro-cli --las` writes: the window's curves with EEI at `chi` (the
         selected angle when not given). A path that is the analysed file is refused."""
-        self._analysis.write_las(str(path), chi)
+        self._analysis.write_las(_path(path), chi)
 
     def __repr__(self):
         return (f"<velkaro.Result {self.file}: {self.target} strongest at chi {self.peak_chi}, "
@@ -275,7 +302,69 @@ def analyse(path: Path, vp: Curve, vs: Optional[Curve] = None, den: Curve = _REQ
     _require_curves("analyse", vs, vs_from, den=den, target=target)
     settings = _settings(vp, vs, den, target, color, also_targets, top, bottom, vp_unit, vs_unit,
                          k, norms, range_check, resamples, seed, chi, vs_from)
-    return Result(_velkaro.analyse(str(path), format, settings))
+    return Result(_velkaro.analyse(_path(path), format, settings))
+
+
+def _own_name(array: Any) -> Optional[str]:
+    """The curve name an array comes with: a pandas Series' (or Index's) own name, a frame's
+    column name; None for an array without one."""
+    name = getattr(array, "name", None)
+    return name if isinstance(name, str) and name else None
+
+
+def _keys_said(keys: Sequence[Any], of_one: str, of_many: str) -> str:
+    """Keys of a dict as a refusal names them: "'DT' is not a part", "'DT', 'GR' are not
+    parts"."""
+    return ", ".join(repr(key) for key in keys) + " " + (of_one if len(keys) == 1 else of_many)
+
+
+def _part_names(names: Optional[Mapping[str, str]]) -> Dict[str, str]:
+    """`names` of analyse_arrays, refused where a key is no part: a curve's name given as a key
+    (names={"DT": ...}) would otherwise be passed over, and the array left with its default."""
+    names = dict(names or {})
+    unknown = [key for key in names if key not in _PARTS]
+    if unknown:
+        raise SettingsError(
+            f"names: {_keys_said(unknown, 'is not a part', 'are not parts')} (the parts: "
+            f"{', '.join(_PARTS)}); map each part to its curve's name, as names={{'vp': 'DT'}}")
+    return names
+
+
+def _units_of(units: Optional[Mapping[str, str]],
+              arrays: List[Tuple[Optional[str], str]]) -> List[str]:
+    """The header unit of each array, (its part or None, its curve name), as the docstring of
+    analyse_arrays states the rule: by curve name, else by part, else none; a frame's own units
+    (df.attrs["units"]) taken by curve name, its other curves left aside."""
+    units = dict(units or {})
+    curve_names = {name for _, name in arrays}
+    by_part = {key for key in units if key in _PARTS and key not in curve_names}
+    by_name = [key for key in units if key in curve_names]
+    unknown = [key for key in units if key not in _PARTS and key not in curve_names]
+    frame = bool(unknown) and bool(by_name) and not by_part
+    if unknown and not frame:
+        raise SettingsError(
+            f"units: {_keys_said(unknown, 'names', 'name')} no part and no array given (the "
+            f"parts: {', '.join(_PARTS)}; the arrays' names: "
+            f"{', '.join(name for _, name in arrays)}); key each unit by part or by the array's "
+            f"curve name. A frame's units (df.attrs['units']) are taken by curve name: give its "
+            f"columns as they are (pandas Series, named), or name the arrays with names=")
+    found = []
+    for part, name in arrays:
+        by_its_name = units.get(name)
+        by_its_part = units.get(part) if part in by_part else None
+        array = f"the {part} array {name}" if part else f"the array {name}"
+        if by_its_name is not None and by_its_part is not None:
+            raise SettingsError(
+                f"units: {array} is given a unit twice, by its part ({by_its_part!r}) and by its "
+                f"name ({by_its_name!r}); give it once")
+        if frame and by_its_name is None:
+            raise SettingsError(
+                f"units is a frame's, keyed by curve name (it holds curves no array goes by), but "
+                f"has no unit for {array}: give the frame's column itself (a named pandas "
+                f"Series), name the array's curve with names=, or add the unit of {name}")
+        unit = by_its_name if by_its_name is not None else by_its_part
+        found.append("" if unit is None else str(unit))
+    return found
 
 
 def analyse_arrays(depth: ArrayLike, vp: ArrayLike, vs: Optional[ArrayLike] = None,
@@ -290,36 +379,49 @@ def analyse_arrays(depth: ArrayLike, vp: ArrayLike, vs: Optional[ArrayLike] = No
                    resamples: int = 1000, seed: Optional[int] = None,
                    chi: Optional[int] = None, vs_from: Optional[str] = None,
                    curves: Optional[Mapping[str, ArrayLike]] = None) -> Result:
-    """The same analysis of arrays (NaN where a value is absent), as if they were the curves of
-    a LAS file. `names` and `units` map the parts ("depth", "vp", "vs", "den", "target",
-    "color") to the mnemonics and units that file would give them (default: DEPT, VP, VS, DEN,
-    TARGET, COLOR, no units): the units decide conversions ("auto") and physical ranges as a
-    file's header units do, and the names are those the result gives. `also_targets` is a list
-    of arrays or a dict of name -> array; `curves`, a dict of name -> array, gives further curves
-    that file would hold, analysed as none of the logs (their units by name in `units` too).
+    """The same analysis of arrays (NaN, or masked in a numpy masked array, where a value is
+    absent), as if they were the curves of a LAS file. `also_targets` is a list of arrays or a
+    dict of name -> array; `curves`, a dict of name -> array, gives further curves that file
+    would hold, analysed as none of the logs.
+
+    Each array goes by a curve name, the one the result gives: a part's ("depth", "vp", "vs",
+    "den", "target", "color") is its name in `names` (part -> name; any other key is refused),
+    else the name of a pandas Series or Index given (a frame's column), else DEPT, VP, VS, DEN,
+    TARGET or COLOR; a further target's is its key (in a list: a Series' name, else TARGET_1,
+    TARGET_2 ...), and one of `curves`' its key. `units` gives the header units that decide
+    conversions ("auto") and physical ranges as a file's do, each array none by default. Its
+    keys are the arrays' curve names or parts: a key an array goes by is that array's name, any
+    other must be a part (a part left out, color without a colour log, takes none). Keys that
+    are neither are refused, but for a frame's own units (`df.attrs["units"]` of
+    `Log.to_pandas()`, by curve name): a dict that names at least one array given and holds no
+    part is one, its other curves are left aside, and every array must find its unit there
+    (give the frame's columns as they are, or name the arrays by `names`). An array given a
+    unit twice, by its part and by its name, is refused.
     `vs_from` estimates Vs from Vp as `analyse` does, `vs` then optional; Vp's unit must be m/s,
     ft/s or km/s after conversion, and "gc-mix:VSH" takes the shale volume from the array named
-    VSH (any case) among those given, as it would the file's curve: a part so named in `names`, a
-    further target or one of `curves`."""
+    VSH (any case) among those given, as it would the file's curve: a part so named, a further
+    target or one of `curves`."""
     _require_curves("analyse_arrays", vs, vs_from, den=den, target=target)
-    names = dict(names or {})
-    units = dict(units or {})
+    names = _part_names(names)
     # Vs and the colour log are the parts that may be left out.
-    parts = [("depth", "DEPT", depth), ("vp", "VP", vp), ("vs", "VS", vs), ("den", "DEN", den),
-             ("target", "TARGET", target), ("color", "COLOR", color)]
-    parts = [part for part in parts if part[2] is not None or part[0] not in ("vs", "color")]
+    parts = [("depth", depth), ("vp", vp), ("vs", vs), ("den", den), ("target", target),
+             ("color", color)]
+    parts = [(part, array) for part, array in parts
+             if array is not None or part not in ("vs", "color")]
     if isinstance(also_targets, Mapping):
-        further = list(also_targets.items())
+        further = [(str(name), array) for name, array in also_targets.items()]
     else:
-        further = [(f"TARGET_{i + 1}", array) for i, array in enumerate(also_targets)]
-    named = [(names.get(part, default), units.get(part, ""), array)
-             for part, default, array in parts]
-    named += [(name, units.get(name, ""), array)
-              for name, array in further + list((curves or {}).items())]
-    columns = [numpy.ascontiguousarray(array, dtype=numpy.float64) for _, _, array in named]
-    mnemonics = [str(name) for name, _, _ in named]
-    unit_list = [str(unit) for _, unit, _ in named]
-    roles = {part: column for column, (part, _, _) in enumerate(parts) if part != "depth"}
+        further = [(_own_name(array) or f"TARGET_{i + 1}", array)
+                   for i, array in enumerate(also_targets)]
+    # (part or None, curve name, array): a part's name from `names`, else the array's own.
+    named = [(part, str(names[part]) if part in names else _own_name(array) or _PARTS[part],
+              array) for part, array in parts]
+    named += [(None, name, array)
+              for name, array in further + [(str(n), a) for n, a in (curves or {}).items()]]
+    columns = [_samples(array) for _, _, array in named]
+    mnemonics = [name for _, name, _ in named]
+    unit_list = _units_of(units, [(part, name) for part, name, _ in named])
+    roles = {part: column for column, (part, _) in enumerate(parts) if part != "depth"}
     also = list(range(len(parts), len(parts) + len(further)))
     settings = dict(top=top, bottom=bottom, vp_unit=vp_unit, vs_unit=vs_unit, k=k, norms=norms,
                     range_check=range_check, resamples=resamples, seed=seed, chi=chi,
@@ -341,7 +443,7 @@ def _column(values: List[Any]) -> numpy.ndarray:
     return numpy.array(values, dtype=object)
 
 
-def analyse_field(paths: Sequence[Path], vp: Curve, vs: Optional[Curve] = None,
+def analyse_field(paths: Union[Path, Sequence[Path]], vp: Curve, vs: Optional[Curve] = None,
                   den: Curve = _REQUIRED, target: Curve = _REQUIRED,
                   color: Optional[Curve] = None, top: Optional[float] = None,
                   bottom: Optional[float] = None, vp_unit: str = "auto", vs_unit: str = "auto",
@@ -353,9 +455,10 @@ def analyse_field(paths: Sequence[Path], vp: Curve, vs: Optional[Curve] = None,
                   norm_from_wells: bool = False, tops_unit: Optional[str] = None,
                   vs_from: Optional[str] = None
                   ) -> "Union[pandas.DataFrame, Dict[str, numpy.ndarray]]":
-    """Every well of a field, as `velkaro-cli --csv` analyses them: a row per well (with `tops`,
-    a CSV file of formation tops, a row per well and zone; `zones` keeps only those) and target,
-    with the same columns, in the same order, holding the same values. `pool` adds each zone's
+    """Every well of a field, as `velkaro-cli --csv` analyses them (`paths` a list of files, or
+    one file as a str, bytes or pathlib.Path): a row per well (with `tops`, a CSV file of
+    formation tops, a row per well and zone; `zones` keeps only those) and target, with the
+    same columns, in the same order, holding the same values. `pool` adds each zone's
     samples of all the wells analysed as one well; `tops_unit` ("M" or "FT", as
     `velkaro-cli --tops-unit`) gives the unit of every top, as a unit column of the tops file
     may, and tops in another unit than a well's depths are converted; `norm_from_wells`
@@ -366,12 +469,15 @@ def analyse_field(paths: Sequence[Path], vp: Curve, vs: Optional[Curve] = None,
     Returns a pandas DataFrame, or without pandas a dict of numpy arrays (column name -> array);
     the wells are analysed in parallel, one per core."""
     _require_curves("analyse_field", vs, vs_from, den=den, target=target)
+    # One path is one well, never a list of its letters.
+    if isinstance(paths, (str, bytes, PathLike)):
+        paths = [paths]
     if isinstance(zones, str):
         zones = [zones]
     settings = _settings(vp, vs, den, target, color, also_targets, top, bottom, vp_unit, vs_unit,
                          k, norms, range_check, resamples, seed, chi, vs_from)
-    names, rows = _velkaro.analyse_field([str(p) for p in paths], format, settings,
-                                         None if tops is None else str(tops), list(zones or []),
+    names, rows = _velkaro.analyse_field([_path(p) for p in paths], format, settings,
+                                         None if tops is None else _path(tops), list(zones or []),
                                          bool(pool), bool(norm_from_wells), tops_unit)
     table = {name: _column([row[i] for row in rows]) for i, name in enumerate(names)}
     try:
@@ -385,14 +491,12 @@ def eei(vp: ArrayLike, vs: ArrayLike, den: ArrayLike, chi: Union[float, ArrayLik
         norms: Optional[Tuple[float, float, float]] = None,
         k: Optional[float] = None) -> numpy.ndarray:
     """EEI (Whitcombe et al., 2002) of every sample, at `chi` degrees: a number gives one log,
-    an array of angles one row per angle. Vp, Vs and density as the arrays give them (NaN, 0 or
-    below: NaN). norms (vp0, vs0, den0) and k default to the logs' means over their valid
-    samples and the mean of (Vs/Vp)^2, as an analysis of these logs would take them; given, they
-    must be positive numbers (k: 0 or more)."""
-    angles = numpy.atleast_1d(numpy.asarray(chi, dtype=numpy.float64))
-    rows = _velkaro.eei(numpy.ascontiguousarray(vp, dtype=numpy.float64),
-                        numpy.ascontiguousarray(vs, dtype=numpy.float64),
-                        numpy.ascontiguousarray(den, dtype=numpy.float64), angles, norms, k)
+    an array of angles one row per angle. Vp, Vs and density as the arrays give them (NaN,
+    masked, 0 or below: NaN). norms (vp0, vs0, den0) and k default to the logs' means over
+    their valid samples and the mean of (Vs/Vp)^2, as an analysis of these logs would take
+    them; given, they must be positive numbers (k: 0 or more)."""
+    angles = numpy.atleast_1d(_samples(chi))
+    rows = _velkaro.eei(_samples(vp), _samples(vs), _samples(den), angles, norms, k)
     return rows[0] if numpy.ndim(chi) == 0 else rows
 
 
@@ -407,10 +511,10 @@ def write_las(path: Path, result: Result, chi: Optional[int] = None) -> None:
 
 def project(intercept: ArrayLike, gradient: ArrayLike, chi: float) -> numpy.ndarray:
     """EEI reflectivity R(chi) = intercept cos chi + gradient sin chi (chi in degrees) of every
-    sample of two arrays of one shape, any shape: float32 in, float32 out (float64 otherwise),
-    each product and sum taken in float64. The interpreter's lock is released while it runs,
-    so that it serves dask.array.map_blocks over a volume."""
-    p, g = numpy.asarray(intercept), numpy.asarray(gradient)
+    sample of two arrays of one shape, any shape (a masked sample as NaN): float32 in, float32
+    out (float64 otherwise), each product and sum taken in float64. The interpreter's lock is
+    released while it runs, so that it serves dask.array.map_blocks over a volume."""
+    p, g = _absent_as_nan(intercept), _absent_as_nan(gradient)
     if p.dtype == numpy.float32 and g.dtype == numpy.float32:
         return _velkaro.project32(p, g, float(chi))
     return _velkaro.project64(p.astype(numpy.float64, copy=False),
@@ -420,10 +524,10 @@ def project(intercept: ArrayLike, gradient: ArrayLike, chi: float) -> numpy.ndar
 def fit_intercept_gradient(stacks: Sequence[ArrayLike],
                            angles: Sequence[float]) -> Tuple[numpy.ndarray, numpy.ndarray]:
     """The intercept A and gradient B of angle stacks (two or more arrays of one shape, their
-    mean incidence angles in degrees): the least-squares line R(theta) = A + B sin^2 theta of
-    every sample, in the stacks' type (float32 if they all are, else float64). Releases the
-    interpreter's lock while it runs."""
-    arrays = [numpy.asarray(stack) for stack in stacks]
+    mean incidence angles in degrees; a masked sample as NaN): the least-squares line
+    R(theta) = A + B sin^2 theta of every sample, in the stacks' type (float32 if they all are,
+    else float64). Releases the interpreter's lock while it runs."""
+    arrays = [_absent_as_nan(stack) for stack in stacks]
     if len(arrays) != len(angles):
         raise SettingsError("give one angle for each stack")
     if arrays and all(a.dtype == numpy.float32 for a in arrays):
@@ -443,4 +547,4 @@ def read_segy(path: Path, traces: Optional[slice] = None) -> Tuple[numpy.ndarray
                 (traces.stop is not None and traces.stop < 0):
             raise SettingsError("traces must be a slice of trace numbers from 0, step 1")
         start, stop = traces.start or 0, traces.stop
-    return _velkaro.read_segy(str(path), start, stop)
+    return _velkaro.read_segy(_path(path), start, stop)
