@@ -19,7 +19,7 @@ def frame_of(path):
 
 # (top, bottom, the strongest chi and its r that velkaro-cli gives for the file, or None): the
 # whole well, and a window of it in feet, the file's depth unit.
-F4_WINDOWS = [(None, None, -35, -0.817), (10200.0, 10400.0, None, None),
+F4_WINDOWS = [(None, None, -42, -0.819), (10200.0, 10400.0, None, None),
               (9065.0, 11392.0, None, None)]
 
 
@@ -29,8 +29,8 @@ def test_a_frames_columns_with_its_own_units_are_the_analysis_of_the_file(top, b
                                                                         peak_corr):
     """Volve 15/9-F-4 through read_log, to_pandas and analyse_arrays with the frame's units: the
     slownesses in US/F are converted as the file's header has them converted. The units were
-    passed over, and the whole well gave chi -1, r +0.464, K 3.6 instead of chi -35, r -0.817,
-    K 0.284."""
+    passed over, and the whole well gave chi -1, r +0.464, K 3.6 instead of the file's chi -42,
+    r -0.819, K 0.284 (tools/eei-reference.py --auto-units --ranges --velocity-ratio)."""
     path = shared_well(F4)
     frame = frame_of(path)
     window = dict(top=top, bottom=bottom, resamples=0)
