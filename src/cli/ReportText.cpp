@@ -87,9 +87,11 @@ void WriteText(const WellReport& well, std::ostream& out) {
     const auto corrAt = [&](int chi) { return FixedText(target.ChiCorr[ChiIndex(chi)], 4); };
     const CorrelationAngles a = AnglesOf(target.ChiCorr);
     out << "K:\t" << GeneralText(well.K, 4) << (well.KGiven ? " (given)" : "") << "\n"
-        << "window:\t" << GeneralText(well.TopDepth, kEditableDigits) << " to "
-        << GeneralText(well.BottomDepth, kEditableDigits) << ", "
-        << CountText(well.Samples, "sample") << "\n"
+        << "window:\t"
+        << (well.PooledWells.empty() ? GeneralText(well.TopDepth, kEditableDigits) + " to " +
+                                           GeneralText(well.BottomDepth, kEditableDigits)
+                                     : std::string("each well's own (above)"))
+        << ", " << CountText(well.Samples, "sample") << "\n"
         << "highest correlation:\tchi " << IntegerText(a.best) << "\t" << corrAt(a.best) << "\n"
         << "lowest correlation:\tchi " << IntegerText(a.lowest) << "\t" << corrAt(a.lowest) << "\n"
         << "strongest correlation:\tchi " << IntegerText(a.peak) << "\t" << corrAt(a.peak) << "\n";

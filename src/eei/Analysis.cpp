@@ -887,17 +887,37 @@ void ScanInPlace(WindowedData& windowed, const AnalysisRequest& request) {
                         windowed.outcome.ReadNotes.end());
     TakeInMissingAlsoTargets(request, result);
     const NumberFormat& format = request.Settings.Scan.MessageFormat;
-    AddRankWarning(windowed.input.TargetName, result.Peak, format, result.Notes);
-    AddBranchWarning(windowed.input.TargetName, result.Peak, format, result.Notes);
+    std::vector<std::string> alsoNames;
     for (std::size_t t = 0, found = 0; t < result.AlsoTargetCorr.size(); ++t) {
-        if (request.AlsoTargets[t] >= 0) {
-            const std::string& name = windowed.input.AlsoTargetNames.at(found++);
-            AddRankWarning(name, result.AlsoTargetCorr[t].Peak, format, result.Notes);
-            AddBranchWarning(name, result.AlsoTargetCorr[t].Peak, format, result.Notes);
-        }
+        alsoNames.push_back(request.AlsoTargets[t] >= 0
+                                ? windowed.input.AlsoTargetNames.at(found++)
+                                : std::string());
     }
+    const std::vector<std::string> warnings =
+        PeakWarnings(result, windowed.input.TargetName, alsoNames, format);
+    result.Notes.insert(result.Notes.end(), warnings.begin(), warnings.end());
     AddDensityAngleNotes(request, windowed, result);
 }
+
+} // namespace
+
+std::vector<std::string> PeakWarnings(const WindowAnalysis& result, const std::string& targetName,
+                                      const std::vector<std::string>& alsoTargetNames,
+                                      const NumberFormat& format) {
+    std::vector<std::string> warnings;
+    AddRankWarning(targetName, result.Peak, format, warnings);
+    AddBranchWarning(targetName, result.Peak, format, warnings);
+    for (std::size_t t = 0; t < result.AlsoTargetCorr.size() && t < alsoTargetNames.size(); ++t) {
+        const TargetCorrelation& also = result.AlsoTargetCorr[t];
+        if (also.Error.empty()) {
+            AddRankWarning(alsoTargetNames[t], also.Peak, format, warnings);
+            AddBranchWarning(alsoTargetNames[t], also.Peak, format, warnings);
+        }
+    }
+    return warnings;
+}
+
+namespace {
 
 AnalysisOutcome ScanWindow(WindowedData&& windowed, const AnalysisRequest& request) {
     ScanInPlace(windowed, request);

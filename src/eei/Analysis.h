@@ -153,6 +153,13 @@ void RequireMemoryFor(std::string_view text, int curveCount, std::uint64_t freeB
 // converted with ("Units: Vp us/ft → m/s, Vs no conversion") and the analysis's notes.
 std::vector<std::string> ParametersReport(const WindowAnalysis& result, const NumberFormat& format);
 
+// What a scan's strongest angles call for the user to know, each target's in turn (the target,
+// then each further target with its name, those without figures passed over): Pearson's r far
+// from Spearman's rank correlation, and resamples that peak on another branch of r(chi).
+std::vector<std::string> PeakWarnings(const WindowAnalysis& result, const std::string& targetName,
+                                      const std::vector<std::string>& alsoTargetNames,
+                                      const NumberFormat& format);
+
 // The 90 % interval of the strongest angle in words, with one decimal: "12.0 to 15.3", or for
 // an interval across the ends of the range, "85.2 to -86.9 across ±90".
 std::string ChiIntervalText(const PeakEstimate& peak, const NumberFormat& format);

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
@@ -466,6 +467,58 @@ std::vector<ZoneWindow> ZonesOfWell(const FieldRequest& request, const ZoneIndex
     return windows;
 }
 
+// A zone whose top lies above the data or whose base lies below them is analysed over the
+// depths the data have: said with both depths, since the zone's figures then stand for less than
+// the zone.
+void WarnOfZoneBeyondData(const ZoneWindow& zone, const SampleVector& depth,
+                          std::vector<std::string>& warnings) {
+    if (depth.empty()) {
+        return;
+    }
+    const auto text = [](double value) { return GeneralText(value, kEditableDigits); };
+    if (zone.Top < depth.front()) {
+        warnings.push_back("The zone " + zone.Zone + "'s top, " + text(zone.Top) +
+                           ", lies above the first depth of the data, " + text(depth.front()) +
+                           ": the zone is analysed from there.");
+    }
+    if (zone.Bottom && *zone.Bottom > depth.back()) {
+        warnings.push_back("The zone " + zone.Zone + "'s base, " + text(*zone.Bottom) +
+                           ", lies below the last depth of the data, " + text(depth.back()) +
+                           ": the zone is cut short there.");
+    }
+}
+
+// Where every zone of a well failed, tops without a unit may be in the other one (metres against
+// a well in feet): within the well's depths, but not where its Vp is logged. The data are read
+// once more for the depths of Vp, on this path of failure alone.
+void HintAtTopsUnit(const FieldRequest& request, const TopsWell& tops, const OpenedLogFile& file,
+                    const AnalysisRequest& analysed, std::size_t zones, WellResult& result) {
+    if (zones == 0 || tops.Unit ||
+        std::any_of(result.rows.begin(), result.rows.begin() + static_cast<std::ptrdiff_t>(zones),
+                    [](const WellReport& row) { return row.Error.empty(); })) {
+        return;
+    }
+    const LogRead read = ReadLogFile(file);
+    const SampleVector& depth = read.Data.Curves.at(0);
+    const SampleVector& vp = read.Data.Curves.at(static_cast<std::size_t>(analysed.Vp));
+    std::optional<double> first, last;
+    for (std::size_t j = 0; j < vp.size(); ++j) {
+        if (vp[j] != analysed.NullValue && vp[j] > 0) {
+            first = first.value_or(depth[j]);
+            last = depth[j];
+        }
+    }
+    if (!first) {
+        return;
+    }
+    if (std::optional<std::string> hint =
+            UnitHintWhereLogged(request.Zones->Tops, tops, file, *first, *last)) {
+        for (std::size_t z = 0; z < zones; ++z) {
+            result.rows[z].Warnings.push_back(*hint);
+        }
+    }
+}
+
 // Every zone of one well from one reading of its file: a row per zone, each with its own
 // figures and files, or its own reason for having none.
 void AnalyseZones(const FieldRequest& request, const FieldRun::Work& work, std::size_t index,
@@ -503,6 +556,7 @@ void AnalyseZones(const FieldRequest& request, const FieldRun::Work& work, std::
                 row.Error = UserMessage(*error);
                 return;
             }
+            WarnOfZoneBeyondData(windows[z], zone->Data.Curves[0], row.Warnings);
             try {
                 ReportFigures(work.settings, work.constantsFrom, file, analysed, zone->Result,
                               row);
@@ -515,6 +569,7 @@ void AnalyseZones(const FieldRequest& request, const FieldRun::Work& work, std::
                 row.Error = UserMessage(failure);
             }
         });
+    HintAtTopsUnit(request, *tops, file, analysed, windows.size(), result);
 }
 
 WellResult ResultOfWell(const FieldRequest& request, const FieldRun::Work& work,
@@ -556,6 +611,38 @@ std::pair<WellMeans, MeasureFailure> MeasureWell(const FieldRequest& request,
     }
 }
 
+// A pooled row's parameters say for each well its window in its own depth unit and the units and
+// Vs its analysis took, in place of one line of units that no pooled sample was converted by;
+// wells that mix measured and estimated Vs are warned of, since their samples differ in kind.
+void DescribePooledWells(WellReport& report) {
+    std::vector<std::string>& lines = report.Parameters;
+    const auto units = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with("Units: ");
+    });
+    std::vector<std::string> described;
+    std::string measured, estimated;
+    for (const PooledWell& well : report.PooledWells) {
+        described.push_back(
+            "Well " + well.File + ": " + GeneralText(well.Top, kEditableDigits) + " to " +
+            GeneralText(well.Bottom, kEditableDigits) +
+            (well.DepthUnit.empty() ? "" : " " + well.DepthUnit) + ", Vp " +
+            UnitInForceText(well.VpUnit) + ", Vs " + UnitInForceText(well.VsUnit) + ", Vs " +
+            VsSourceCode(well.VsFrom));
+        (well.VsFrom.Estimated() ? estimated : measured)
+            .append(well.VsFrom.Estimated() ? estimated.empty() ? "" : ", "
+                                            : measured.empty() ? "" : ", ")
+            .append(well.File);
+    }
+    const auto at = units == lines.end() ? lines.end() : lines.erase(units);
+    lines.insert(at, described.begin(), described.end());
+    if (!measured.empty() && !estimated.empty()) {
+        report.Warnings.push_back("The wells pooled mix measured and estimated Vs (measured in " +
+                                  measured + "; estimated in " + estimated +
+                                  "): their samples differ in kind, and the pooled answer "
+                                  "follows whichever holds more of them.");
+    }
+}
+
 // The pooled row of a zone: its samples of every well analysed as one well.
 WellReport PooledReport(const AnalysisSettings& settings, ConstantsSource constantsFrom,
                         const std::string& zone, PooledZone& pool) {
@@ -573,13 +660,19 @@ WellReport PooledReport(const AnalysisSettings& settings, ConstantsSource consta
         const WindowAnalysis w =
             pool.Analyse(settings, report.Targets[0].Name, alsoNames, CoreCount());
         TakeFigures(settings, constantsFrom, w, report);
-        const auto [top, bottom] = pool.DepthSpan();
-        report.TopDepth = top;
-        report.BottomDepth = bottom;
+        // The wells need not share a depth unit: each states its own window.
+        report.TopDepth = report.BottomDepth = std::numeric_limits<double>::quiet_NaN();
+        report.PooledWells = pool.WellsAdded();
         // Each well's velocities were converted as its own analysis converted them.
         report.VpUnit = report.VsUnit = {VelocityConversion::Unchanged, UnitSource::Chosen,
                                          "as each well's analysis"};
         report.VsFrom = {};
+        DescribePooledWells(report);
+        const std::vector<std::string> peaks =
+            PeakWarnings(w, report.Targets[0].Name, alsoNames, NumberFormat::Plain());
+        report.Warnings.insert(report.Warnings.end(), peaks.begin(), peaks.end());
+        report.Parameters.insert(report.Parameters.end(), report.Warnings.begin(),
+                                 report.Warnings.end());
         report.RangeChecked = settings.RangeCheck;
         for (std::size_t t = 0; t < report.Targets.size(); ++t) {
             report.Targets[t].WellsPeakChi = pool.Spread(t);

@@ -51,6 +51,9 @@ ZoneSamples SamplesOfZone(const AnalysisOutcome& zone, const AnalysisRequest& re
     samples.Vs = Pooled(w.VsWin, null);
     samples.Den = Pooled(w.DenWin, null);
     samples.Target = Pooled(w.TargetWin, null);
+    samples.Well = {zone.Source.Path, w.FirstDepth, w.LastDepth,
+                    request.CurveLines.empty() ? std::string() : request.CurveLines[0].Unit,
+                    w.VpUnit, w.VsUnit, w.VsFrom};
     const auto first = static_cast<std::size_t>(zone.Window.TopIndex);
     const std::size_t count = w.DepthWin.size();
     for (std::size_t t = 0; t < request.AlsoTargets.size(); ++t) {
@@ -87,13 +90,13 @@ void PooledZone::Add(ZoneSamples&& samples, const std::vector<std::optional<int>
     for (std::size_t t = 0; t < alsoTargets_ && t < samples.AlsoTargetFound.size(); ++t) {
         alsoFound_[t] += samples.AlsoTargetFound[t] ? 1 : 0;
     }
+    wellsAdded_.push_back(samples.Well);
     parts_.push_back(std::move(samples));
     for (std::size_t t = 0; t < peaks_.size() && t < peakChis.size(); ++t) {
         if (peakChis[t]) {
             peaks_[t].push_back(*peakChis[t]);
         }
     }
-    ++wells_;
 }
 
 WindowAnalysis PooledZone::Analyse(const AnalysisSettings& choices, const std::string& targetName,

@@ -25,6 +25,7 @@ struct ZoneSamples {
     TVector Depth, Vp, Vs, Den, Target;
     std::vector<TVector> AlsoTargets;
     std::vector<bool> AlsoTargetFound; // whether the well has the further target's curve
+    PooledWell Well;                    // the well's window, units and Vs, as analysed
 };
 ZoneSamples SamplesOfZone(const AnalysisOutcome& zone, const AnalysisRequest& request);
 
@@ -45,7 +46,9 @@ public:
     // none. Throws AnalysisError as a well's analysis does.
     WindowAnalysis Analyse(const AnalysisSettings& choices, const std::string& targetName,
                            const std::vector<std::string>& alsoTargetNames, unsigned threads);
-    std::size_t Wells() const { return wells_; }
+    std::size_t Wells() const { return wellsAdded_.size(); }
+    // Each well's window, units and Vs, in the order added; kept after Analyse.
+    const std::vector<PooledWell>& WellsAdded() const { return wellsAdded_; }
     // How many of the wells have a further target's curve.
     std::size_t WellsWith(std::size_t alsoTarget) const { return alsoFound_[alsoTarget]; }
     // The shallowest and the deepest depth of the pooled samples.
@@ -61,7 +64,7 @@ private:
     std::vector<std::size_t> alsoFound_;
     std::vector<std::vector<double>> peaks_;
     double shallowest_ = 0.0, deepest_ = 0.0;
-    std::size_t wells_ = 0;
+    std::vector<PooledWell> wellsAdded_;
 };
 
 } // namespace velkaro

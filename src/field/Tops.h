@@ -135,6 +135,13 @@ struct WellZoneWindows {
 // never converted; when every one lies outside the well's depth range and would lie within it
 // converted between feet and metres, a warning says which unit they seem to be in and how to
 // give it.
+// Tops without a unit that lie within the well's depths but where none of its zones has a valid
+// Vp sample, while every top converted between feet and metres would lie where Vp is logged
+// (firstLogged to lastLogged, in the well's depth unit): the tops are most likely in the other
+// unit, which a hint says, as UnitHint does for tops outside the depths; empty otherwise.
+std::optional<std::string> UnitHintWhereLogged(const FormationTops& tops, const TopsWell& well,
+                                               const OpenedLogFile& file, double firstLogged,
+                                               double lastLogged);
 WellZoneWindows ZoneWindowsInWell(const FormationTops& tops, const TopsWell& well,
                                   const OpenedLogFile& file);
 

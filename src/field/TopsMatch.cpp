@@ -233,6 +233,32 @@ std::optional<LengthUnit> WellDepthUnit(const OpenedLogFile& file) {
     return file.CurveLines.empty() ? std::nullopt : LengthUnitOf(file.CurveLines.front().Unit);
 }
 
+std::optional<std::string> UnitHintWhereLogged(const FormationTops& tops, const TopsWell& well,
+                                               const OpenedLogFile& file, double firstLogged,
+                                               double lastLogged) {
+    const std::optional<LengthUnit> wellUnit = WellDepthUnit(file);
+    if (well.Unit || !wellUnit || well.Zones.empty()) {
+        return std::nullopt;
+    }
+    const LengthUnit likely = OtherUnit(*wellUnit);
+    const bool fits = std::all_of(well.Zones.begin(), well.Zones.end(), [&](const ZoneTop& zone) {
+        const double top = ConvertedDepth(zone.Top, likely, *wellUnit);
+        return top >= firstLogged && top <= lastLogged;
+    });
+    if (!fits) {
+        return std::nullopt;
+    }
+    const std::string unit = LengthUnitText(likely);
+    const TopsUnitSettingText setting = tops.UnitSetting().Text;
+    return "No zone of well " + well.Name + " holds a valid Vp sample, and its tops have no "
+           "unit: in " + unit + " and converted, every top would lie where the well's Vp is "
+           "logged, " + GeneralText(firstLogged, kEditableDigits) + " to " +
+           GeneralText(lastLogged, kEditableDigits) + " " + LengthUnitText(*wellUnit) +
+           ". If the tops are in " + unit + ", give " + unit +
+           " in a unit column of the tops file" +
+           (setting != nullptr ? " or with " + setting(likely) : std::string()) + ".";
+}
+
 WellZoneWindows ZoneWindowsInWell(const FormationTops& tops, const TopsWell& well,
                                   const OpenedLogFile& file) {
     WellZoneWindows zones{ZoneWindows(well), {}};

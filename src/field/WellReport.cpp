@@ -403,6 +403,19 @@ Record RecordOf(const WellReport& well) {
     object.emplace_back("eei_min", Number(well.EEIMin));
     object.emplace_back("eei_max", Number(well.EEIMax));
     object.emplace_back("set_aside", SetAsideRecord(well.SetAside));
+    if (!well.PooledWells.empty()) {
+        Record::List wells;
+        for (const PooledWell& pooled : well.PooledWells) {
+            wells.emplace_back(Record::Fields{{"file", Text(pooled.File)},
+                                              {"top_depth", Number(pooled.Top)},
+                                              {"bottom_depth", Number(pooled.Bottom)},
+                                              {"depth_unit", Text(pooled.DepthUnit)},
+                                              {"vp_unit", UnitRecord(pooled.VpUnit)},
+                                              {"vs_unit", UnitRecord(pooled.VsUnit)},
+                                              {"vs_source", VsSourceCode(pooled.VsFrom)}});
+        }
+        object.emplace_back("pooled_wells", std::move(wells));
+    }
     Record::List also;
     for (std::size_t t = 1; t < well.Targets.size(); ++t) {
         also.push_back(FurtherTargetRecord(well.Targets[t]));

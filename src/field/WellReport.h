@@ -35,6 +35,17 @@ struct TargetReport {
     std::optional<ChiSpread> WellsPeakChi; // a pooled zone's: its wells' strongest angles
 };
 
+// One well's part in a pooled zone, as its own analysis made it: its window in its own depth
+// unit, and where its velocities and Vs came from. The wells of a field need not share a depth
+// unit, a conversion or a kind of Vs, so a pooled row states each.
+struct PooledWell {
+    std::string File;
+    double Top = 0, Bottom = 0;
+    std::string DepthUnit; // as the well's depth curve gives it
+    UnitInForce VpUnit, VsUnit;
+    VsSource VsFrom;
+};
+
 // Where the normalisation constants of a well's EEI came from.
 enum class ConstantsSource { Window, Given, Wells };
 
@@ -67,6 +78,9 @@ struct WellReport {
     // whose request could not be made.
     VsSource VsFrom;
     std::vector<TargetReport> Targets; // the target, then each further target
+    // A pooled zone's wells, in the order analysed (empty for a well's own row); the pooled row's
+    // TopDepth and BottomDepth are then NaN, as no one window in one unit describes it.
+    std::vector<PooledWell> PooledWells;
 };
 
 // The angles a curve of correlations is looked at by: the strongest (positive or negative), the

@@ -434,3 +434,93 @@ TEST_F(ZonesTest, PooledRowsOnlyForZonesTheWellsHave) {
 
 } // namespace
 } // namespace velkaro
+
+namespace velkaro {
+namespace {
+
+// A field run's CSV says in each row what its JSON says in the row's record: the warnings of a
+// well's zones (Spearman's ties of SW, which is 1 in every shale) and of the pooled zones, in the
+// same order, joined by " | ".
+TEST_F(ZonesTest, CsvWarningsAreTheJsonWarnings) {
+    const std::string second = SampleWellNamed("second.las", "SAMPLE-2");
+    const std::string tops = Tops("well,zone,top,base\n"
+                                  "SAMPLE-1,Sand,1952.4,\n"
+                                  "SAMPLE-1,Shale,2000,\n"
+                                  "SAMPLE-2,Sand,2104.8,2200\n");
+    std::vector<std::string> options = {"--tops", tops, "--pool", "--resamples", "200"};
+    std::vector<std::string> json = options, csv = options;
+    json.push_back("--json");
+    csv.push_back("--csv");
+    const CliRun records = RunWith(Args({kSampleWell, second}, json));
+    const CliRun table = RunWith(Args({kSampleWell, second}, csv));
+    ASSERT_EQ(records.status, 0) << records.err;
+    ASSERT_EQ(table.status, 0) << table.err;
+    const Json rows = ParseJson(records.out);
+    const auto cells = CsvRows(table.out);
+    ASSERT_EQ(cells.size(), rows.size() + 1) << table.out;
+    ASSERT_EQ(cells[0].back(), "warnings");
+    std::size_t warned = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::string joined;
+        for (const Json& warning : rows[r].at("warnings")) {
+            joined += (joined.empty() ? "" : " | ") + warning.get<std::string>();
+        }
+        EXPECT_EQ(cells[r + 1].back(), joined) << "row " << r;
+        warned += joined.empty() ? 0 : 1;
+    }
+    EXPECT_GE(warned, 2u) << "the test shows nothing without warnings";
+    // The pooled row states each well's window in its own unit, not one range of mixed units.
+    const auto sand = std::find_if(rows.begin(), rows.end(), [](const Json& row) {
+        return row.at("file") == "(pooled)" && row.at("zone") == "Sand";
+    });
+    ASSERT_NE(sand, rows.end());
+    const Json& pooled = *sand;
+    EXPECT_TRUE(pooled.at("top_depth").is_null());
+    ASSERT_EQ(pooled.at("pooled_wells").size(), 2u);
+    EXPECT_EQ(pooled.at("pooled_wells").at(1).at("file"), second);
+    EXPECT_EQ(pooled.at("pooled_wells").at(1).at("top_depth").get<double>(), 2104.8);
+    EXPECT_EQ(pooled.at("pooled_wells").at(1).at("depth_unit"), "M");
+    EXPECT_EQ(pooled.at("pooled_wells").at(1).at("vs_source"), "measured: DTS");
+}
+
+// The Volve well's Sleipner base lies 7.3 ft below its last depth, and the zone is cut short
+// there; tops in metres without a unit lie within the well's depths in feet (657 to 11567.5) but
+// above every valid Vp sample, so every zone fails and the rows say which unit would fit.
+TEST_F(ZonesTest, ZonesBeyondTheDataAndTopsInTheOtherUnitAreNamed) {
+    SKIP_WITHOUT_SHARED_WELLS();
+    const std::string well = SharedWellPath("15_9-F-4_INPUT.las");
+    const std::vector<std::string> curves = {"--vp", "DT", "--vs", "DTS", "--den", "RHOB",
+                                             "--target", "NPHI", "--resamples", "0", "--json"};
+    std::vector<std::string> feet = {well, "--tops", SharedWellPath("15_9-F-4_tops.csv")};
+    feet.insert(feet.end(), curves.begin(), curves.end());
+    const CliRun inFeet = RunWith(feet);
+    ASSERT_EQ(inFeet.status, 0) << inFeet.err;
+    const Json sleipner = ParseJson(inFeet.out).at(3);
+    ASSERT_EQ(sleipner.at("zone"), "Sleipner");
+    EXPECT_EQ(sleipner.at("warnings").at(0),
+              "The zone Sleipner's base, 11574.8, lies below the last depth of the data, "
+              "11567.5: the zone is cut short there.");
+
+    std::vector<std::string> metres = {well, "--tops", Tops("well,zone,top,base\n"
+                                                            "15/9-F-4,Draupne,3101,\n"
+                                                            "15/9-F-4,Hugin,3249,\n"
+                                                            "15/9-F-4,Sleipner,3430,3528\n")};
+    metres.insert(metres.end(), curves.begin(), curves.end());
+    const CliRun inMetres = RunWith(metres);
+    EXPECT_EQ(inMetres.status, 1);
+    const Json rows = ParseJson(inMetres.out);
+    ASSERT_EQ(rows.size(), 3u);
+    for (const Json& row : rows) {
+        EXPECT_NE(row.at("error").get<std::string>().find("holds no valid Vp sample"),
+                  std::string::npos);
+        ASSERT_EQ(row.at("warnings").size(), 1u) << row.dump();
+        EXPECT_EQ(row.at("warnings").at(0),
+                  "No zone of well 15/9-F-4 holds a valid Vp sample, and its tops have no unit: "
+                  "in M and converted, every top would lie where the well's Vp is logged, 9023 to "
+                  "11430 FT. If the tops are in M, give M in a unit column of the tops file or "
+                  "with --tops-unit M.");
+    }
+}
+
+} // namespace
+} // namespace velkaro

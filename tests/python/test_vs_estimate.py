@@ -126,3 +126,28 @@ def test_an_unknown_relation_is_refused_in_the_command_lines_words(tmp_path, giv
     # velkaro-cli --vs-from castagna: "--vs-from castagna: expected " and the same list.
     assert str(refused.value) == f"vs_from={given!r}: expected {CHOICES}"
     assert isinstance(refused.value, velkaro.SettingsError)
+
+
+def test_warnings_of_an_estimate_reach_python_as_the_command_line_gives_them(tmp_path):
+    """A mix weighed by the target itself is partly circular, and a field's warnings column
+    carries each row's warnings, a pooled zone's of wells that mix measured and estimated Vs
+    among them."""
+    from wells import SAMPLE_WELL
+    result = velkaro.analyse(SAMPLE_WELL, vp="DT", vs_from="gc-mix:VSH", den="RHOB",
+                             target="VSH", resamples=0)
+    circular = ("Vs is estimated by a mix weighed by VSH, which is also a target: EEI then "
+                "carries the target itself, and its correlation with VSH is partly circular. "
+                "Use a measured Vs or another relation to judge it.")
+    assert circular in result.warnings
+
+    pytest.importorskip("pandas")
+    paths = [write_well(tmp_path, "a.las", shear=True),
+             write_well(tmp_path, "c.las", shear=False)]
+    tops = tmp_path / "tops.csv"
+    tops.write_text("well,zone,top\na,All,1000\nc,All,1000\n", encoding="ascii")
+    frame = velkaro.analyse_field(paths, vp="VP", vs="VS", vs_from="gc-shale", tops=tops,
+                                  pool=True, **FIGURES)
+    pooled = frame[frame["file"] == "(pooled)"]
+    assert len(pooled) == 1
+    assert ("The wells pooled mix measured and estimated Vs (measured in " + paths[0] +
+            "; estimated in " + paths[1] + ")") in pooled["warnings"].iloc[0]
