@@ -839,7 +839,12 @@ void TForm1::BitBtn3Click() {
     }
     RefuseToReplaceInputs(QFile::encodeName(*name).toStdString());
     RememberFolder("pictures", *name);
-    SavePlotArea(PlotAreaNow(), *name);
+    PlotAreaPage page = PlotAreaNow();
+    page.Subject = AnalysedFileName() +
+                   (analysedZoneName_.empty()
+                        ? QString()
+                        : QStringLiteral(", zone ") + QString::fromStdString(analysedZoneName_));
+    SavePlotArea(page, *name);
     prompts_.ShowMessage(this, QStringLiteral("Image saved!"));
 }
 

@@ -61,7 +61,7 @@ public:
 
     void SavePlotArea(const WindowAnalysis& analysis, int chi, const std::string& targetLine,
                       const std::string& colorLine, bool hasColorLog,
-                      const std::string& path) override {
+                      const std::string& subject, const std::string& path) override {
         PlotAreaPage page;
         page.Client = QSize(kDesignClientWidth, kDesignClientHeight);
         page.Layout = LayoutPlotArea(page.Client);
@@ -76,6 +76,7 @@ public:
                                                    hasColorLog ? colorLine : kNoColorLog,
                                                    NumberFormat::Plain()));
         page.Visible.fill(true);
+        page.Subject = QString::fromStdString(subject);
         velkaro::SavePlotArea(page, FileNameOf(path));
     }
 

@@ -262,11 +262,11 @@ void WritePictureFile(const QString& fileName, const QByteArray& bytes) {
 
 // One page of `size` units (points in a PDF, CSS pixels in an SVG) that `paint` draws.
 QByteArray VectorPage(const QString& fileName, const QByteArray& format, QSize size,
-                      const std::function<void(QPainter&)>& paint) {
+                      const std::function<void(QPainter&)>& paint, const QString& subject = {}) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    const QString title = QFileInfo(fileName).completeBaseName();
+    const QString title = subject.isEmpty() ? QFileInfo(fileName).completeBaseName() : subject;
     std::unique_ptr<QPaintDevice> page;
     if (format == "pdf") {
         auto pdf = std::make_unique<QPdfWriter>(&buffer);
@@ -339,12 +339,18 @@ void PaintPlotArea(QPainter& painter, const PlotAreaPage& page) {
 
 void SavePlotArea(const PlotAreaPage& page, const QString& fileName) {
     const QByteArray format = PictureFormatFor(fileName);
+    PlotAreaPage titled = page;
+    if (!page.Subject.isEmpty()) {
+        QString& title = titled.Texts[static_cast<std::size_t>(kTitleLabel - kFirstPlotLabel)];
+        title = page.Subject + QStringLiteral(": ") + title;
+    }
     if (IsVectorFormat(format)) {
-        WritePictureFile(fileName,
-                         VectorPage(fileName, format, AreaSize(page.Client),
-                                    [&](QPainter& painter) { PaintPlotArea(painter, page); }));
+        WritePictureFile(fileName, VectorPage(
+                                       fileName, format, AreaSize(titled.Client),
+                                       [&](QPainter& painter) { PaintPlotArea(painter, titled); },
+                                       page.Subject));
     } else {
-        SavePicture(RenderPlotArea(page), fileName);
+        SavePicture(RenderPlotArea(titled), fileName);
     }
 }
 

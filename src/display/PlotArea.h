@@ -17,6 +17,8 @@ constexpr int kPanelWidth = 320;
 
 // The plot labels are Label8 to Label28.
 constexpr int kFirstPlotLabel = 8;
+// The title above the plots (Label23): the crossplot's axes and the target's curve line.
+constexpr int kTitleLabel = 23;
 constexpr int kLastPlotLabel = 28;
 constexpr std::size_t kPlotLabelCount = kLastPlotLabel - kFirstPlotLabel + 1;
 
@@ -91,6 +93,10 @@ struct PlotAreaPage {
     Palette Colors{};
     std::array<QString, kPlotLabelCount> Texts;
     std::array<bool, kPlotLabelCount> Visible{};
+    // Whose analysis the page shows, "15_9-F-4.las, zone Hugin": a saved picture leaves the
+    // window that named it, so SavePlotArea puts it before the title, and gives it as the title
+    // of a PDF or SVG document. Empty: the title as it stands.
+    QString Subject;
 };
 
 // The page in pixels: the plots drawn for its request, then placed as above.
@@ -102,7 +108,7 @@ void PaintPlotArea(QPainter& painter, const PlotAreaPage& page);
 
 // Writes the page in the format its file name's extension gives: PDF and SVG as PaintPlotArea
 // draws it, on a page as large as the raster picture (points in a PDF, CSS pixels in an SVG);
-// any other as SavePicture writes RenderPlotArea's picture.
+// any other as SavePicture writes RenderPlotArea's picture. Its Subject leads the title.
 void SavePlotArea(const PlotAreaPage& page, const QString& fileName);
 
 // Writes a picture in the format its name's extension gives (compared without case), as BMP when

@@ -408,9 +408,12 @@ void WriteWellFiles(const FieldRequest& request, const InputFiles& inputs,
         const std::string path =
             OutputName(request, outputs.Image, outputs.ImageDir, ".png", fileName, zone);
         inputs.RefuseToReplace(path);
+        const std::string subject =
+            std::filesystem::path(fileName).filename().string() +
+            (report.Zoned && !report.Zone.empty() ? ", zone " + report.Zone : std::string());
         request.PictureMaker->SavePlotArea(w, report.Chi, SelectorText(file, analysed.Target),
                                            SelectorText(file, analysed.Color),
-                                           analysed.Color >= 0, path);
+                                           analysed.Color >= 0, subject, path);
     }
 }
 

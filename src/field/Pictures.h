@@ -37,11 +37,12 @@ public:
 
     // The plot area as the window shows it right after the analysis at its design size, with the
     // slider at `chi`. The curve lines are the texts the target and colour selectors show (the
-    // colour line is not used without a colour log). Throws IoError when the picture cannot be
-    // written.
+    // colour line is not used without a colour log); `subject` names the well and zone, before
+    // the title. Throws IoError when the picture cannot be written.
     virtual void SavePlotArea(const WindowAnalysis& analysis, int chi,
                               const std::string& targetLine, const std::string& colorLine,
-                              bool hasColorLog, const std::string& path) = 0;
+                              bool hasColorLog, const std::string& subject,
+                              const std::string& path) = 0;
 
     // Every well's correlation against chi, one panel per target. Throws IoError when the
     // picture cannot be written.

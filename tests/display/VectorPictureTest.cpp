@@ -154,6 +154,19 @@ TEST_F(VectorPictureTest, SvgIsValidVectorWorkOfTheRasterSizeWithItsTexts) {
     EXPECT_GT(svg.Shapes, 260) << "the legend alone is a fill per row";
 }
 
+// A picture leaves the window that named its well: the page's subject stands before the title,
+// and is the document's title.
+TEST_F(VectorPictureTest, SubjectNamesTheWellAndZoneBeforeTheTitle) {
+    page.Subject = QStringLiteral("15_9-F-4.las, zone Hugin");
+    SavePlotArea(page, InFolder("zone.svg"));
+    const SvgFile svg = ReadSvg(InFolder("zone.svg"));
+    ASSERT_TRUE(svg.Valid) << svg.Error.toStdString();
+    EXPECT_EQ(svg.Title, QStringLiteral("15_9-F-4.las, zone Hugin"));
+    EXPECT_TRUE(svg.Texts.contains(QStringLiteral("15_9-F-4.las, zone Hugin: ") +
+                                   QString::fromLatin1(kTitle)))
+        << svg.Texts.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(VectorPictureTest, PdfIsOnePageOfTheRasterSizeWithItsTextsAndThePlotsOfThePicture) {
     SavePlotArea(page, InFolder("plots.pdf"));
     const PdfFile pdf = ReadPdf(InFolder("plots.pdf"));
