@@ -69,6 +69,12 @@ TEST(DataFormCases, EachFormReadsAsItsValues) {
         {"run on at a sign", oneLine("7.330-19508.961"), {{1000}, {7.33}, {-19508.961}}, {}, 1},
         {"two null markers run on", oneLine("-999.25-999.25"), {{1000}, {kNull}, {kNull}}, {}, 1},
         {"run on at a plus", oneLine("1.5e3+2"), {{1000}, {1500}, {2}}, {}, 1},
+        // A sign after an upper-case exponent's E belongs to the exponent: 1.0E-05 and -2.0E+01.
+        {"run on with upper-case exponents",
+         oneLine("1.0E-05-2.0E+01"),
+         {{1000}, {1.0e-05}, {-20}},
+         {},
+         1},
         // A second decimal point: where one value ends is a guess, so both are absent.
         {"run on at a second point", oneLine("7.020101130.188"), {{1000}, {kNull}, {kNull}}, {},
          1},
@@ -108,6 +114,17 @@ TEST(DataFormCases, WhatIsStillRefused) {
         {"a date", "1000 2020-01-05 2\n", "Line 11: \"2020-01-05\" is an invalid float"},
         {"infinity spelt out", "1000 inf 2\n", "Line 11: \"inf\" is an invalid float"},
         {"a depth is never missing", "- 1 2\n", "Line 11: \"-\" is an invalid float"},
+        // A point after the last digit starts no second value: the word is no number, whether
+        // the line holds a word per curve or would, were the word two values.
+        {"a point after the digits", "1000 2450.5. 2\n",
+         "Line 11: \"2450.5.\" is an invalid float"},
+        {"a point after the digits in place of two values", "1000 2450.5.\n",
+         "Line 11: \"2450.5.\" is an invalid float"},
+        // Windows' NaN and infinity texts end in digits; anything else after them is no mark.
+        {"Windows' NaN with a letter after", "1000 1.#INDX 2\n",
+         "Line 11: \"1.#INDX\" is an invalid float"},
+        {"Windows' quiet NaN with letters after", "1000 -1.#QNAN0abc 2\n",
+         "Line 11: \"-1.#QNAN0abc\" is an invalid float"},
     };
     for (const Case& c : cases) {
         ExpectRefusal<FileFormatError>([&] { Read(ThreeCurves(c.data)); }, c.message, c.name);
