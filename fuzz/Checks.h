@@ -46,6 +46,7 @@ inline ReadResult ReadWith(std::string_view text, LogFileFormat format, const Op
     choices.Threads = threads;
     choices.NullValue = file.NullValue;
     choices.TextColumns = TextColumnsOf(file.CurveLines);
+    choices.DeclaredCurves = DeclaredCurvesOf(file.CurveLines);
     try {
         const LogData data = ReadLogData(text, format, static_cast<int>(file.CurveLines.size()),
                                          LayoutOf(file), nullptr, choices);

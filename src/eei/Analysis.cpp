@@ -643,8 +643,10 @@ AnalysisOutcome ReadRequestedData(std::string_view bytes, const AnalysisRequest&
     choices.Threads = request.Settings.Scan.Threads; // the analysis's budget covers its reading too
     choices.NullValue = request.NullValue;
     // The file's columns, without an estimated Vs after them.
-    choices.TextColumns =
-        TextColumnsOf(std::span(request.CurveLines).first(static_cast<std::size_t>(request.CurveCount)));
+    const auto columns =
+        std::span(request.CurveLines).first(static_cast<std::size_t>(request.CurveCount));
+    choices.TextColumns = TextColumnsOf(columns);
+    choices.DeclaredCurves = DeclaredCurvesOf(columns);
     if (file != nullptr) {
         choices.DoneWith = [file](std::string_view part) { file->Release(part); };
         choices.CopyOut = [file](std::string_view part, char* into) {

@@ -190,6 +190,26 @@ std::optional<DepthSpan> FirstAndLastLasDepth(std::string_view text, int curveCo
     return DepthSpan{ParseValue(first, first, firstLine), ParseValue(last, last, lastLine)};
 }
 
+std::size_t ValuesOnFirstLasLine(std::string_view text, int curveCount, const LasLayout& layout,
+                                 const std::vector<bool>& textColumns) {
+    TextLines lines(text);
+    if (layout.WrapMode || curveCount < 1 || !SkipToLasData(lines, layout.Version3)) {
+        return 0;
+    }
+    const RoundingToNearest nearest; // the words are told apart by the file-number readers
+    const LineForm form{static_cast<std::size_t>(curveCount), 0.0, &textColumns};
+    while (lines.Next() && !EndsLasData(lines.Line())) {
+        const std::string_view line = lines.Line();
+        if (IsLasComment(line) || IsBlankLine(line)) {
+            continue;
+        }
+        return layout.Delimiter == LasDelimiter::Blanks
+                   ? BlankSeparated{form}.ValuesOn(line)
+                   : DelimiterSeparated{DelimiterCharacter(layout.Delimiter), form}.ValuesOn(line);
+    }
+    return 0;
+}
+
 void DataFindings::Append(const DataFindings& later, int lineShift) {
     if (Absent.size() < later.Absent.size()) {
         Absent.resize(later.Absent.size());

@@ -101,25 +101,41 @@ struct ReadChoices {
     // LAS columns that hold text or dates (CurveItem::Text), by column; their values are passed
     // over and stored as the null marker. Empty: none.
     std::vector<bool> TextColumns;
+    // The curves the header declares, where its data lines hold more values than that and
+    // opening the file named the other columns (CurveItem::Undeclared); 0 where the header
+    // declares them all. Only the words of a refusal depend on it.
+    int DeclaredCurves = 0;
 };
 
-// Reads every data value of a file whose header declared `curveCount` curves. LAS data follow
-// the ~A line and end at the next section marker or the end of the file, one record per line
-// or, with the layout's WrapMode, one record over several lines; values are separated as the
-// layout says. Export data follow the column-name line, tab-separated; the layout does not
-// apply to them. Blank lines carry no data. Values are stored exactly as read: null markers
-// stay. In LAS data, lines whose first visible character is "#" are comments; a value written as
-// a mark of a missing one (IsAbsentMark) is stored as the choices' null marker, and two values run
-// together on a record line (RunOnParts) are read when the line then holds exactly curveCount
-// values; both are counted in the data's Findings. A LAS file without a data section has no
-// samples. Throws FileFormatError naming the line for a value that is not a number (an empty
-// field between two delimiters among them), a record with too few values, or a depth curve
-// that is not in order.
+// Reads every data value of a file of `curveCount` curves: those its header declared, and the
+// columns past them that opening a LAS file found on its first data line (ValuesOnFirstLasLine).
+// LAS data follow the ~A line and end at the next section marker or the end of the file, one
+// record per line or, with the layout's WrapMode, one record over several lines; values are
+// separated as the layout says. Export data follow the column-name line, tab-separated; the
+// layout does not apply to them. Blank lines carry no data. Values are stored exactly as read:
+// null markers stay. In LAS data, lines whose first visible character is "#" are comments; a
+// value written as a mark of a missing one (IsAbsentMark) is stored as the choices' null marker,
+// and two values run together on a record line (RunOnParts) are read when the line then holds
+// exactly curveCount values; both are counted in the data's Findings. Words after a LAS record
+// line's values that are no values at all are a remark, passed over. A LAS file without a data
+// section has no samples. Throws FileFormatError naming the line for a value that is not a number
+// (an empty field between two delimiters among them), a record line with fewer or more values than
+// curveCount (wrapped records: a line that overfills its record), or a depth curve that is not
+// in order.
 // With `progress`, reports how far it has come and stops with CancelledError when asked to.
 // Curves that `choices` does not keep are left empty.
 LogData ReadLogData(std::string_view text, LogFileFormat format, int curveCount,
                     const LasLayout& layout, Progress* progress = nullptr,
                     const ReadChoices& choices = {});
+
+// The values the first data line of a LAS file holds, counted as the reader takes them (a word
+// of values run together for each, a remark after the values for none), where the file has one
+// record per line and the header declares `curveCount` curves, `textColumns` (by column, empty
+// for none) of them text; 0 for wrapped records (a line of them holds no set count of values) and
+// for a file without a data line. The rest of the data section is not looked at: the reader
+// then holds every line to the count.
+std::size_t ValuesOnFirstLasLine(std::string_view text, int curveCount, const LasLayout& layout,
+                                 const std::vector<bool>& textColumns);
 
 // The depths of a log's first and last records, in file order.
 struct DepthSpan {

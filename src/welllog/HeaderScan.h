@@ -41,6 +41,10 @@ struct CurveItem {
     // A LAS 3.0 curve of text or of dates and times (form {S}, {D...}, {T...}): its values are
     // not read, and it cannot be analysed.
     bool Text = false;
+    // A column of values past the header's curves, which every data line holds: named as lasio
+    // names such a column (UNKNOWN, or UNKNOWN:1, UNKNOWN:2 ... for several), without unit or
+    // description, and its Line made up as a LAS curve line of that name.
+    bool Undeclared = false;
 
     bool operator==(const CurveItem&) const = default;
 };

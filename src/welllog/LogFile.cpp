@@ -2,6 +2,7 @@
 
 #include "welllog/FileText.h"
 #include "welllog/HeaderScan.h"
+#include "welllog/TextLines.h"
 
 #include <algorithm>
 
@@ -55,6 +56,65 @@ std::string MissingItemsWarning(const LogFileHeader& header) {
            join(consequences, "; ") + ".";
 }
 
+// The names lasio gives `count` columns of values past the header's curves: UNKNOWN for one
+// alone, else UNKNOWN:1, UNKNOWN:2 ..., numbered on from the header's curves that lasio names
+// UNKNOWN too (a curve line without a mnemonic, or one of that name), so that no two curves
+// share a name.
+std::vector<std::string> UndeclaredNames(const std::vector<CurveItem>& declared,
+                                         std::size_t count) {
+    const auto unknown = std::count_if(declared.begin(), declared.end(), [](const CurveItem& c) {
+        const std::string_view mnemonic = TrimBlanks(c.Mnemonic);
+        return mnemonic.empty() || AsciiUpper(mnemonic) == "UNKNOWN";
+    });
+    const auto before = static_cast<std::size_t>(unknown);
+    std::vector<std::string> names;
+    for (std::size_t k = 1; k <= count; ++k) {
+        names.push_back(before + count == 1
+                            ? std::string("UNKNOWN")
+                            : "UNKNOWN:" + IntegerText(static_cast<int>(before + k)));
+    }
+    return names;
+}
+
+std::string UndeclaredColumnsWarning(std::size_t values, std::size_t declared,
+                                     const std::vector<std::string>& names) {
+    std::string listed;
+    if (names.size() > 3) {
+        listed = names.front() + " to " + names.back();
+    } else {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            listed += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+        }
+    }
+    return "The data lines hold " + CountText(static_cast<std::int64_t>(values), "value") +
+           " where the header defines " + CountText(static_cast<std::int64_t>(declared), "curve") +
+           ": the last " +
+           (names.size() == 1 ? std::string("column is read as a curve named ")
+                              : IntegerText(static_cast<int>(names.size())) +
+                                    " columns are read as curves named ") +
+           listed + ", without unit or description.";
+}
+
+// Columns of values past the header's curves on the first data line of a LAS file with one
+// record per line: curves of their own, named as lasio names them, and a warning.
+void AddUndeclaredCurves(std::string_view text, OpenedLogFile& file) {
+    const std::size_t declared = file.CurveLines.size();
+    const std::size_t values = ValuesOnFirstLasLine(text, static_cast<int>(declared),
+                                                    LayoutOf(file), TextColumnsOf(file.CurveLines));
+    if (values <= declared) {
+        return;
+    }
+    const std::vector<std::string> names = UndeclaredNames(file.CurveLines, values - declared);
+    for (const std::string& name : names) {
+        CurveItem curve;
+        curve.Mnemonic = name;
+        curve.Line = name + ".  :";
+        curve.Undeclared = true;
+        file.CurveLines.push_back(std::move(curve));
+    }
+    file.Warnings.push_back(UndeclaredColumnsWarning(values, declared, names));
+}
+
 } // namespace
 
 OpenedLogFile ScanLogText(std::string_view bytes, LogFileFormat format) {
@@ -100,6 +160,7 @@ OpenedLogFile ScanLogText(std::string_view bytes, LogFileFormat format) {
     if (std::string missing = MissingItemsWarning(header); !missing.empty()) {
         file.Warnings.push_back(std::move(missing));
     }
+    AddUndeclaredCurves(text, file);
     return file;
 }
 
@@ -114,6 +175,12 @@ OpenedLogFile OpenWellLogFile(const std::string& path, std::optional<LogFileForm
 
 LasLayout LayoutOf(const OpenedLogFile& file) {
     return {file.WrapMode.value_or(false), file.Delimiter, file.LasVersion3};
+}
+
+int DeclaredCurvesOf(std::span<const CurveItem> curves) {
+    const auto undeclared = std::count_if(curves.begin(), curves.end(),
+                                          [](const CurveItem& item) { return item.Undeclared; });
+    return undeclared == 0 ? 0 : static_cast<int>(curves.size()) - static_cast<int>(undeclared);
 }
 
 std::vector<bool> TextColumnsOf(std::span<const CurveItem> curves) {

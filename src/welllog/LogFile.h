@@ -23,7 +23,8 @@ struct OpenedLogFile {
     // How the file's characters are stored; its text is decoded the same way for the analysis.
     TextEncoding Encoding = TextEncoding::EightBit;
     // One item per data column, in column order, column 0 the depth, split as the header was
-    // scanned.
+    // scanned; where a LAS file's data lines hold more values than the header has curves, an
+    // item made up for each column past them (CurveItem::Undeclared).
     std::vector<CurveItem> CurveLines;
     // A LAS file's other ~Well items, and what else its header says of the well, as written
     // (see LogFileHeader); none for an export file.
@@ -56,8 +57,11 @@ inline constexpr const char* kNotVersion2Warning =
 // converted to UTF-8 first (see DetectTextEncoding), other text is read as it stands. A LAS
 // file that does not declare STRT, STOP, STEP or NULL takes nothing from any other file: the
 // window then spans the first and last depth of the data, the step is 0 and the null marker
-// -999.25, and a warning names the missing items. Throws FileFormatError for a header that
-// cannot be read.
+// -999.25, and a warning names the missing items. Where the first data line of a LAS file with
+// one record per line holds more values than the header has curves, the columns past them are
+// curves named as lasio names them (see CurveItem::Undeclared), and a warning says so; the reader
+// then holds every data line to that count. Throws FileFormatError for a header that cannot be
+// read.
 OpenedLogFile ScanLogText(std::string_view bytes, LogFileFormat format);
 
 // How the analysis reads the data of an opened LAS file: as opening it found them laid out.
@@ -65,6 +69,9 @@ LasLayout LayoutOf(const OpenedLogFile& file);
 // The columns of text or dates among a file's curves, for ReadChoices::TextColumns: empty when
 // there are none.
 std::vector<bool> TextColumnsOf(std::span<const CurveItem> curves);
+// The curves the header declares, for ReadChoices::DeclaredCurves: 0 where every one of
+// `curves` is declared.
+int DeclaredCurvesOf(std::span<const CurveItem> curves);
 
 // Opens a file and scans its header; the format is taken from the extension unless given.
 // Throws IoError when the file cannot be read, FileFormatError for a header that cannot be read.

@@ -55,9 +55,9 @@ template <typename Split> struct PartsReading {
     const ReadChoices& choices;
 };
 
-// One record per line, for the lines of one part of the data section: the first curveCount
-// values; further values are ignored. In LAS data, a line whose first visible character is "#"
-// is a comment. Kept curves get the values in the part's slice. A part
+// One record per line, for the lines of one part of the data section: curveCount values, no
+// fewer and no more (see RecordCountFault). In LAS data, a line whose first visible character is
+// "#" is a comment. Kept curves get the values in the part's slice. A part
 // that finds more records than its slice holds (its text changed between the count and the
 // reading) fails with an IoError and writes nothing past its slice. Faults are kept in the
 // outcome, for the caller to raise in the order of the file.
@@ -149,7 +149,7 @@ private:
                           "writes to it.");
         }
         std::size_t taken = 0;
-        reading_.split(
+        const std::string_view rest = reading_.split(
             line, number,
             [&](double sample) {
                 if (into_[taken] != nullptr) {
@@ -158,13 +158,34 @@ private:
                 return ++taken < count_;
             },
             outcome_.found);
-        if (taken < count_) {
-            throw FileFormatError(number, CountText(static_cast<std::int64_t>(taken), "value") +
-                                              " where the header defines " +
-                                              CountText(reading_.curveCount, "curve") + ".");
+        // What follows a complete record is looked at only where something does: on most lines
+        // the last value ends the line.
+        if (taken < count_ || (!rest.empty() && reading_.split.ValueAhead(rest))) {
+            const std::size_t values = taken < count_ ? taken : reading_.split.ValuesOn(line);
+            throw FileFormatError(number, RecordCountFault(values, firstPart_ && record == 0));
         }
         ++outcome_.records;
         return true;
+    }
+
+    // Why a record line of `values` values is refused. A LAS file's first data line sets how
+    // many values every line holds: the header's curves, or more, which opening the file named
+    // (ReadChoices::DeclaredCurves), so that a later line is measured against the first. An export
+    // file's lines, and a LAS file's first, hold one value per curve of the header.
+    std::string RecordCountFault(std::size_t values, bool firstRecord) const {
+        const int declared = reading_.choices.DeclaredCurves > 0 ? reading_.choices.DeclaredCurves
+                                                                 : reading_.curveCount;
+        const std::string said = CountText(static_cast<std::int64_t>(values), "value") +
+                                 " where the header defines " + CountText(declared, "curve");
+        if (values < count_ && declared == reading_.curveCount) {
+            return said + ".";
+        }
+        if (reading_.lasData && !firstRecord) {
+            return said + " and the first data line holds " + IntegerText(reading_.curveCount) +
+                   ". Every data line must hold as many values as the first: mend the lines that "
+                   "differ.";
+        }
+        return said + ". Every data line must hold one value per curve: mend the line.";
     }
 
     const PartsReading<Split>& reading_;

@@ -24,9 +24,10 @@ inline bool IsLasDelimiter(char c) {
 }
 
 // Cuts a line into words at runs of delimiters and hands each word to `take`, which returns
-// false to stop early.
+// false to stop early. Returns the rest of the line after the last word taken: empty when every
+// word was.
 template <typename IsDelimiter, typename Take>
-void ForEachWord(std::string_view line, IsDelimiter isDelimiter, Take take) {
+std::string_view ForEachWord(std::string_view line, IsDelimiter isDelimiter, Take take) {
     const char* p = line.data();
     const char* const end = p + line.size();
     while (p < end) {
@@ -34,31 +35,59 @@ void ForEachWord(std::string_view line, IsDelimiter isDelimiter, Take take) {
             ++p;
         }
         if (p == end) {
-            return;
+            return {};
         }
         const char* wordStart = p;
         while (p < end && !isDelimiter(*p)) {
             ++p;
         }
         if (!take(std::string_view(wordStart, static_cast<std::size_t>(p - wordStart)))) {
-            return;
+            return {p, static_cast<std::size_t>(end - p)};
         }
     }
+    return {};
 }
 
 // Cuts a line into fields at each `delimiter` and hands each field to `take` without the blanks
-// around it, and as written; two delimiters in a row leave an empty field between them.
-template <typename Take> void ForEachField(std::string_view line, char delimiter, Take take) {
+// around it, and as written; two delimiters in a row leave an empty field between them. Returns
+// the rest of the line after the delimiter that ends the last field taken: empty when every
+// field was.
+template <typename Take>
+std::string_view ForEachField(std::string_view line, char delimiter, Take take) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = line.find(delimiter, start);
         const std::string_view field =
             line.substr(start, end == std::string_view::npos ? end : end - start);
-        if (!take(TrimBlanks(field), field) || end == std::string_view::npos) {
-            return;
+        if (end == std::string_view::npos) {
+            take(TrimBlanks(field), field);
+            return {};
+        }
+        if (!take(TrimBlanks(field), field)) {
+            return line.substr(end + 1);
         }
         start = end + 1;
     }
+}
+
+// Whether a stretch of a line holds anything but blanks and `delimiter`s: a further field.
+inline bool HoldsField(std::string_view rest, char delimiter) {
+    return std::any_of(rest.begin(), rest.end(),
+                       [delimiter](char c) { return c != delimiter && !IsBlank(c); });
+}
+
+// The fields of a line cut at each `delimiter`, up to the last that is not blank: a delimiter
+// that ends the line (or several) leaves no value after it.
+inline std::size_t FieldsOnLine(std::string_view line, char delimiter) {
+    std::size_t fields = 0, filled = 0;
+    ForEachField(line, delimiter, [&](std::string_view field, std::string_view) {
+        ++fields;
+        if (!field.empty()) {
+            filled = fields;
+        }
+        return true;
+    });
+    return filled;
 }
 
 // `asWritten` is the field as the file has it, blanks included, for the message.
@@ -130,6 +159,62 @@ inline std::size_t ValuesOnLine(std::string_view line) {
     return values;
 }
 
+// How many values a word of a LAS data line stands for: one for a number (one beyond a
+// double's range too, which is refused when read) or a mark of a missing value, one for each of
+// values run together, and none for a word that is no value at all.
+inline std::size_t ValuesInWord(std::string_view word) {
+    if (HasFileNumberForm(word) || IsAbsentMark(word)) {
+        return 1;
+    }
+    const RunOnWord runOn = RunOnParts(word);
+    return runOn.Kind == RunOn::None ? 0 : runOn.Values.size();
+}
+
+// Past a word of text at p: a quoted one runs to its closing quote.
+inline const char* PastTextWord(const char* p, const char* end) {
+    if (*p == '"') {
+        const char* close = std::find(p + 1, end, '"');
+        return close == end ? end : close + 1;
+    }
+    while (p < end && !IsLasDelimiter(*p)) {
+        ++p;
+    }
+    return p;
+}
+
+// The values a line of blank-separated LAS values holds, as the reader takes them: a word of
+// values run together counts for each, a word of a text column (quoted, it may hold blanks) and
+// any other word among the first form.values for one. Past those, a word that is no value at all
+// ends them: some old logging programs wrote a remark after a line's values ("5000.5 45.5
+// extra words"), and the remark is no column of the log.
+inline std::size_t ValuesOnLasLine(std::string_view line, const LineForm& form) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    std::size_t values = 0;
+    while (p < end) {
+        while (p < end && IsLasDelimiter(*p)) {
+            ++p;
+        }
+        if (p == end) {
+            break;
+        }
+        const char* stop = form.HasText() && form.IsText(values) ? PastTextWord(p, end) : p;
+        std::size_t count = 1;
+        if (stop == p) {
+            while (stop < end && !IsLasDelimiter(*stop)) {
+                ++stop;
+            }
+            count = ValuesInWord(std::string_view(p, static_cast<std::size_t>(stop - p)));
+            if (count == 0 && values >= form.values) {
+                break; // a remark
+            }
+        }
+        values += std::max<std::size_t>(count, 1);
+        p = stop;
+    }
+    return values;
+}
+
 // The most values one run-on word is read as; a word of more is refused.
 constexpr std::size_t kMostRunOnValues = 16;
 using WordValues = std::array<double, kMostRunOnValues>;
@@ -153,7 +238,7 @@ using WordValues = std::array<double, kMostRunOnValues>;
     }
     const RunOnWord runOn = RunOnParts(word);
     if (runOn.Kind == RunOn::None || runOn.Values.size() > kMostRunOnValues ||
-        ValuesOnLine(line) != form.values) {
+        ValuesOnLasLine(line, form) != form.values) {
         ParseValue(word, word, lineNumber); // throws, saying why
     }
     NoteRunOn(found, lineNumber, word, runOn.Kind == RunOn::AtSigns);
@@ -166,18 +251,22 @@ using WordValues = std::array<double, kMostRunOnValues>;
 // How the values of a data line are cut out and read: each splitter hands take(value) one value
 // after the other until it returns false, and throws FileFormatError naming the line for a
 // value that is not a number. What it finds besides (marks of a missing value, run-on values)
-// goes into `found`, with the line numbers it is given.
+// goes into `found`, with the line numbers it is given. It returns the rest of the line after
+// the last value handed over (empty when the line ended), and tells whether such a rest holds
+// another value (ValueAhead) and how many values a whole line holds (ValuesOn), by the same
+// rules: a record line with more values than the record's is refused, never cut short.
 // LAS: values separated by runs of blanks or tabs. The common plain decimal is read as the line
 // is walked, in one pass over its characters; any other word goes to ReadUnusualWord. A word of
-// a text column, which may be quoted ("Dolomite, sandy"), is passed over.
+// a text column, which may be quoted ("Dolomite, sandy"), is passed over. A word past the
+// record's values that is no value at all is a remark (see ValuesOnLasLine).
 struct BlankSeparated {
     LineForm form;
 
     template <typename Take>
-    void operator()(std::string_view line, int lineNumber, Take take, DataFindings& found) const {
+    std::string_view operator()(std::string_view line, int lineNumber, Take take,
+                                DataFindings& found) const {
         if (form.HasText()) {
-            WithText(line, lineNumber, take, found);
-            return;
+            return WithText(line, lineNumber, take, found);
         }
         const char* p = line.data();
         const char* const end = p + line.size();
@@ -186,7 +275,7 @@ struct BlankSeparated {
                 ++p;
             }
             if (p == end) {
-                return;
+                return {};
             }
             double value = 0;
             const char* stop = ReadPlainDecimal(p, end, value);
@@ -204,23 +293,33 @@ struct BlankSeparated {
                                     lineNumber, column, form, found, values);
                 for (std::size_t k = 0; k + 1 < count; ++k) {
                     if (!take(values[k])) {
-                        return;
+                        return Rest(stop, end);
                     }
                 }
                 value = values[count - 1];
             }
             p = stop;
             if (!take(value)) {
-                return;
+                return Rest(p, end);
             }
         }
+        return {};
     }
 
+    // Whether the rest of a line past a record's values starts with another value, not a remark.
+    static bool ValueAhead(std::string_view rest) { return ValuesOnLasLine(rest, LineForm{}) > 0; }
+    std::size_t ValuesOn(std::string_view line) const { return ValuesOnLasLine(line, form); }
+
 private:
+    static std::string_view Rest(const char* p, const char* end) {
+        return {p, static_cast<std::size_t>(end - p)};
+    }
+
     // A line with columns of text: each value's column is counted as the line is walked, and a
     // text's word (quoted, it may hold blanks) is passed over.
     template <typename Take>
-    void WithText(std::string_view line, int lineNumber, Take& take, DataFindings& found) const {
+    std::string_view WithText(std::string_view line, int lineNumber, Take& take,
+                              DataFindings& found) const {
         const char* p = line.data();
         const char* const end = p + line.size();
         std::size_t column = 0;
@@ -229,7 +328,7 @@ private:
                 ++p;
             }
             if (p == end) {
-                return;
+                return {};
             }
             const char* stop = form.IsText(column) ? PastTextWord(p, end) : p;
             WordValues values{form.null};
@@ -244,36 +343,27 @@ private:
             for (std::size_t k = 0; k < count; ++k) {
                 ++column;
                 if (!take(values[k])) {
-                    return;
+                    return Rest(stop, end);
                 }
             }
             p = stop;
         }
-    }
-
-    // Past a word of text: a quoted one runs to its closing quote.
-    static const char* PastTextWord(const char* p, const char* end) {
-        if (*p == '"') {
-            const char* close = std::find(p + 1, end, '"');
-            return close == end ? end : close + 1;
-        }
-        while (p < end && !IsLasDelimiter(*p)) {
-            ++p;
-        }
-        return p;
+        return {};
     }
 };
 // LAS 3.0 with DLM TAB or COMMA: one delimiter between two values, blanks around them allowed.
-// A field of a text column is passed over; a mark of a missing value is read as absent.
+// A field of a text column is passed over; a mark of a missing value is read as absent. Every
+// field is a value, but for blank ones after the last (a delimiter that ends the line).
 struct DelimiterSeparated {
     char delimiter;
     LineForm form;
 
     template <typename Take>
-    void operator()(std::string_view line, int lineNumber, Take take, DataFindings& found) const {
+    std::string_view operator()(std::string_view line, int lineNumber, Take take,
+                                DataFindings& found) const {
         std::size_t column = 0;
         const bool hasText = form.HasText();
-        ForEachField(line, delimiter, [&](std::string_view value, std::string_view asWritten) {
+        const auto takeField = [&](std::string_view value, std::string_view asWritten) {
             const std::size_t at = column++;
             if (hasText && form.IsText(at)) {
                 return take(form.null);
@@ -283,20 +373,39 @@ struct DelimiterSeparated {
                 return take(form.null);
             }
             return take(ParseValue(value, asWritten, lineNumber));
-        });
+        };
+        return ForEachField(line, delimiter, takeField);
     }
+
+    bool ValueAhead(std::string_view rest) const { return HoldsField(rest, delimiter); }
+    std::size_t ValuesOn(std::string_view line) const { return FieldsOnLine(line, delimiter); }
 };
 // Export files: tab-separated columns whose fields may carry blanks around their numbers, as
-// the number reader allows.
+// the number reader allows; blanks after the last tab are no value.
 struct TabColumns {
     template <typename Take>
-    void operator()(std::string_view line, int lineNumber, Take take, DataFindings&) const {
-        ForEachWord(
-            line, [](char c) { return c == '\t'; },
-            [&](std::string_view word) {
-                return take(ParseValue(TrimBlanks(word), word, lineNumber));
-            });
+    std::string_view operator()(std::string_view line, int lineNumber, Take take,
+                                DataFindings&) const {
+        return ForEachWord(line, IsTab, [&](std::string_view word) {
+            return take(ParseValue(TrimBlanks(word), word, lineNumber));
+        });
     }
+
+    static bool ValueAhead(std::string_view rest) { return HoldsField(rest, '\t'); }
+    static std::size_t ValuesOn(std::string_view line) {
+        std::size_t words = 0, filled = 0;
+        ForEachWord(line, IsTab, [&](std::string_view word) {
+            ++words;
+            if (!IsBlankLine(word)) {
+                filled = words;
+            }
+            return true;
+        });
+        return filled;
+    }
+
+private:
+    static bool IsTab(char c) { return c == '\t'; }
 };
 
 inline char DelimiterCharacter(LasDelimiter delimiter) {

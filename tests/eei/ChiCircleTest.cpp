@@ -65,6 +65,15 @@ TEST(ResampleIntervalCases, PercentilesOfPeaksTakenAboutTheEstimate) {
         // +90 and -90 are one line: peaks at both ends are one angle, and their r one sign.
         {"both ends", {{90, 0.8}, {-90, -0.8}, {90, 0.8}, {-90, -0.8}, {90, 0.8}}, 90.0, 0.8,
          {90.0, 90.0, 0.8, 0.8}},
+        // A peak exactly 90 degrees from the estimate, on either side, is the line at the
+        // estimate - 90: the half circle about it runs from 90 below up to, not including, 90
+        // above. About 0 the peak +90 (r 0.6) is taken as -90 with r turned, -0.6, and the peak
+        // -90 stands: chi -90, -90, -10, 0 at positions 0.15 and 2.85 give -90 and
+        // -10 + 0.85 x 10 = -1.5; r -0.6, -0.6, 0.2, 0.3 give -0.6 and 0.2 + 0.85 x 0.1 = 0.285.
+        {"peaks exactly 90 from the estimate",
+         {{-10, 0.2}, {0, 0.3}, {90, 0.6}, {-90, -0.6}},
+         0.0,
+         {-90.0, -1.5, -0.6, 0.285}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -60,6 +60,39 @@ TEST(InterfacePointCases, ThreeLayersWorkedByHand) {
     EXPECT_EQ(uncoloured[1].Color, kNull);
 }
 
+// A zero Vs or density is no rock: the interfaces on either side of such a sample are left out,
+// never given the contrast of a layer against nothing (2 over one zero, 0/0 over two). The three
+// layers of ThreeLayersWorkedByHand, their interfaces at 100.5, 101.5 ... 104.5.
+TEST(InterfacePointCases, ZeroVsOrDensityTakesItsInterfacesWithIt) {
+    struct Case {
+        const char* name;
+        std::vector<double> vs, den;
+        std::vector<double> depths; // of the interfaces left
+    };
+    const std::vector<double> vs = {1500, 1500, 1000, 1000, 2000, 2000};
+    const std::vector<double> den = {2.4, 2.4, 2.2, 2.2, 2.5, 2.5};
+    const std::vector<Case> cases = {
+        {"zero Vs", {1500, 1500, 0, 1000, 2000, 2000}, den, {100.5, 103.5, 104.5}},
+        {"zero density", vs, {2.4, 2.4, 2.2, 0, 2.5, 2.5}, {100.5, 101.5, 104.5}},
+        {"zero Vs on two samples running", {1500, 1500, 0, 0, 2000, 2000}, den, {100.5, 104.5}},
+        {"zero density on two samples running", vs, {2.4, 0, 0, 2.2, 2.5, 2.5}, {103.5, 104.5}},
+    };
+    const std::vector<double> depth = {100, 101, 102, 103, 104, 105};
+    const std::vector<double> vp = {3000, 3000, 2500, 2500, 3500, 3500};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<InterfacePoint> points =
+            InterfacePoints(depth, vp, c.vs, c.den, {}, 0.25, kNull);
+        std::vector<double> depths;
+        for (const InterfacePoint& point : points) {
+            depths.push_back(point.Depth);
+            EXPECT_TRUE(std::isfinite(point.Intercept) && std::isfinite(point.Gradient))
+                << "at " << point.Depth;
+        }
+        EXPECT_EQ(depths, c.depths);
+    }
+}
+
 // For small contrasts the projection of an interface onto chi is half the change of ln EEI(chi)
 // across it, ln EEI = p ln Vp + q ln Vs + r ln Den + const with p = cos chi + sin chi,
 // q = -8K sin chi, r = cos chi - 4K sin chi, evaluated here from the logs. A contrast over the

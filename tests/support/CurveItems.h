@@ -20,7 +20,8 @@ inline std::vector<std::string> LinesOf(const std::vector<CurveItem>& curves) {
 // A failed comparison of curve items shows how each was split.
 inline void PrintTo(const CurveItem& curve, std::ostream* os) {
     *os << "{\"" << curve.Mnemonic << "\", \"" << curve.Unit << "\", \"" << curve.Value << "\", \""
-        << curve.Description << "\", line \"" << curve.Line << "\"}";
+        << curve.Description << "\", line \"" << curve.Line << "\""
+        << (curve.Undeclared ? ", past the header's curves}" : "}");
 }
 
 } // namespace velkaro

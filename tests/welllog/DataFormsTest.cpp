@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "eei/Analysis.h"
 #include "support/Refusal.h"
 #include "welllog/DataReader.h"
@@ -16,7 +17,8 @@
 #include <vector>
 
 // What the field's LAS files hold besides plain numbers: marks of a missing value, comments
-// among the data, values run together, LAS 3.0 columns of text, a header alone.
+// among the data, values run together, LAS 3.0 columns of text, a header alone, more values on
+// each line than the header has curves.
 
 namespace velkaro {
 namespace {
@@ -69,6 +71,12 @@ TEST(DataFormCases, EachFormReadsAsItsValues) {
         {"run on at a sign", oneLine("7.330-19508.961"), {{1000}, {7.33}, {-19508.961}}, {}, 1},
         {"two null markers run on", oneLine("-999.25-999.25"), {{1000}, {kNull}, {kNull}}, {}, 1},
         {"run on at a plus", oneLine("1.5e3+2"), {{1000}, {1500}, {2}}, {}, 1},
+        // A sign after an upper-case exponent's E belongs to the exponent: 1.0E-05 and -2.0E+01.
+        {"run on with upper-case exponents",
+         oneLine("1.0E-05-2.0E+01"),
+         {{1000}, {1.0e-05}, {-20}},
+         {},
+         1},
         // A second decimal point: where one value ends is a guess, so both are absent.
         {"run on at a second point", oneLine("7.020101130.188"), {{1000}, {kNull}, {kNull}}, {},
          1},
@@ -108,6 +116,17 @@ TEST(DataFormCases, WhatIsStillRefused) {
         {"a date", "1000 2020-01-05 2\n", "Line 11: \"2020-01-05\" is an invalid float"},
         {"infinity spelt out", "1000 inf 2\n", "Line 11: \"inf\" is an invalid float"},
         {"a depth is never missing", "- 1 2\n", "Line 11: \"-\" is an invalid float"},
+        // A point after the last digit starts no second value: the word is no number, whether
+        // the line holds a word per curve or would, were the word two values.
+        {"a point after the digits", "1000 2450.5. 2\n",
+         "Line 11: \"2450.5.\" is an invalid float"},
+        {"a point after the digits in place of two values", "1000 2450.5.\n",
+         "Line 11: \"2450.5.\" is an invalid float"},
+        // Windows' NaN and infinity texts end in digits; anything else after them is no mark.
+        {"Windows' NaN with a letter after", "1000 1.#INDX 2\n",
+         "Line 11: \"1.#INDX\" is an invalid float"},
+        {"Windows' quiet NaN with letters after", "1000 -1.#QNAN0abc 2\n",
+         "Line 11: \"-1.#QNAN0abc\" is an invalid float"},
     };
     for (const Case& c : cases) {
         ExpectRefusal<FileFormatError>([&] { Read(ThreeCurves(c.data)); }, c.message, c.name);
@@ -337,6 +356,161 @@ TEST_F(DataFormFiles, ALas3TextColumnIsPassedOverUnlessChosen) {
         "The curve CDES, chosen for the target log, holds text or dates, not numbers: choose a "
         "curve of numbers.",
         "text chosen");
+}
+
+// Where every data line holds more values than the header has curves, the columns past them are
+// curves of their own, named as lasio names them (UNKNOWN alone, UNKNOWN:1, UNKNOWN:2 ... for
+// several, numbered on from a header curve lasio calls UNKNOWN too), without unit or
+// description, and a warning says so. A remark after a line's values is no column; a delimiter
+// that ends a LAS 3.0 line leaves no value after it.
+TEST_F(DataFormFiles, ColumnsPastTheHeadersCurvesAreCurvesOfTheirOwn) {
+    struct Case {
+        const char* name;
+        std::string path;
+        std::size_t declared; // curves of the header
+        std::vector<std::string> names;
+        Curves expected;
+        std::vector<std::string> warnings;
+    };
+    const std::string well = " STRT.M 100 :\n STOP.M 100.5 :\n STEP.M 0.5 :\n NULL. -999.25 :\n";
+    const std::string header = "~V\n VERS. 2.0 :\n WRAP. NO :\n~W\n" + well + "~C\n DEPT.M :\n";
+    const std::string commas = "~Version\n VERS. 3.0 :\n DLM. COMMA :\n~Well\n" + well +
+                               "~Log_Definition\n DEPT.M :\n GR.GAPI :\n~Log_Data\n";
+    const std::vector<Case> cases = {
+        {"two columns past three curves",
+         TestFilePath("more_values_than_curves.las"),
+         3,
+         {"DEPT", "DT", "RHOB", "UNKNOWN:1", "UNKNOWN:2"},
+         {{1000, 1000.5, 1001},
+          {95.5, 96, 97.25},
+          {2.41, 2.43, 2.44},
+          {0.25, kNull, 0.27},
+          {61, 58.5, 60}},
+         {"The data lines hold 5 values where the header defines 3 curves: the last 2 columns are "
+          "read as curves named UNKNOWN:1 and UNKNOWN:2, without unit or description."}},
+        {"one column past",
+         Write("one_column_past.las",
+               header + " GR.GAPI :\n NPHI.V/V :\n~A\n100 50 0.2 7\n100.5 51 0.21 8\n"),
+         3,
+         {"DEPT", "GR", "NPHI", "UNKNOWN"},
+         {{100, 100.5}, {50, 51}, {0.2, 0.21}, {7, 8}},
+         {"The data lines hold 4 values where the header defines 3 curves: the last column is "
+          "read as a curve named UNKNOWN, without unit or description."}},
+        {"after a curve line without a name",
+         Write("unnamed_curve_line.las", header + " .V/V : no name\n~A\n100 0.2 7\n100.5 0.21 8\n"),
+         2,
+         {"DEPT", "", "UNKNOWN:2"},
+         {{100, 100.5}, {0.2, 0.21}, {7, 8}},
+         {"The data lines hold 3 values where the header defines 2 curves: the last column is "
+          "read as a curve named UNKNOWN:2, without unit or description."}},
+        {"five columns past",
+         Write("five_columns_past.las",
+               header + " GR.GAPI :\n~A\n100 2 3 4 5 6 7\n100.5 12 13 14 15 16 17\n"),
+         2,
+         {"DEPT", "GR", "UNKNOWN:1", "UNKNOWN:2", "UNKNOWN:3", "UNKNOWN:4", "UNKNOWN:5"},
+         {{100, 100.5}, {2, 12}, {3, 13}, {4, 14}, {5, 15}, {6, 16}, {7, 17}},
+         {"The data lines hold 7 values where the header defines 2 curves: the last 5 columns are "
+          "read as curves named UNKNOWN:1 to UNKNOWN:5, without unit or description."}},
+        {"LAS 3.0, commas, one line ended by a comma",
+         Write("version_3_column_past.las", commas + "100, 50, 7\n100.5, 51, 8,\n"),
+         2,
+         {"DEPT", "GR", "UNKNOWN"},
+         {{100, 100.5}, {50, 51}, {7, 8}},
+         {"The data lines hold 3 values where the header defines 2 curves: the last column is "
+          "read as a curve named UNKNOWN, without unit or description."}},
+        {"a remark after the values",
+         Write("remark_after_values.las",
+               header + " GR.GAPI :\n~A\n100 50 checked by hand\n100.5 51\n"),
+         2,
+         {"DEPT", "GR"},
+         {{100, 100.5}, {50, 51}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OpenedLogFile file = OpenWellLogFile(c.path);
+        std::vector<std::string> names;
+        for (const CurveItem& curve : file.CurveLines) {
+            names.push_back(curve.Mnemonic);
+        }
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(file.Warnings, c.warnings);
+        for (std::size_t k = 0; k < file.CurveLines.size(); ++k) {
+            const CurveItem& curve = file.CurveLines[k];
+            EXPECT_EQ(curve.Undeclared, k >= c.declared) << k;
+            if (curve.Undeclared) {
+                // Its line, made up for it, reads as the curve it stands for.
+                CurveItem made = CurveItemOf(curve.Line, LogFileFormat::Las);
+                made.Undeclared = true;
+                EXPECT_EQ(made, curve);
+                EXPECT_EQ(curve.Unit, "");
+                EXPECT_EQ(curve.Description, "");
+            }
+        }
+        const LogRead read = ReadLogFile(file);
+        EXPECT_EQ(read.Data.Curves, c.expected);
+        EXPECT_TRUE(read.Notes.empty());
+    }
+}
+
+// A line that holds another count of values than the first data line is refused, naming it and
+// its count, whether the first holds the header's count or more; a remark after the values hides
+// no value. An export file's line holds one value per column name, and a wrapped record's line
+// fills no more than its record: neither gets columns past the header's.
+TEST_F(DataFormFiles, LinesThatDifferInTheirCountOfValuesAreRefused) {
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string message;
+    };
+    const std::string well = " STRT.M 100 :\n STOP.M 100.5 :\n STEP.M 0.5 :\n NULL. -999.25 :\n";
+    // The first data line is line 14.
+    const auto threeCurves = [&](const char* wrap, const std::string& data) {
+        return std::string("~V\n VERS. 2.0 :\n WRAP. ") + wrap + " :\n~W\n" + well +
+               "~C\n DEPT.M :\n GR.GAPI :\n NPHI.V/V :\n~A\n" + data;
+    };
+    const std::string differ = "Every data line must hold as many values as the first: mend the "
+                               "lines that differ.";
+    const std::vector<Case> cases = {
+        {"a line of more values among lines of the header's count",
+         TestFilePath("uneven_values_per_line.las"),
+         "Line 16: 5 values where the header defines 3 curves and the first data line holds 3. " +
+             differ},
+        {"fewer than the first line's, more than the header's",
+         Write("fewer_than_first.las", threeCurves("NO", "100 50 0.2 7 9\n100.5 51 0.21 8\n")),
+         "Line 15: 4 values where the header defines 3 curves and the first data line holds 5. " +
+             differ},
+        {"more than the first line's, itself past the header's",
+         Write("more_than_first.las", threeCurves("NO", "100 50 0.2 7\n100.5 51 0.21 8 9\n")),
+         "Line 15: 5 values where the header defines 3 curves and the first data line holds 4. " +
+             differ},
+        {"the header's count after a first line of more",
+         Write("header_count_after_more.las", threeCurves("NO", "100 50 0.2 7\n100.5 51 0.21\n")),
+         "Line 15: 3 values where the header defines 3 curves and the first data line holds 4. " +
+             differ},
+        {"a value before a remark",
+         Write("value_before_remark.las",
+               threeCurves("NO", "100 50 0.2\n100.5 51 0.21 7 checked by hand\n")),
+         "Line 15: 4 values where the header defines 3 curves and the first data line holds 3. " +
+             differ},
+        {"LAS 3.0, commas",
+         Write("version_3_uneven.las",
+               "~Version\n VERS. 3.0 :\n DLM. COMMA :\n~Well\n" + well +
+                   "~Log_Definition\n DEPT.M :\n GR.GAPI :\n~Log_Data\n100, 50\n100.5, 51, 8\n"),
+         "Line 14: 3 values where the header defines 2 curves and the first data line holds 2. " +
+             differ},
+        {"export, a value without a column name",
+         Write("value_without_name.dat", "MD\tVp\n1500\t2000\n1501\t2100\t7\n"),
+         "Line 3: 3 values where the header defines 2 curves. Every data line must hold one value "
+         "per curve: mend the line."},
+        {"wrapped, a line that overfills its record",
+         Write("wrapped_overfull.las", threeCurves("YES", "100 50 0.2 7\n")),
+         "Line 14: a wrapped record holds more values than the 3 curves of the header."},
+    };
+    for (const Case& c : cases) {
+        ExpectRefusal<FileFormatError>([&] { ReadLogFile(OpenWellLogFile(c.path)); }, c.message,
+                                       c.name);
+    }
 }
 
 } // namespace

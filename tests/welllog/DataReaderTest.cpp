@@ -1,5 +1,6 @@
 #include "welllog/DataReader.h"
 #include "welllog/Errors.h"
+#include "welllog/FileStretches.h"
 #include "welllog/FileText.h"
 #include "welllog/HeaderScan.h"
 
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -451,6 +453,57 @@ TEST(ReadLogDataInParts, FaultsAreReportedWithTheirLineInFileOrder) {
                 ReadLogData(ended, LogFileFormat::Las, 3, {}, nullptr, choices).Curves[0].size(),
                 100000u)
                 << trace;
+        }
+    }
+}
+
+// A line of more values than the first data line's is refused with its line, whichever part
+// of the file holds it: the first record of a later part is measured against the file's first
+// line too. The file's first line itself, read without opening the file, holds one value per
+// curve of the header.
+TEST(ReadLogDataInParts, ALineOfMoreValuesIsNamedWhicheverPartHoldsIt) {
+    const std::string plain = CountedRecords(150000, "\n");
+    const std::size_t dataAt = plain.find("~A\n") + 3;
+    // The first record line of the second of two parts.
+    const std::vector<std::string_view> parts =
+        reading::SplitAtLines(std::string_view(plain).substr(dataAt), 2);
+    ASSERT_EQ(parts.size(), 2u);
+    std::size_t lineAt = static_cast<std::size_t>(parts[1].data() - plain.data());
+    while (IsBlankLine(std::string_view(plain).substr(lineAt, plain.find('\n', lineAt) - lineAt))) {
+        lineAt = plain.find('\n', lineAt) + 1;
+    }
+    const auto withValueAt = [&](std::size_t at) {
+        std::string text = plain;
+        text.insert(text.find('\n', at), " 5");
+        return text;
+    };
+    const std::string laterPart = withValueAt(lineAt);
+    ASSERT_EQ(reading::SplitAtLines(std::string_view(laterPart).substr(dataAt), 2)[1].data() -
+                  laterPart.data(),
+              parts[1].data() - plain.data())
+        << "the value added moves the parts";
+    const std::string firstLine = withValueAt(dataAt);
+    const int lineNumber = 1 + static_cast<int>(std::count(
+                                   plain.begin(), plain.begin() + static_cast<long>(lineAt), '\n'));
+    ASSERT_GT(lineNumber, 70000) << "the second part starts about halfway";
+    for (const Access& access : kAccesses) {
+        for (const unsigned threads : {1u, 2u, 4u}) {
+            const std::string trace =
+                std::string(access.name) + ", " + std::to_string(threads) + " threads";
+            std::size_t copies = 0;
+            const ReadChoices choices = ChoicesFor(threads, access, copies);
+            ExpectRefusal<FileFormatError>(
+                [&] { ReadLogData(laterPart, LogFileFormat::Las, 3, {}, nullptr, choices); },
+                "Line " + std::to_string(lineNumber) +
+                    ": 4 values where the header defines 3 curves and the first data line holds "
+                    "3. Every data line must hold as many values as the first: mend the lines "
+                    "that differ.",
+                trace);
+            ExpectRefusal<FileFormatError>(
+                [&] { ReadLogData(firstLine, LogFileFormat::Las, 3, {}, nullptr, choices); },
+                "Line 9: 4 values where the header defines 3 curves. Every data line must hold "
+                "one value per curve: mend the line.",
+                trace);
         }
     }
 }
