@@ -194,22 +194,26 @@ TEST_F(SaveTest, PictureOfThePlotAreaAsDisplayed) {
                   shown.convertToFormat(QImage::Format_RGB32))
             << name;
     }
-    // The labels are there too: the chi label under the red marker at 18 and the title.
+    // The labels are there too: the chi label under the red marker at 18, and the title, which
+    // in the picture opens with the well's name (the window shows it elsewhere).
     const QImage window = form.grab(QRect(320, 0, 839, 631)).toImage();
-    int differing = 0;
+    const QRect title = PlotLabel(23)->geometry().translated(-320, 0);
+    int differing = 0, differingInTitle = 0;
     for (int y = 0; y < saved.height(); ++y) {
         for (int x = 0; x < saved.width(); ++x) {
-            differing += saved.pixel(x, y) != window.pixel(x, y) ? 1 : 0;
+            const bool differs = saved.pixel(x, y) != window.pixel(x, y);
+            (title.contains(x, y) ? differingInTitle : differing) += differs ? 1 : 0;
         }
     }
     EXPECT_EQ(differing, 0) << "the saved picture is the window's plot area, pixel for pixel";
+    EXPECT_GT(differingInTitle, 0) << "the picture's title names the well";
 }
 
 TEST_F(SaveTest, PdfAndSvgPicturesHoldThePlotAreaAsTheWindowShowsIt) {
     form.show();
     AnalyseSampleWell();
     Control<QSlider>("TrackBar1")->setValue(18);
-    const QString title = QStringLiteral("EEI(18) vs. SW .V/V : Water saturation");
+    const QString title = QStringLiteral("sample-well.las: EEI(18) vs. SW .V/V : Water saturation");
     SavePictureAs(InFolder("plots.pdf"));
     SavePictureAs(InFolder("plots.svg"));
     ASSERT_TRUE(prompts.Errors.empty()) << prompts.Errors.front().toStdString();

@@ -101,7 +101,7 @@ TEST(Program, WritesThePlotAreaAsPdfAndSvgAndTheFieldAsPdf) {
             kProgram, Args({kSampleWell}, {"--chi", "0", "--image", picture.toStdString()}));
         ASSERT_EQ(run.status, 0) << run.err;
     }
-    const std::string title = "EEI(0) vs. SW .V/V : Water saturation";
+    const std::string title = "sample-well.las: EEI(0) vs. SW .V/V : Water saturation";
     EXPECT_EQ(ReadPdf(pdf).PageSize, QSizeF(839, 631)) << "the window's plot area at its design size";
     EXPECT_TRUE(PdfText(pdf).contains(QString::fromStdString(title)));
     EXPECT_EQ(PdfImageCount(pdf), 0);

@@ -380,8 +380,15 @@ TEST_F(ZonesTest, APooledZoneIsItsWellsSamplesAnalysedAsOneWell) {
     const Json own = ParseJson(single.out).at(0);
     EXPECT_EQ(pooled.at("samples"), own.at("samples"));
     EXPECT_EQ(pooled.at("samples"), 313 + 625);
-    EXPECT_EQ(pooled.at("top_depth"), 1952.4);
-    EXPECT_EQ(pooled.at("bottom_depth"), 2199.8976);
+    // No one window in one unit describes a pool: each well states its own.
+    EXPECT_TRUE(pooled.at("top_depth").is_null());
+    EXPECT_TRUE(pooled.at("bottom_depth").is_null());
+    const Json& wells = pooled.at("pooled_wells");
+    ASSERT_EQ(wells.size(), 2u);
+    EXPECT_EQ(wells.at(0).at("top_depth"), 1952.4);
+    EXPECT_EQ(wells.at(0).at("bottom_depth"), 1999.9488);
+    EXPECT_EQ(wells.at(1).at("top_depth"), 2104.8);
+    EXPECT_EQ(wells.at(1).at("bottom_depth"), 2199.8976);
     for (const char* key : {"avg_vp", "avg_vs", "avg_den", "k", "peak_chi_fine", "peak_spearman"}) {
         EXPECT_NEAR(pooled.at(key).get<double>(), own.at(key).get<double>(), 1e-12) << key;
     }

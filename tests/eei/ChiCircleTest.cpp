@@ -69,11 +69,13 @@ TEST(ResampleIntervalCases, PercentilesOfPeaksTakenAboutTheEstimate) {
         // estimate - 90: the half circle about it runs from 90 below up to, not including, 90
         // above. About 0 the peak +90 (r 0.6) is taken as -90 with r turned, -0.6, and the peak
         // -90 stands: chi -90, -90, -10, 0 at positions 0.15 and 2.85 give -90 and
-        // -10 + 0.85 x 10 = -1.5; r -0.6, -0.6, 0.2, 0.3 give -0.6 and 0.2 + 0.85 x 0.1 = 0.285.
+        // -10 + 0.85 x 10 = -1.5; |r| 0.2, 0.3, 0.6, 0.6 give 0.2 + 0.15 x 0.1 = 0.215 and 0.6.
+        // (The turn of r shows in the other branch, below.)
         {"peaks exactly 90 from the estimate",
          {{-10, 0.2}, {0, 0.3}, {90, 0.6}, {-90, -0.6}},
          0.0,
-         {-90.0, -1.5, -0.6, 0.285}},
+         0.3,
+         {-90.0, -1.5, 0.215, 0.6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,6 +86,12 @@ TEST(ResampleIntervalCases, PercentilesOfPeaksTakenAboutTheEstimate) {
         EXPECT_NEAR(got.CorrHigh, c.expected.CorrHigh, 1e-12);
     }
     EXPECT_TRUE(std::isnan(IntervalsOf({}, 0.0, 0.5).ChiLow));
+    // The two peaks 90 degrees from the estimate are one line, -90, with one r, -0.6: the other
+    // branch's median r is -0.6, where an r left unturned at +90 would give a median of 0.
+    const PeakIntervals across = IntervalsOf(cases[4].peaks, 0.0, 0.3);
+    EXPECT_EQ(across.OtherBranchShare, 0.5);
+    EXPECT_EQ(across.OtherBranchChi, -90.0);
+    EXPECT_NEAR(across.OtherBranchCorr, -0.6, 1e-15);
 }
 
 // Resamples that peak on another branch of r(chi), worked by hand. Eighteen peaks sit near the
