@@ -945,13 +945,13 @@ void TForm1::ShowReport() {
     if (result.VsFrom.Estimated()) {
         Memo1->appendPlainText(QStringLiteral("Vs: ") + ShownText(VsSourceText(result.VsFrom)));
     }
-    // So do the warnings (a file cut short, a split bootstrap, Spearman far from r): they come
-    // before the answer, where they are read, not after the constants below the fold.
-    for (const std::string& note : result.Notes) {
-        Memo1->appendPlainText(QStringLiteral("Warning: ") + ShownText(note));
-    }
     for (const std::string& line : AnswerReport(result, RegionalFormat)) {
         Memo1->appendPlainText(QString::fromStdString(line));
+    }
+    // The warnings (a file cut short, a split bootstrap, Spearman far from r) follow the answer
+    // they qualify, not the constants below the fold; the note under the report shows them too.
+    for (const std::string& note : result.Notes) {
+        Memo1->appendPlainText(QStringLiteral("Warning: ") + ShownText(note));
     }
     std::vector<std::string> parameters = ParametersReport(result, RegionalFormat);
     parameters.resize(parameters.size() - result.Notes.size()); // the notes are said above

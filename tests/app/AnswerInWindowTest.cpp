@@ -38,13 +38,9 @@ protected:
 // --spearman); the intervals, which no reference gives, in their form and holding the angle.
 TEST_F(AnswerInWindowTest, MemoStatesTheAnswerWithoutSliderWork) {
     AnalyseSampleWell();
-    QStringList lines = MemoLines();
+    const QStringList lines = MemoLines();
     ASSERT_GE(lines.size(), 10);
     EXPECT_EQ(lines[0], QStringLiteral("Well: sample-well.las"));
-    // SW is 1 in every shale: the warning of the ties comes first, where it is read.
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Warning: SW: Pearson's r at chi 18 is 0.683")))
-        << lines[1].toStdString();
-    lines.removeAt(1);
     EXPECT_EQ(lines[1], QStringLiteral("Strongest: chi 18 (finer 18.15), r 0.683"));
     const QRegularExpressionMatch bounds =
         QRegularExpression(
@@ -63,7 +59,10 @@ TEST_F(AnswerInWindowTest, MemoStatesTheAnswerWithoutSliderWork) {
     EXPECT_EQ(lines[5], QStringLiteral("K 0.2826, depth 1800 to 2449.986"));
     EXPECT_EQ(lines[6], QStringLiteral("Highest: chi 18, r 0.683"));
     EXPECT_EQ(lines[7], QStringLiteral("Lowest: chi -90, r -0.492"));
-    EXPECT_EQ(lines[8], QStringLiteral("EEI parameters:"));
+    // SW is 1 in every shale: the warning of the ties follows the answer, before the constants.
+    EXPECT_TRUE(lines[8].startsWith(QStringLiteral("Warning: SW: Pearson's r at chi 18 is 0.683")))
+        << lines[8].toStdString();
+    EXPECT_EQ(lines[9], QStringLiteral("EEI parameters:"));
 }
 
 TEST_F(AnswerInWindowTest, CorrelationPlotAndKeyMoveTheSlider) {

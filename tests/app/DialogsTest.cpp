@@ -176,11 +176,13 @@ TEST_F(DialogTest, SlownessAnalysedAsVelocityIsFlagged) {
                        "conversion is set: the analysis takes its values as velocities.");
     EXPECT_TRUE(Report().endsWith(QStringLiteral("Units: Vp us/ft \u2192 m/s, Vs no conversion (US/F)")))
         << Report().toStdString();
-    // The note is read before the answer, as a warning.
+    // The note follows the answer as a warning, before the constants.
     const QString memo = Control<QPlainTextEdit>("Memo1")->toPlainText();
-    EXPECT_LT(memo.indexOf(QStringLiteral("Warning: ") + note), memo.indexOf(QStringLiteral("Strongest:")))
+    EXPECT_GT(memo.indexOf(QStringLiteral("Warning: ") + note), memo.indexOf(QStringLiteral("Lowest:")))
         << memo.toStdString();
-    EXPECT_GE(memo.indexOf(QStringLiteral("Warning: ") + note), 0) << memo.toStdString();
+    EXPECT_LT(memo.indexOf(QStringLiteral("Warning: ") + note),
+              memo.indexOf(QStringLiteral("EEI parameters:")))
+        << memo.toStdString();
     auto* label = Control<QLabel>("LabelNote");
     EXPECT_FALSE(label->isHidden());
     EXPECT_TRUE(label->text().startsWith(note)) << label->text().toStdString();
