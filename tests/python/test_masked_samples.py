@@ -96,7 +96,10 @@ def test_a_masked_seismic_sample_is_absent(dtype):
     numpy.testing.assert_array_equal(projected, velkaro.project(with_nan(intercept), gradient,
                                                                 30.0))
     assert numpy.isnan(projected[SPIKES]).all()
-    stacks = [intercept + gradient * numpy.sin(numpy.radians(a)) ** 2 for a in (5.0, 15.0, 25.0)]
+    # Cast back: under numpy 2's promotion rules a float32 array times numpy's float64 scalar is
+    # float64, where numpy 1 kept float32.
+    stacks = [(intercept + gradient * numpy.sin(numpy.radians(a)) ** 2).astype(dtype)
+              for a in (5.0, 15.0, 25.0)]
     fitted = velkaro.fit_intercept_gradient(
         [stacks[0], hiding(stacks[1], SPIKE).astype(dtype), stacks[2]], [5.0, 15.0, 25.0])
     expected = velkaro.fit_intercept_gradient([stacks[0], with_nan(stacks[1]), stacks[2]],
