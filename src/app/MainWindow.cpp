@@ -953,9 +953,7 @@ void TForm1::ShowReport() {
     for (const std::string& note : result.Notes) {
         Memo1->appendPlainText(QStringLiteral("Warning: ") + ShownText(note));
     }
-    std::vector<std::string> parameters = ParametersReport(result, RegionalFormat);
-    parameters.resize(parameters.size() - result.Notes.size()); // the notes are said above
-    for (const std::string& line : parameters) {
+    for (const std::string& line : ConstantsReport(result, RegionalFormat)) {
         Memo1->appendPlainText(QString::fromStdString(line));
     }
     Memo1->moveCursor(QTextCursor::Start);

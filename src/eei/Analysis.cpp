@@ -279,6 +279,13 @@ void TakeVsEstimate(const OpenedLogFile& file, const VsFromVp& from, bool measur
     request.VsEstimate = estimate;
 }
 
+// The columns of the target and of each further target, -1 for one the file lacks.
+std::vector<int> TargetColumns(const AnalysisRequest& request) {
+    std::vector<int> targets = {request.Target};
+    targets.insert(targets.end(), request.AlsoTargets.begin(), request.AlsoTargets.end());
+    return targets;
+}
+
 // An estimate is a brine-rock relation: in oil or gas it follows Vp down where the true Vs does
 // not, which biases exactly the correlation with a saturation. Said for every saturation among
 // the targets, further ones included.
@@ -286,9 +293,7 @@ void AddBrineNotes(const OpenedLogFile& file, AnalysisRequest& request) {
     if (!request.VsIsEstimated()) {
         return;
     }
-    std::vector<int> targets = {request.Target};
-    targets.insert(targets.end(), request.AlsoTargets.begin(), request.AlsoTargets.end());
-    for (const int target : targets) {
+    for (const int target : TargetColumns(request)) {
         if (target < 0 || !IsSaturation(file.CurveLines[static_cast<std::size_t>(target)])) {
             continue;
         }
@@ -306,18 +311,13 @@ void AddCircularMixNote(AnalysisRequest& request) {
     if (!request.VsIsEstimated() || request.VsEstimate->Shale < 0) {
         return;
     }
-    const int shale = request.VsEstimate->Shale;
-    std::vector<int> targets = {request.Target};
-    targets.insert(targets.end(), request.AlsoTargets.begin(), request.AlsoTargets.end());
-    for (const int target : targets) {
-        if (target == shale) {
-            request.Notes.push_back(
-                "Vs is estimated by a mix weighed by " + request.VsEstimate->ShaleName +
-                ", which is also a target: EEI then carries the target itself, and its "
-                "correlation with " + request.VsEstimate->ShaleName +
-                " is partly circular. Use a measured Vs or another relation to judge it.");
-            return;
-        }
+    const std::vector<int> targets = TargetColumns(request);
+    if (std::find(targets.begin(), targets.end(), request.VsEstimate->Shale) != targets.end()) {
+        request.Notes.push_back(
+            "Vs is estimated by a mix weighed by " + request.VsEstimate->ShaleName +
+            ", which is also a target: EEI then carries the target itself, and its "
+            "correlation with " + request.VsEstimate->ShaleName +
+            " is partly circular. Use a measured Vs or another relation to judge it.");
     }
 }
 
@@ -421,6 +421,9 @@ struct WindowedData {
     std::optional<VsComparison> vsCheck;
     // The mean shale volume of the window, as a fraction, for a mix (0 for the others).
     double meanShale = 0;
+    // Whether the estimate asked for beside a measured Vs can be checked against it: not with a
+    // shale curve that is no fraction (TakeEstimatedVs).
+    bool checkVsEstimate = true;
 };
 
 // Moves the window of a curve that nothing else needs out of the curves, to the front of its
@@ -592,6 +595,22 @@ void AppendEstimatedVs(LogData& data, const AnalysisRequest& request) {
     data.Curves.push_back(std::move(vs));
 }
 
+// The estimate of Vs as the data read allow it, once for every window of them, whether they came
+// from a file or from arrays: refused where it would take the part of Vs with a shale curve that
+// is no fraction, left unchecked (and said so) beside a measured Vs, and otherwise made.
+void TakeEstimatedVs(WindowedData& windowed, const AnalysisRequest& request) {
+    AnalysisOutcome& outcome = windowed.outcome;
+    if (const std::optional<std::string> refusal = ShaleNotAFraction(request, outcome.Data)) {
+        if (request.VsIsEstimated()) {
+            throw AnalysisError(*refusal);
+        }
+        outcome.ReadNotes.push_back("The Vs estimate was not checked against the measured Vs. " +
+                                    *refusal);
+        windowed.checkVsEstimate = false;
+    }
+    AppendEstimatedVs(outcome.Data, request);
+}
+
 // The estimate asked for beside a measured Vs, against it over the window: every sample where
 // both are there and above 0, by the correlation and means the scan's own logs are taken with.
 std::optional<VsComparison> CheckVsEstimate(const AnalysisRequest& request,
@@ -666,14 +685,6 @@ AnalysisOutcome ReadRequestedData(std::string_view bytes, const AnalysisRequest&
     if (std::optional<std::string> note = DataEndNote(outcome.Data, request)) {
         outcome.ReadNotes.push_back(std::move(*note));
     }
-    if (const std::optional<std::string> refusal = ShaleNotAFraction(request, outcome.Data)) {
-        if (request.VsIsEstimated()) {
-            throw AnalysisError(*refusal);
-        }
-        outcome.ReadNotes.push_back("The Vs estimate was not checked against the measured Vs. " +
-                                    *refusal);
-    }
-    AppendEstimatedVs(outcome.Data, request);
     return outcome;
 }
 
@@ -764,7 +775,7 @@ void CutWindow(WindowedData& windowed, const AnalysisRequest& request, double to
         windowed.meanShale =
             valid > 0 ? static_cast<double>(sum / valid) * request.VsEstimate->ShalePerUnit : 0.0;
     }
-    if (!ShaleNotAFraction(request, outcome.Data)) {
+    if (windowed.checkVsEstimate) {
         windowed.vsCheck = CheckVsEstimate(
             request, input.Vp, input.Vs,
             ShaleColumn(request) >= 0 ? curve(ShaleColumn(request)) : std::span<const double>());
@@ -783,6 +794,7 @@ WindowedData ReadWindow(std::string_view bytes, const AnalysisRequest& request, 
     RequireCurvesInFile(request);
     WindowedData windowed;
     windowed.outcome = ReadRequestedData(bytes, request, progress, file);
+    TakeEstimatedVs(windowed, request);
     CutWindow(windowed, request, request.Top, request.Bottom, progress, true);
     return windowed;
 }
@@ -835,7 +847,7 @@ constexpr double kNearDensityAngle = 5.0;
 // Where Vs is estimated from Vp, the angle at which EEI carries no Vp, said once; and for each
 // target whose strongest angle lies near it, that its answer rests on density alone.
 void AddDensityAngleNotes(const AnalysisRequest& request, const WindowedData& windowed,
-                          WindowAnalysis& result) {
+                          const std::vector<std::string>& alsoNames, WindowAnalysis& result) {
     if (!request.VsIsEstimated()) {
         return;
     }
@@ -863,12 +875,9 @@ void AddDensityAngleNotes(const AnalysisRequest& request, const WindowedData& wi
         }
     };
     warnNear(windowed.input.TargetName, result.Peak);
-    for (std::size_t t = 0, found = 0; t < result.AlsoTargetCorr.size(); ++t) {
-        if (request.AlsoTargets[t] >= 0) {
-            const std::string& name = windowed.input.AlsoTargetNames.at(found++);
-            if (result.AlsoTargetCorr[t].Error.empty()) {
-                warnNear(name, result.AlsoTargetCorr[t].Peak);
-            }
+    for (std::size_t t = 0; t < result.AlsoTargetCorr.size(); ++t) {
+        if (result.AlsoTargetCorr[t].Error.empty()) {
+            warnNear(alsoNames.at(t), result.AlsoTargetCorr[t].Peak);
         }
     }
 }
@@ -898,7 +907,7 @@ void ScanInPlace(WindowedData& windowed, const AnalysisRequest& request) {
     const std::vector<std::string> warnings =
         PeakWarnings(result, windowed.input.TargetName, alsoNames, format);
     result.Notes.insert(result.Notes.end(), warnings.begin(), warnings.end());
-    AddDensityAngleNotes(request, windowed, result);
+    AddDensityAngleNotes(request, windowed, alsoNames, result);
 }
 
 } // namespace
@@ -974,7 +983,7 @@ AnalysisOutcome AnalyseLogData(LogData data, const AnalysisRequest& request) {
     windowed.outcome.Source = {request.Path, request.Format, request.CurveLines,
                                request.DeclaredDepthStep, request.WellItems, request.Extras};
     windowed.outcome.Data = std::move(data);
-    AppendEstimatedVs(windowed.outcome.Data, request);
+    TakeEstimatedVs(windowed, request);
     windowed.outcome.DepthStep = windowed.outcome.Data.Reversed ? -request.DeclaredDepthStep
                                                                 : request.DeclaredDepthStep;
     CutWindow(windowed, request, request.Top, request.Bottom, nullptr, true);
@@ -990,6 +999,7 @@ void AnalyseLogFileWindows(const AnalysisRequest& request, std::span<const Depth
     windowed.outcome = file.WhileIntact([&](std::string_view text) {
         return ReadRequestedData(text, request, nullptr, &file);
     });
+    TakeEstimatedVs(windowed, request);
     const std::span<const double> depth = windowed.outcome.Data.Curves[0];
     for (std::size_t i = 0; i < windows.size(); ++i) {
         try {
@@ -1072,7 +1082,8 @@ std::string SetAsideText(const SetAsideSamples& samples, const NumberFormat& for
         " set aside (first at " + GeneralText(samples.FirstDepth, kEditableDigits, format) + ")";
     if (samples.VelocityRatio) {
         return samples.Log + ": " + CountText(samples.Count, "sample") +
-               " at or above 0.866 (no rock has a bulk modulus of 0 or below), Vp and Vs" + first;
+               " at or above " + FixedText(kMaxVelocityRatio, 3, format) +
+               " (no rock has a bulk modulus of 0 or below), Vp and Vs" + first;
     }
     if (samples.Outside) {
         const PhysicalRange& range = *samples.Outside;
@@ -1087,8 +1098,8 @@ std::string SetAsideText(const SetAsideSamples& samples, const NumberFormat& for
            " set aside (first at " + GeneralText(samples.FirstDepth, kEditableDigits, format) + ")";
 }
 
-std::vector<std::string> ParametersReport(const WindowAnalysis& result,
-                                          const NumberFormat& format) {
+std::vector<std::string> ConstantsReport(const WindowAnalysis& result,
+                                         const NumberFormat& format) {
     std::vector<std::string> lines = {
         "EEI parameters:", "avg Vp:\t" + GeneralText(result.AvgVp, 4, format),
         "avg Vs:\t" + GeneralText(result.AvgVs, 4, format),
@@ -1113,6 +1124,12 @@ std::vector<std::string> ParametersReport(const WindowAnalysis& result,
                        GeneralText(check.MeanDifference, 4, format) + " " + result.VsUnit.Unit +
                        ", " + CountText(check.Samples, "sample")));
     }
+    return lines;
+}
+
+std::vector<std::string> ParametersReport(const WindowAnalysis& result,
+                                          const NumberFormat& format) {
+    std::vector<std::string> lines = ConstantsReport(result, format);
     lines.insert(lines.end(), result.Notes.begin(), result.Notes.end());
     return lines;
 }

@@ -152,6 +152,9 @@ void RequireMemoryFor(std::string_view text, int curveCount, std::uint64_t freeB
 // then one line per log whose impossible samples were set aside, the units the velocities were
 // converted with ("Units: Vp us/ft → m/s, Vs no conversion") and the analysis's notes.
 std::vector<std::string> ParametersReport(const WindowAnalysis& result, const NumberFormat& format);
+// The same without the notes, for a report that gives them elsewhere (the window's, after the
+// answer).
+std::vector<std::string> ConstantsReport(const WindowAnalysis& result, const NumberFormat& format);
 
 // What a scan's strongest angles call for the user to know, each target's in turn (the target,
 // then each further target with its name, those without figures passed over): Pearson's r far

@@ -623,7 +623,7 @@ void DescribePooledWells(WellReport& report) {
         return line.starts_with("Units: ");
     });
     std::vector<std::string> described;
-    std::string measured, estimated;
+    std::string measured, estimated; // the wells of each kind of Vs, "a.las, b.las"
     for (const PooledWell& well : report.PooledWells) {
         described.push_back(
             "Well " + well.File + ": " + GeneralText(well.Top, kEditableDigits) + " to " +
@@ -631,10 +631,8 @@ void DescribePooledWells(WellReport& report) {
             (well.DepthUnit.empty() ? "" : " " + well.DepthUnit) + ", Vp " +
             UnitInForceText(well.VpUnit) + ", Vs " + UnitInForceText(well.VsUnit) + ", Vs " +
             VsSourceCode(well.VsFrom));
-        (well.VsFrom.Estimated() ? estimated : measured)
-            .append(well.VsFrom.Estimated() ? estimated.empty() ? "" : ", "
-                                            : measured.empty() ? "" : ", ")
-            .append(well.File);
+        std::string& kind = well.VsFrom.Estimated() ? estimated : measured;
+        kind += (kind.empty() ? "" : ", ") + well.File;
     }
     const auto at = units == lines.end() ? lines.end() : lines.erase(units);
     lines.insert(at, described.begin(), described.end());

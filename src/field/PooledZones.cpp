@@ -81,11 +81,6 @@ std::optional<ChiSpread> SpreadOf(std::vector<double> peakChis) {
 }
 
 void PooledZone::Add(ZoneSamples&& samples, const std::vector<std::optional<int>>& peakChis) {
-    if (!samples.Depth.empty()) {
-        const auto [low, high] = std::minmax_element(samples.Depth.begin(), samples.Depth.end());
-        shallowest_ = parts_.empty() ? *low : std::min(shallowest_, *low);
-        deepest_ = parts_.empty() ? *high : std::max(deepest_, *high);
-    }
     samples.AlsoTargets.resize(alsoTargets_, TVector(samples.Depth.size(), kPooledNullValue));
     for (std::size_t t = 0; t < alsoTargets_ && t < samples.AlsoTargetFound.size(); ++t) {
         alsoFound_[t] += samples.AlsoTargetFound[t] ? 1 : 0;

@@ -51,8 +51,6 @@ public:
     const std::vector<PooledWell>& WellsAdded() const { return wellsAdded_; }
     // How many of the wells have a further target's curve.
     std::size_t WellsWith(std::size_t alsoTarget) const { return alsoFound_[alsoTarget]; }
-    // The shallowest and the deepest depth of the pooled samples.
-    std::pair<double, double> DepthSpan() const { return {shallowest_, deepest_}; }
     // Per target, the spread of the wells' strongest angles.
     std::optional<ChiSpread> Spread(std::size_t target) const { return SpreadOf(peaks_[target]); }
 
@@ -63,7 +61,6 @@ private:
     std::size_t alsoTargets_;
     std::vector<std::size_t> alsoFound_;
     std::vector<std::vector<double>> peaks_;
-    double shallowest_ = 0.0, deepest_ = 0.0;
     std::vector<PooledWell> wellsAdded_;
 };
 

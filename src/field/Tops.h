@@ -129,12 +129,6 @@ struct WellZoneWindows {
     std::vector<ZoneWindow> Windows; // deepest last
     std::vector<std::string> Warnings;
 };
-// The zone windows of `well` of `tops` for the opened file: tops in another unit than the
-// well's depth converted to it, with a warning that says so; tops in a unit given for a well
-// whose depth unit is not known taken as they are, with a warning. Tops without a unit are
-// never converted; when every one lies outside the well's depth range and would lie within it
-// converted between feet and metres, a warning says which unit they seem to be in and how to
-// give it.
 // Tops without a unit that lie within the well's depths but where none of its zones has a valid
 // Vp sample, while every top converted between feet and metres would lie where Vp is logged
 // (firstLogged to lastLogged, in the well's depth unit): the tops are most likely in the other
@@ -142,6 +136,12 @@ struct WellZoneWindows {
 std::optional<std::string> UnitHintWhereLogged(const FormationTops& tops, const TopsWell& well,
                                                const OpenedLogFile& file, double firstLogged,
                                                double lastLogged);
+// The zone windows of `well` of `tops` for the opened file: tops in another unit than the
+// well's depth converted to it, with a warning that says so; tops in a unit given for a well
+// whose depth unit is not known taken as they are, with a warning. Tops without a unit are
+// never converted; when every one lies outside the well's depth range and would lie within it
+// converted between feet and metres, a warning says which unit they seem to be in and how to
+// give it.
 WellZoneWindows ZoneWindowsInWell(const FormationTops& tops, const TopsWell& well,
                                   const OpenedLogFile& file);
 

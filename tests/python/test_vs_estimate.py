@@ -103,6 +103,21 @@ def test_arrays_take_the_mix_shale_volume_from_the_array_named(tmp_path):
     assert result.avg_vs == pytest.approx(sum(vs) / 4, abs=1e-3)
 
 
+def test_arrays_refuse_a_mix_by_a_shale_volume_that_is_no_fraction():
+    """Arrays are held to the rule a file is: a shale volume in percent without its unit (every
+    value above 1) would be clamped to pure shale, the answer gc-shale's under the mix's name."""
+    depth = [row[0] for row in WELL_A]
+    with pytest.raises(velkaro.AnalysisError) as refused:
+        velkaro.analyse_arrays(
+            depth, VP, den=[row[3] for row in WELL_A], target=[row[4] for row in WELL_A],
+            curves={"VSH": [50.0, 10.0, 100.0, 25.0]}, units={"vp": "M/S", "den": "G/C3"},
+            vs_from="gc-mix:VSH", k=0.25, resamples=0)
+    assert str(refused.value) == (
+        "The shale volume of the Vs estimate, VSH, is above 1 in 4 of 4 samples: the mix weighs "
+        "by a fraction of shale, 0 to 1. Choose a shale volume in V/V, or give the curve its "
+        "unit (%) in the header.")
+
+
 def test_vs_may_be_left_out_only_where_it_is_estimated(tmp_path):
     path = write_well(tmp_path, "a.las", shear=True)
     with pytest.raises(TypeError, match="'vs' \\(or vs_from="):
